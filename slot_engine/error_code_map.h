@@ -1,0 +1,25 @@
+// The error-code map: turns a step's error code ("I_x24") into the number the report, the slot
+// tile and the result pages print ("0x417").
+//
+// Threading: the map is written only on the user-interface thread, by InitErrorCodeMap before any
+// job runs and by ClearErrorCodeMap after every job has ended. Between those points it does not
+// change, so slot workers and result-page threads read it concurrently without a lock.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+// Code text to number, ordered by byte-wise text comparison. Holds 342 entries once filled.
+extern std::map<std::string, std::int32_t> ErrorCodeMap;
+
+// Empties the map, then inserts every code with its category base plus its position.
+void InitErrorCodeMap();
+
+// Empties the map.
+void ClearErrorCodeMap();
+
+// The lookup behind CSlotDevice::GetErrorCodeNumber. A text whose second character is not an
+// underscore is returned unchanged. Otherwise the code is looked up as given, then with "x" as its
+// step letter (third character); the number found, or 0xFFF, is returned as "0x%03X".
+std::string LookupErrorCodeNumber(std::string code);

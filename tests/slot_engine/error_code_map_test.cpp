@@ -1,0 +1,117 @@
+#include "slot_engine/error_code_map.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+class ErrorCodeMapTest : public ::testing::Test {
+protected:
+    void SetUp() override { InitErrorCodeMap(); }
+    void TearDown() override { ClearErrorCodeMap(); }
+};
+
+struct LookupRow {
+    std::string code;
+    std::string expected;
+};
+
+TEST_F(ErrorCodeMapTest, NumbersFollowPositionNotDigits) {
+    const std::vector<LookupRow> rows = {
+        // First and last entry of every category.
+        {"S_x01", "0x000"},
+        {"S_x27", "0x01A"},
+        {"M_x01", "0x100"},
+        {"M_T59", "0x13A"},
+        {"P_x01", "0x200"},
+        {"P_x19", "0x212"},
+        {"F_x01", "0x300"},
+        {"F_T27", "0x332"},
+        {"I_x01", "0x400"},
+        {"I_H10", "0x471"},
+        {"D_S01", "0x500"},
+        {"D_D01", "0x512"},
+        {"T_01", "0x600"},
+        {"T_x19", "0x612"},
+        {"A_x01", "0x700"},
+        {"A_L09", "0x708"},
+        {"Z_x01", "0x800"},
+        {"R_x01", "0xA00"},
+        {"R_x08", "0xA07"},
+        {"H_x01", "0xB00"},
+        {"H_x10", "0xB09"},
+        // Rows where the number departs from the code's digits.
+        {"I_x24", "0x417"},
+        {"I_x42", "0x429"},
+        {"I_T52", "0x42A"},
+        {"I_V01", "0x42B"},
+        {"I_x45", "0x42C"},
+        {"I_S52", "0x433"},
+        {"I_x72", "0x447"},
+        {"I_x74", "0x448"},
+        {"I_U73", "0x449"},
+        {"I_U77", "0x44D"},
+        {"I_T100", "0x464"},
+        {"I_x101", "0x465"},
+        {"I_xA1", "0x466"},
+        {"I_xA9", "0x46E"},
+        {"I_T53", "0x46F"},
+        {"I_T54", "0x470"},
+        {"F_x49", "0x330"},
+        {"F_T10", "0x331"},
+        {"T_x06", "0x605"},
+    };
+    for (const LookupRow& row : rows) {
+        EXPECT_EQ(LookupErrorCodeNumber(row.code), row.expected) << row.code;
+    }
+}
+
+TEST_F(ErrorCodeMapTest, StepLetterFallsBackOnGenericForm) {
+    const std::vector<LookupRow> rows = {
+        {"I_B24", "0x417"},   // through "I_x24"
+        {"T_A06", "0x605"},   // through "T_x06"
+        {"I_QA3", "0x468"},   // through "I_xA3"
+        {"M_D14", "0x10D"},   // held as given
+        {"P_A12", "0xFFF"},   // the map holds only "P_U12"
+        {"X_Y", "0xFFF"},     // three characters, in neither form
+        {"S_", "0xFFF"},      // nothing to specialise
+        {"i_x24", "0xFFF"},   // letter case matters
+        {"I_x24 ", "0xFFF"},  // no trimming
+        {"0_00", "0xFFF"},    // the pass result text is no code
+    };
+    for (const LookupRow& row : rows) {
+        EXPECT_EQ(LookupErrorCodeNumber(row.code), row.expected) << row.code;
+    }
+}
+
+TEST_F(ErrorCodeMapTest, TextsWithoutUnderscoreSecondAreReturnedUnchanged) {
+    for (const std::string code : {"UID_A", "UID_F", "Pass", "", "I", "IxB24"}) {
+        EXPECT_EQ(LookupErrorCodeNumber(code), code);
+    }
+}
+
+TEST_F(ErrorCodeMapTest, HoldsEveryCodeOnceWithUniqueNumbersAlsoAfterRefill) {
+    InitErrorCodeMap();
+    ASSERT_EQ(ErrorCodeMap.size(), 342u);
+    std::set<std::int32_t> numbers;
+    for (const auto& [code, number] : ErrorCodeMap)
+        numbers.insert(number);
+    EXPECT_EQ(numbers.size(), 342u);
+    EXPECT_EQ(ErrorCodeMap.at("UID_A"), 0x900);
+    EXPECT_EQ(ErrorCodeMap.at("UID_F"), 0x905);
+}
+
+TEST(ErrorCodeMapLifecycle, EmptyMapGivesUnknownNumber) {
+    ClearErrorCodeMap();
+    EXPECT_EQ(LookupErrorCodeNumber("I_x24"), "0xFFF");
+    InitErrorCodeMap();
+    EXPECT_EQ(LookupErrorCodeNumber("I_x24"), "0x417");
+    ClearErrorCodeMap();
+    EXPECT_TRUE(ErrorCodeMap.empty());
+    EXPECT_EQ(LookupErrorCodeNumber("I_x24"), "0xFFF");
+}
+
+}  // namespace
