@@ -1,9 +1,23 @@
 // Time. ProcessClockMs is the process clock of the Parts (milliseconds since program start, a
 // steady clock: the C clock() measures CPU time on Linux). SleepMs is the Windows Sleep.
+// LocalCalendarTime and UtcCalendarTime give what CTime and GetLocalTime/GetSystemTime give.
 //
 // Tests switch on virtual time: sleeps then return at once and advance the clock of the sleeping
 // thread, so a step that waits 300 s runs in microseconds and a test can still read how long it
 // waited.
+//
+// Virtual time in detail:
+// - It is on while a VirtualTimeScope lives, or for the whole process when the environment
+//   variable OXBEND_VIRTUAL_TIME is "1" (end-to-end runs).
+// - Every thread has its own virtual advance: SleepMs adds to the sleeping thread's advance only,
+//   so slot workers sleeping in parallel each see their own time pass.
+// - ProcessClockMs and the calendar times return real time plus the calling thread's advance.
+// - A thread started by platform::Thread begins with its creator's advance, so a worker never
+//   reads an earlier time than the one its creator read when starting it. Any other thread
+//   begins at 0.
+// - The first VirtualTimeScope (when none is alive) starts a new epoch: every thread's advance
+//   and the total slept count start again from 0, so tests do not see each other's sleeps.
+// - Waits on events and semaphores (platform/sync.h) always use real time.
 #pragma once
 
 #include <cstdint>
@@ -12,5 +26,42 @@ namespace platform {
 
 std::uint32_t ProcessClockMs();
 void SleepMs(std::uint32_t milliseconds);
+
+// Calendar time as SYSTEMTIME holds it: month 1-12, day 1-31, dayOfWeek 0 (Sunday) to 6.
+struct CalendarTime {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int milliseconds = 0;
+    int dayOfWeek = 0;
+};
+
+CalendarTime LocalCalendarTime();
+CalendarTime UtcCalendarTime();
+
+// True while virtual time is on (a live VirtualTimeScope, or OXBEND_VIRTUAL_TIME=1).
+bool IsVirtualTime();
+// The calling thread's virtual advance in the current epoch (0 when virtual time is off).
+std::uint64_t ThreadVirtualElapsedMs();
+// Sum of all virtual sleeps of every thread in the current epoch.
+std::uint64_t TotalVirtualSleptMs();
+
+// Turns virtual time on for its lifetime. Scopes may nest and may live on any thread.
+class VirtualTimeScope {
+public:
+    VirtualTimeScope();
+    ~VirtualTimeScope();
+    VirtualTimeScope(const VirtualTimeScope&) = delete;
+    VirtualTimeScope& operator=(const VirtualTimeScope&) = delete;
+};
+
+namespace detail {
+// Sets the calling thread's virtual advance; platform::Thread uses it to hand a new thread its
+// creator's advance.
+void AdoptThreadVirtualElapsedMs(std::uint64_t elapsedMs);
+}  // namespace detail
 
 }  // namespace platform

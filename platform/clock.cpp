@@ -1,0 +1,142 @@
+#include "platform/clock.h"
+
+#include <time.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace platform {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// Taken during static initialisation, so the clock counts from program start.
+const SteadyClock::time_point gProgramStart = SteadyClock::now();
+
+bool VirtualTimeFromEnvironment() {
+    static const bool enabled = [] {
+        const char* value = std::getenv("OXBEND_VIRTUAL_TIME");
+        return value != nullptr && std::strcmp(value, "1") == 0;
+    }();
+    return enabled;
+}
+
+std::atomic<int> gActiveScopes{0};
+std::atomic<std::uint64_t> gEpoch{0};
+std::atomic<std::uint64_t> gTotalSleptMs{0};
+
+// The calling thread's advance, valid only while its epoch is the current one.
+struct ThreadAdvance {
+    std::uint64_t epoch = 0;
+    std::uint64_t elapsedMs = 0;
+};
+thread_local ThreadAdvance tAdvance;
+
+ThreadAdvance& CurrentAdvance() {
+    const std::uint64_t epoch = gEpoch.load(std::memory_order_acquire);
+    if (tAdvance.epoch != epoch) {
+        tAdvance = ThreadAdvance{epoch, 0};
+    }
+    return tAdvance;
+}
+
+CalendarTime ToCalendarTime(const struct tm& parts, int milliseconds) {
+    CalendarTime time;
+    time.year = parts.tm_year + 1900;
+    time.month = parts.tm_mon + 1;
+    time.day = parts.tm_mday;
+    time.hour = parts.tm_hour;
+    time.minute = parts.tm_min;
+    time.second = parts.tm_sec;
+    time.milliseconds = milliseconds;
+    time.dayOfWeek = parts.tm_wday;
+    return time;
+}
+
+CalendarTime CalendarNow(bool local) {
+    const auto now =
+        std::chrono::system_clock::now() + std::chrono::milliseconds(ThreadVirtualElapsedMs());
+    const auto sinceEpochMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+    const time_t seconds = static_cast<time_t>(sinceEpochMs / 1000);
+    const int milliseconds = static_cast<int>(sinceEpochMs % 1000);
+    struct tm parts {};
+    if (local) {
+        localtime_r(&seconds, &parts);
+    } else {
+        gmtime_r(&seconds, &parts);
+    }
+    return ToCalendarTime(parts, milliseconds);
+}
+
+}  // namespace
+
+bool IsVirtualTime() {
+    return gActiveScopes.load(std::memory_order_acquire) > 0 || VirtualTimeFromEnvironment();
+}
+
+std::uint64_t ThreadVirtualElapsedMs() {
+    if (!IsVirtualTime()) {
+        return 0;
+    }
+    return CurrentAdvance().elapsedMs;
+}
+
+std::uint64_t TotalVirtualSleptMs() {
+    return IsVirtualTime() ? gTotalSleptMs.load(std::memory_order_acquire) : 0;
+}
+
+std::uint32_t ProcessClockMs() {
+    const auto real =
+        std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - gProgramStart);
+    // Wraps after 49.7 days like the Windows tick count; callers subtract two readings.
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(real.count()) +
+                                      ThreadVirtualElapsedMs());
+}
+
+void SleepMs(std::uint32_t milliseconds) {
+    if (IsVirtualTime()) {
+        CurrentAdvance().elapsedMs += milliseconds;
+        gTotalSleptMs.fetch_add(milliseconds, std::memory_order_acq_rel);
+        // Let other threads run, so polling loops waiting on real work still make progress.
+        std::this_thread::yield();
+        return;
+    }
+    if (milliseconds == 0) {
+        std::this_thread::yield();
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+CalendarTime LocalCalendarTime() {
+    return CalendarNow(true);
+}
+
+CalendarTime UtcCalendarTime() {
+    return CalendarNow(false);
+}
+
+VirtualTimeScope::VirtualTimeScope() {
+    if (gActiveScopes.fetch_add(1, std::memory_order_acq_rel) == 0) {
+        gTotalSleptMs.store(0, std::memory_order_release);
+        gEpoch.fetch_add(1, std::memory_order_acq_rel);
+    }
+}
+
+VirtualTimeScope::~VirtualTimeScope() {
+    gActiveScopes.fetch_sub(1, std::memory_order_acq_rel);
+}
+
+namespace detail {
+
+void AdoptThreadVirtualElapsedMs(std::uint64_t elapsedMs) {
+    CurrentAdvance().elapsedMs = elapsedMs;
+}
+
+}  // namespace detail
+
+}  // namespace platform
