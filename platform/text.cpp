@@ -1,9 +1,38 @@
 #include "platform/text.h"
 
+#include <locale.h>
+
+#include <cerrno>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 
 namespace platform {
+namespace {
+
+constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
+
+char UpperAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string_view SkipWhiteSpace(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(kWhiteSpace);
+    return first == std::string_view::npos ? std::string_view{} : text.substr(first);
+}
+
+// The "C" locale, so a locale set by the GUI toolkit never turns '.' into ','.
+locale_t ClassicLocale() {
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    return locale;
+}
+
+}  // namespace
 
 std::string Format(const char* format, ...) {
     va_list args;
@@ -19,6 +48,100 @@ std::string Format(const char* format, ...) {
     }
     va_end(args);
     return text;
+}
+
+std::string TrimLeft(std::string_view text) {
+    return std::string(SkipWhiteSpace(text));
+}
+
+std::string TrimRight(std::string_view text) {
+    const std::size_t last = text.find_last_not_of(kWhiteSpace);
+    return last == std::string_view::npos ? std::string{} : std::string(text.substr(0, last + 1));
+}
+
+std::string Trim(std::string_view text) {
+    return TrimRight(SkipWhiteSpace(text));
+}
+
+std::string ToUpperAscii(std::string_view text) {
+    std::string result(text);
+    for (char& c : result) {
+        c = UpperAscii(c);
+    }
+    return result;
+}
+
+std::string ToLowerAscii(std::string_view text) {
+    std::string result(text);
+    for (char& c : result) {
+        c = LowerAscii(c);
+    }
+    return result;
+}
+
+int CompareNoCase(std::string_view left, std::string_view right) {
+    const std::size_t common = left.size() < right.size() ? left.size() : right.size();
+    for (std::size_t i = 0; i < common; ++i) {
+        const auto a = static_cast<unsigned char>(LowerAscii(left[i]));
+        const auto b = static_cast<unsigned char>(LowerAscii(right[i]));
+        if (a != b) {
+            return a < b ? -1 : 1;
+        }
+    }
+    if (left.size() == right.size()) {
+        return 0;
+    }
+    return left.size() < right.size() ? -1 : 1;
+}
+
+bool EqualsNoCase(std::string_view left, std::string_view right) {
+    return left.size() == right.size() && CompareNoCase(left, right) == 0;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+int TextToInt(std::string_view text) {
+    const std::string copy(text);
+    const long long value = std::strtoll(copy.c_str(), nullptr, 10);
+    if (value > INT_MAX) {
+        return INT_MAX;
+    }
+    if (value < INT_MIN) {
+        return INT_MIN;
+    }
+    return static_cast<int>(value);
+}
+
+std::uint32_t TextToUnsigned(std::string_view text, int base) {
+    if (base != 0 && (base < 2 || base > 36)) {
+        return 0;
+    }
+    std::string_view rest = SkipWhiteSpace(text);
+    bool negative = false;
+    if (!rest.empty() && (rest.front() == '-' || rest.front() == '+')) {
+        negative = rest.front() == '-';
+        rest.remove_prefix(1);
+    }
+    // The sign is taken above: a second one ends the number, as in the C library.
+    if (rest.empty() || rest.front() == '-' || rest.front() == '+' ||
+        kWhiteSpace.find(rest.front()) != std::string_view::npos) {
+        return 0;
+    }
+    const std::string digits(rest);
+    errno = 0;
+    const unsigned long long magnitude = std::strtoull(digits.c_str(), nullptr, base);
+    if (errno == ERANGE || magnitude > 0xFFFFFFFFull) {
+        return 0xFFFFFFFFu;
+    }
+    const auto value = static_cast<std::uint32_t>(magnitude);
+    return negative ? static_cast<std::uint32_t>(0u - value) : value;
+}
+
+double TextToDouble(std::string_view text) {
+    const std::string copy(text);
+    return strtod_l(copy.c_str(), nullptr, ClassicLocale());
 }
 
 }  // namespace platform
