@@ -94,12 +94,9 @@ int CompareNoCase(std::string_view left, std::string_view right) {
     return left.size() < right.size() ? -1 : 1;
 }
 
-bool EqualsNoCase(std::string_view left, std::string_view right) {
-    return left.size() == right.size() && CompareNoCase(left, right) == 0;
-}
-
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
+    return text.size() >= prefix.size() &&
+           CompareNoCase(text.substr(0, prefix.size()), prefix) == 0;
 }
 
 int TextToInt(std::string_view text) {

@@ -21,9 +21,9 @@ std::string Trim(std::string_view text);
 std::string ToUpperAscii(std::string_view text);
 std::string ToLowerAscii(std::string_view text);
 
-// Comparison ignoring ASCII letter case, as _stricmp: negative, 0 or positive.
+// Comparison ignoring ASCII letter case, as _stricmp (both sides folded to lower case, bytes
+// compared unsigned): negative, 0 or positive. Equality alone: EqualsNoCase in name_case.h.
 int CompareNoCase(std::string_view left, std::string_view right);
-bool EqualsNoCase(std::string_view left, std::string_view right);
 // True when text begins with prefix, letter case ignored (an empty prefix always matches).
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 

@@ -89,7 +89,6 @@ TEST(LetterCase, ComparesIgnoringAsciiCase) {
     for (const auto& c : cases) {
         const int result = platform::CompareNoCase(c.left, c.right);
         EXPECT_EQ((result > 0) - (result < 0), c.sign) << c.left << " vs " << c.right;
-        EXPECT_EQ(platform::EqualsNoCase(c.left, c.right), c.sign == 0);
     }
 }
 
