@@ -3,8 +3,9 @@
 // Files are named by Windows path texts (".\param.ini") and mapped with ToHostPath.
 // Section and key names match without regard to letter case; values are trimmed; lines end
 // with CR LF; lines and comments that a write does not touch are kept. Every write rewrites the
-// file atomically (temporary file, then rename), and all calls on one file are serialised by a
-// process-wide lock per file, so concurrent slot workers lose no entry.
+// file atomically (temporary file, then rename), and all writes to one file are serialised by a
+// process-wide lock per file (HostFileLock), so concurrent slot workers lose no entry; a read
+// sees the whole file before or after a write.
 #pragma once
 
 #include <cstddef>
@@ -14,31 +15,48 @@
 
 namespace platform {
 
-// Reads a value; a missing file, section or key gives `def`. At most `maxChars` characters of
-// the value are kept (0 = no limit): the Parts' "room for N characters" buffers.
+// Section and key names are trimmed of blanks before they are compared.
+
+// Reads a value; a missing file, section or key gives `def`. `maxChars` is the number of
+// characters KEPT (0 = no limit), the terminating zero of a Windows buffer not counted: the Parts'
+// "at most N characters" passes N; "room for N characters" (a buffer of N with its zero) passes
+// N - 1, best written RoomFor(N). The default is cut the same way, as the Windows call does.
 std::string GetProfileString(const std::string& file, const std::string& section,
                              const std::string& key, const std::string& def,
                              std::size_t maxChars = 0);
 
-// Reads the leading decimal number of a value (optional sign); a non-number gives 0, a missing
-// key gives `def`.
+// The characters a Windows buffer of `bufferChars` (terminating zero included, at least 2) keeps:
+// GetProfileString(f, s, k, "", RoomFor(10)) keeps at most 9 characters.
+constexpr std::size_t RoomFor(std::size_t bufferChars) {
+    return bufferChars - 1;
+}
+
+// Reads the leading decimal number of a value (optional sign; beyond the range of int the
+// nearest limit); a non-number gives 0; a missing key, or one with an empty value, gives `def`
+// (as GetPrivateProfileInt does).
 int GetProfileInt(const std::string& file, const std::string& section, const std::string& key,
                   int def);
 
-// All "key=value" entries of a section in file order (keys and values trimmed).
+// All "key=value" entries of the section in file order (keys and values trimmed; comment and
+// blank lines skipped; a line without "=" is a key with an empty value).
 std::vector<std::pair<std::string, std::string>> GetProfileSection(const std::string& file,
                                                                    const std::string& section);
 
 // The section names of a file in file order.
 std::vector<std::string> GetProfileSectionNames(const std::string& file);
 
-// Writes a key, creating the file and the section when missing. False when the file cannot be
-// written.
-bool WriteProfileString(const std::string& file, const std::string& section,
-                        const std::string& key, const std::string& value);
+// Writes a key, creating the file and the section when missing (not the folder: a missing folder
+// fails with "path not found"). False when the file cannot be written, or when a name is empty or
+// a name or the value holds a line break, a key holds "=" or a section "]" (such a write would
+// damage the file's structure; last error 87).
+//
+// The deletes remove a key, or every section of a name with all its lines; nothing to remove and
+// a missing file are success. Every call that changes a file rewrites it atomically; the last OS
+// error (device_io.h) tells why a call failed.
+bool WriteProfileString(const std::string& file, const std::string& section, const std::string& key,
+                        const std::string& value);
 
-bool DeleteProfileKey(const std::string& file, const std::string& section,
-                      const std::string& key);
+bool DeleteProfileKey(const std::string& file, const std::string& section, const std::string& key);
 bool DeleteProfileSection(const std::string& file, const std::string& section);
 
 }  // namespace platform

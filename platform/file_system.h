@@ -1,0 +1,99 @@
+// Stand-in for the Windows file and folder functions (CreateDirectory, CopyFile, MoveFile,
+// DeleteFile, FindFirstFile, whole-file reads and writes).
+//
+// Every path is a Windows path text mapped with ToHostPath (win_path.h), so names of existing
+// files and folders are found without regard to letter case. Every call sets the calling thread's
+// last OS error (GetLastOsError in device_io.h) with the Windows error number of the outcome:
+// 0 on success; 2 file not found; 3 path not found (a missing folder on the way, a letter that is
+// no drive); 5 access denied (also: a folder where a file is expected); 80 the file exists; 112
+// disk full; 145 folder not empty; 183 already exists; 267 not a folder; 31 anything else.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/device_io.h"
+
+namespace platform {
+
+enum : std::uint32_t {
+    kErrorFileExists = 80,
+    kErrorDiskFull = 112,
+    kErrorDirNotEmpty = 145,
+    kErrorDirectory = 267,
+};
+
+struct FileEntry {
+    std::string name;  // as stored on the host
+    bool isFolder = false;
+    std::uint64_t size = 0;  // bytes; 0 for a folder
+    std::chrono::system_clock::time_point lastWrite;
+};
+
+// Creates one folder: 3 when its parent is missing, 183 when the name exists.
+bool CreateFolder(const std::string& path);
+// Creates a folder and every missing folder above it. True when the folder exists afterwards
+// (last error 183 when it existed before).
+bool CreateFolders(const std::string& path);
+// Removes an empty folder: 145 when it holds anything.
+bool RemoveFolder(const std::string& path);
+
+bool DeleteFileAt(const std::string& path);
+// Copies a file with its last-write time. With `failIfExists` an existing target fails with 80;
+// without it the target is replaced.
+bool CopyFileTo(const std::string& from, const std::string& to, bool failIfExists);
+// Moves or renames a file or folder. An existing target fails with 183 unless `replaceExisting`
+// (files only). A file moves across host file systems by copy and delete.
+bool MoveFileTo(const std::string& from, const std::string& to, bool replaceExisting = false);
+
+// True for an existing file that is not a folder; FolderExists for a folder.
+bool FileExists(const std::string& path);
+bool FolderExists(const std::string& path);
+bool GetFileInfo(const std::string& path, FileEntry& info);
+
+// Lists the files and folders of a folder whose names match the wildcard of the last component
+// ("Configuration\Flash Map Cfg\*.ini", "*.*"), sorted by name as NTFS does (by upper-case form).
+// "." and ".." are not listed. False with 3 when the folder is missing; true with an empty list
+// and last error 2 when nothing matches.
+bool FindFiles(const std::string& pattern, std::vector<FileEntry>& found);
+
+// Windows wildcard match without regard to case: "*" any run, "?" one character; a pattern ending
+// in ".*" also matches the name without the extension ("*.*" matches every name).
+bool MatchesWildcard(std::string_view name, std::string_view pattern);
+
+// Reads a whole file as bytes.
+bool ReadWholeFile(const std::string& path, std::string& bytes);
+// Replaces a file's content atomically (temporary file, then rename), creating the file.
+bool WriteWholeFile(const std::string& path, std::string_view bytes);
+// Appends to a file, creating it when missing.
+bool AppendToFile(const std::string& path, std::string_view bytes);
+// Creates a file that must not exist yet (exclusive create): 80 when it exists.
+bool CreateNewFile(const std::string& path, std::string_view bytes);
+
+// Host-level pieces shared with the other file stand-ins (profile functions).
+
+// Serialises every writer of one host file in this process (names compared without regard to
+// letter case). Locks of different files are independent.
+class HostFileLock {
+public:
+    explicit HostFileLock(const std::filesystem::path& hostPath);
+    ~HostFileLock();
+    HostFileLock(const HostFileLock&) = delete;
+    HostFileLock& operator=(const HostFileLock&) = delete;
+
+private:
+    std::string m_Key;
+};
+
+// Writes a temporary file beside `hostPath`, flushes it to the disk and renames it over the old
+// file, so a reader or a crash sees either the old or the new content. The caller holds the
+// file's HostFileLock. Sets the last OS error.
+bool WriteHostFileAtomic(const std::filesystem::path& hostPath, std::string_view bytes);
+// Reads a host file; sets the last OS error.
+bool ReadHostFile(const std::filesystem::path& hostPath, std::string& bytes);
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+// One INI file in memory, as the Windows profile functions see it: "[Section]" headers, "key=value"
+// lines, comments (";" first) and blank lines. Section and key names match without regard to
+// letter case; the first section of a name and the first key of a name in it are the ones that
+// count. Changes touch only the lines they concern, so comments and unknown lines stay.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+class CIniDocument {
+public:
+    // Lines end with LF or CR LF.
+    explicit CIniDocument(std::string_view bytes);
+
+    // Every line ends with CR LF.
+    std::string Serialize() const;
+
+    // The trimmed value; nullopt when the section or the key is missing. A line of the section
+    // without "=" is a key with an empty value.
+    std::optional<std::string> Find(std::string_view section, std::string_view key) const;
+    std::vector<std::pair<std::string, std::string>> Section(std::string_view section) const;
+    std::vector<std::string> SectionNames() const;
+
+    // Replaces the key's value, or adds the key after the section's last key, or adds the section
+    // at the end of the file. Names and value must hold no line break.
+    void Set(std::string_view section, std::string_view key, std::string_view value);
+    // Each returns true when the document changed. RemoveSection removes every section of the
+    // name with all its lines.
+    bool RemoveKey(std::string_view section, std::string_view key);
+    bool RemoveSection(std::string_view section);
+
+private:
+    struct Range {
+        std::size_t header;
+        std::size_t end;  // one past the section's last line
+    };
+    std::optional<Range> FindSection(std::string_view section) const;
+    std::optional<std::size_t> FindKey(const Range& range, std::string_view key) const;
+
+    std::vector<std::string> m_Lines;
+};
+
+// Blanks (space and tab) removed from both ends.
+std::string_view TrimIniBlanks(std::string_view text);
+
+}  // namespace platform

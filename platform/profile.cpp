@@ -1,0 +1,146 @@
+#include "platform/profile.h"
+
+#include <climits>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "platform/device_io.h"
+#include "platform/file_system.h"
+#include "platform/ini_document.h"
+#include "platform/win_path.h"
+
+namespace fs = std::filesystem;
+
+namespace platform {
+namespace {
+
+// The file's document; an empty one when the file is missing or unreadable.
+CIniDocument Load(const std::string& file) {
+    std::string bytes;
+    ReadHostFile(ToHostPath(file), bytes);
+    return CIniDocument(bytes);
+}
+
+std::optional<std::string> FindValue(const std::string& file, const std::string& section,
+                                     const std::string& key) {
+    return Load(file).Find(TrimIniBlanks(section), TrimIniBlanks(key));
+}
+
+bool HasLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+bool ValidSection(std::string_view section) {
+    return !section.empty() && !HasLineBreak(section) &&
+           section.find(']') == std::string_view::npos;
+}
+
+bool ValidKey(std::string_view key) {
+    return !key.empty() && !HasLineBreak(key) && key.find('=') == std::string_view::npos &&
+           key.front() != ';' && key.front() != '[';
+}
+
+// Reads, changes and rewrites a file under its lock. `change` returns whether it changed the
+// document; an unchanged document is not rewritten.
+bool Modify(const std::string& file, const std::function<bool(CIniDocument&)>& change) {
+    const fs::path first = ToHostPath(file);
+    if (first.empty()) {
+        SetLastOsError(kErrorPathNotFound);
+        return false;
+    }
+    HostFileLock lock(first);
+    // Mapped again under the lock: another writer may have created the file meanwhile.
+    const fs::path host = ToHostPath(file);
+    std::string bytes;
+    if (!ReadHostFile(host, bytes) && GetLastOsError() != kErrorFileNotFound) {
+        return false;
+    }
+    CIniDocument document(bytes);
+    if (!change(document)) {
+        SetLastOsError(kErrorSuccess);
+        return true;
+    }
+    return WriteHostFileAtomic(host, document.Serialize());
+}
+
+bool InvalidParameter() {
+    SetLastOsError(kErrorInvalidParameter);
+    return false;
+}
+
+}  // namespace
+
+std::string GetProfileString(const std::string& file, const std::string& section,
+                             const std::string& key, const std::string& def, std::size_t maxChars) {
+    std::string value = FindValue(file, section, key).value_or(def);
+    if (maxChars != 0 && value.size() > maxChars) {
+        value.resize(maxChars);
+    }
+    return value;
+}
+
+int GetProfileInt(const std::string& file, const std::string& section, const std::string& key,
+                  int def) {
+    const auto value = FindValue(file, section, key);
+    if (!value || value->empty()) {
+        return def;
+    }
+    std::size_t i = 0;
+    bool negative = false;
+    if ((*value)[0] == '-' || (*value)[0] == '+') {
+        negative = (*value)[0] == '-';
+        ++i;
+    }
+    long long number = 0;
+    for (; i < value->size() && (*value)[i] >= '0' && (*value)[i] <= '9'; ++i) {
+        if (number <= static_cast<long long>(INT_MAX) + 1) {
+            number = number * 10 + ((*value)[i] - '0');
+        }
+    }
+    if (negative) {
+        number = -number;
+    }
+    if (number > INT_MAX) {
+        return INT_MAX;
+    }
+    if (number < INT_MIN) {
+        return INT_MIN;
+    }
+    return static_cast<int>(number);
+}
+
+std::vector<std::pair<std::string, std::string>> GetProfileSection(const std::string& file,
+                                                                   const std::string& section) {
+    return Load(file).Section(TrimIniBlanks(section));
+}
+
+std::vector<std::string> GetProfileSectionNames(const std::string& file) {
+    return Load(file).SectionNames();
+}
+
+bool WriteProfileString(const std::string& file, const std::string& section, const std::string& key,
+                        const std::string& value) {
+    const std::string_view name = TrimIniBlanks(section);
+    const std::string_view entry = TrimIniBlanks(key);
+    if (!ValidSection(name) || !ValidKey(entry) || HasLineBreak(value)) {
+        return InvalidParameter();
+    }
+    return Modify(file, [&](CIniDocument& document) {
+        document.Set(name, entry, value);
+        return true;
+    });
+}
+
+bool DeleteProfileKey(const std::string& file, const std::string& section, const std::string& key) {
+    const std::string_view name = TrimIniBlanks(section);
+    const std::string_view entry = TrimIniBlanks(key);
+    return Modify(file, [&](CIniDocument& document) { return document.RemoveKey(name, entry); });
+}
+
+bool DeleteProfileSection(const std::string& file, const std::string& section) {
+    const std::string_view name = TrimIniBlanks(section);
+    return Modify(file, [&](CIniDocument& document) { return document.RemoveSection(name); });
+}
+
+}  // namespace platform

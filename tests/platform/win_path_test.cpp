@@ -1,0 +1,130 @@
+#include "platform/win_path.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "scratch_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Touch(const fs::path& file) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << "x";
+}
+
+class WinPathTest : public ::testing::Test {
+protected:
+    WinPathTest() : m_Scratch(true) {
+        Touch(Root() / "param.ini");
+        Touch(Root() / "Configuration/System/MPToolSetting.ini");
+        Touch(Root() / "MP_SSD_NODE/AutoMapping.ini");
+    }
+    const fs::path& Root() const { return m_Scratch.Path(); }
+
+    oxbend_test::ScratchFolder m_Scratch;
+};
+
+struct MapCase {
+    const char* text;
+    const char* host;  // "<S>" stands for the station folder (drive C)
+};
+
+TEST_F(WinPathTest, MapsTextsToHostPaths) {
+    const MapCase cases[] = {
+        {".\\param.ini", "param.ini"},
+        {"PARAM.INI", "param.ini"},
+        {".\\configuration\\SYSTEM\\mptoolsetting.ini", "Configuration/System/MPToolSetting.ini"},
+        {"Configuration\\Temp\\", "Configuration/Temp"},
+        {".\\CONFIGURATION\\NewFolder\\Slot1.txt", "Configuration/NewFolder/Slot1.txt"},
+        {"Configuration/System\\.\\MPToolSetting.ini", "Configuration/System/MPToolSetting.ini"},
+        {"a\\..\\param.ini", "param.ini"},
+        {"..\\other\\x.ini", "../other/x.ini"},
+        {".\\", "."},
+        {"", ""},
+        {"C:\\MP_SSD_NODE\\AutoMapping.ini", "<S>/MP_SSD_NODE/AutoMapping.ini"},
+        {"c:\\mp_ssd_node\\AUTOMAPPING.ini", "<S>/MP_SSD_NODE/AutoMapping.ini"},
+        {"C:\\\\D_Reports\\", "<S>/D_Reports"},
+        {"C:\\..\\..\\param.ini", "<S>/param.ini"},
+        {"C:/MP_SSD_NODE/AutoMapping.ini", "<S>/MP_SSD_NODE/AutoMapping.ini"},
+        {"C:", "<S>"},
+        {"C:\\", "<S>"},
+        {"\\Configuration\\System", "<S>/Configuration/System"},
+        {"Z:\\", "/"},
+        {"Q:\\Logs\\a.txt", ""},
+        {"\\\\.\\PhysicalDrive1", ""},
+        {"\\\\server\\share\\a.ini", ""},
+    };
+    for (const MapCase& c : cases) {
+        std::string expected = c.host;
+        if (expected.rfind("<S>", 0) == 0) {
+            expected = Root().string() + expected.substr(3);
+        }
+        EXPECT_EQ(platform::ToHostPath(c.text).string(), expected) << c.text;
+    }
+}
+
+TEST_F(WinPathTest, ExactNameWinsOverOtherCases) {
+    Touch(Root() / "DUP.txt");
+    Touch(Root() / "Dup.txt");
+    EXPECT_EQ(platform::ToHostPath("Dup.txt"), fs::path("Dup.txt"));
+    EXPECT_EQ(platform::ToHostPath("DUP.txt"), fs::path("DUP.txt"));
+    EXPECT_EQ(platform::ToHostPath("dup.TXT"), fs::path("DUP.txt"));  // first in byte order
+}
+
+TEST_F(WinPathTest, WorkingFolderIsTheRootOfDriveC) {
+    const std::string work = platform::WindowsCurrentFolder();
+    EXPECT_EQ(work, "C:\\");
+    // The serial-number file on the working folder's drive stays in the station.
+    const std::string serialFile = std::string(1, work[0]) + ":\\SATA_Setting.ini";
+    EXPECT_EQ(platform::ToHostPath(serialFile), Root() / "SATA_Setting.ini");
+    EXPECT_TRUE(fs::exists(platform::ToHostPath(work + "param.ini")));
+}
+
+TEST_F(WinPathTest, ReverseMappingFollowsTheCurrentFolder) {
+    fs::current_path(Root() / "Configuration/System");
+    EXPECT_EQ(platform::WindowsCurrentFolder(), "C:\\Configuration\\System\\");
+    EXPECT_EQ(platform::ToHostPath(".\\mptoolsetting.ini"), fs::path("MPToolSetting.ini"));
+    EXPECT_EQ(platform::ToWindowsPath(Root() / "MP_SSD_NODE"), "C:\\MP_SSD_NODE");
+    EXPECT_EQ(platform::ToWindowsPath(".."), "C:\\Configuration");
+    EXPECT_EQ(platform::ToWindowsPath("/"), "Z:\\");
+    const fs::path outside = Root().parent_path();
+    EXPECT_EQ(platform::ToHostPath(platform::ToWindowsPath(outside)), outside);
+}
+
+TEST_F(WinPathTest, DrivesAreSetAndRemoved) {
+    EXPECT_TRUE(platform::SetDriveFolder('d', Root() / "drives/D"));
+    EXPECT_EQ(platform::DriveFolder('D'), Root() / "drives/D");
+    EXPECT_EQ(platform::ToHostPath("D:\\Logs\\a.txt"), Root() / "drives/D/Logs/a.txt");
+    // The closest drive names a path: D's folder lies inside C's.
+    EXPECT_EQ(platform::ToWindowsPath(Root() / "drives/D/Logs"), "D:\\Logs");
+    EXPECT_EQ(platform::ToWindowsPath(Root() / "drives"), "C:\\drives");
+
+    EXPECT_TRUE(platform::SetDriveFolder('D', {}));
+    EXPECT_TRUE(platform::DriveFolder('D').empty());
+    EXPECT_TRUE(platform::ToHostPath("D:\\Logs\\a.txt").empty());
+    EXPECT_FALSE(platform::SetDriveFolder('1', Root()));
+}
+
+TEST_F(WinPathTest, EnvironmentSettingOverridesTheDefaults) {
+    fs::create_directories(Root() / "sub");
+    ::setenv("OXBEND_DRIVES", " c = sub ;D=/; bad ;7=/x;Z=;E", 1);
+    platform::ResetDriveTable();
+    ::unsetenv("OXBEND_DRIVES");
+    EXPECT_EQ(platform::DriveFolder('C'), Root() / "sub");
+    EXPECT_EQ(platform::DriveFolder('d'), fs::path("/"));
+    EXPECT_TRUE(platform::DriveFolder('Z').empty());
+    EXPECT_TRUE(platform::DriveFolder('E').empty());
+    EXPECT_EQ(platform::ToHostPath("C:\\MP_SSD_NODE"), Root() / "sub/MP_SSD_NODE");
+    EXPECT_EQ(platform::ToWindowsPath(Root() / "sub/x"), "C:\\x");
+    // The start folder itself now lies only on drive D.
+    EXPECT_EQ(platform::WindowsCurrentFolder(), platform::ToWindowsPath(Root()) + "\\");
+    EXPECT_EQ(platform::WindowsCurrentFolder().substr(0, 3), "D:\\");
+}
+
+}  // namespace
