@@ -8,14 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/name_case.h"
+
 namespace platform {
 namespace {
 
 constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
-
-char UpperAscii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 char LowerAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
@@ -66,7 +64,7 @@ std::string Trim(std::string_view text) {
 std::string ToUpperAscii(std::string_view text) {
     std::string result(text);
     for (char& c : result) {
-        c = UpperAscii(c);
+        c = FoldUpper(c);
     }
     return result;
 }
