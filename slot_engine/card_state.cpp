@@ -1,0 +1,147 @@
+// Card state and vendor unlock: card detect, the card-state read, the wait for ready with its one
+// recovery, and the AP key. None of these writes the failure report except PollDeviceStatus; the
+// caller decides whether a failure ends its step.
+#include <algorithm>
+
+#include "platform/clock.h"
+#include "platform/text.h"
+#include "slot_engine/power_control_delay.h"
+#include "slot_engine/slot_device.h"
+#include "tester_link/link_globals.h"
+#include "tester_link/tester_command.h"
+
+namespace {
+
+constexpr char kCardDetectFail[] = "Issue Card Detect command Fail";
+constexpr char kUnknownDetectState[] = "UnKnown Card Detect State";
+
+bool InU2AMode() {
+    return gVL_U2A.load() != 0;
+}
+
+}  // namespace
+
+bool CSlotDevice::DoSetAPKey(std::uint8_t verify, std::uint32_t retryDelayMs) {
+    std::uint32_t result = 0;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        result = m_Tester->SetAPKey(verify != 0);
+        if (result != 0)
+            break;
+        WriteReport(platform::Format("Set AP Key retry = %d", attempt), true);
+        platform::SleepMs(retryDelayMs);
+    }
+    if (result == 0)
+        return FailStep("I_x01", "Issue Set AP key command Fail.", false);
+    if (verify == 1 && result == 2)
+        return FailStep("I_x02", "AP-key NOT Enable by Device.", false);
+    return true;
+}
+
+std::int32_t CSlotDevice::DoCardDetect(std::uint32_t reads) {
+    // Bytes 5 (detect state) and 7 (pending) are read in both modes.
+    CardDetectRecord record{};
+    for (std::uint32_t made = 0; made < reads; ++made) {
+        if (!m_Tester->CardDetect(record.data(), record.size())) {
+            FailStep("T_x07", kCardDetectFail, false);
+            return 0;
+        }
+        platform::SleepMs(100);
+        if (record[7] == 0)
+            break;
+        platform::SleepMs(300);
+    }
+    if (record[7] == 0) {
+        if (record[5] == 1)
+            return 1;
+    } else if (record[5] == 4 || record[5] == 5) {
+        return record[5];
+    }
+    FailStep("T_x07", kUnknownDetectState, false);
+    return 0;
+}
+
+bool CSlotDevice::GetCardState(std::uint8_t& state, std::uint32_t& status, std::uint8_t setError) {
+    m_CardRecord.fill(0);
+    if (!m_Tester->CardDetect(m_CardRecord.data(), m_CardRecord.size())) {
+        if (setError == 1)
+            FailStep("T_x07", kCardDetectFail, false);
+        return false;
+    }
+    if (InU2AMode()) {
+        state = m_CardRecord[13];
+        status = m_CardRecord[11] * 256u + m_CardRecord[10];
+    } else {
+        state = m_CardRecord[8];
+        status = m_CardRecord[14] * 256u + m_CardRecord[13];
+    }
+    return true;
+}
+
+std::int32_t CSlotDevice::WaitCardReady(std::uint8_t& state, double timeoutSec) {
+    const std::uint8_t resetDelay = PowerOnDelayFor(*this, PowerDelayKind::kWaitReadyReset);
+    const bool u2a = InU2AMode();
+    // One recovery per wait: an AP key for a locked card or a reset for a silent one.
+    bool recovered = false;
+    m_ClockStart = platform::ProcessClockMs();
+    for (;;) {
+        platform::SleepMs(300);
+        std::uint32_t status = 0;
+        if (!GetCardState(state, status, 1))
+            return 0;
+
+        if (state == kCardStateReady || (u2a && state == kCardStateLocked))
+            return 1;
+        if (state == kCardStateLocked) {
+            if (recovered)
+                return 0;
+            if (!DoSetAPKey(1, 300))
+                return 0;
+            recovered = true;
+        } else if (state == 0x00 || state == 0xFF) {
+            if (recovered)
+                return 0;
+            if (!u2a) {
+                if (!m_Tester->PowerResetCard(resetDelay, 0, 0, m_IsBR6120)) {
+                    FailStep("T_x02", "Issue Power Reset Card Command Failed", false);
+                    return 0;
+                }
+                platform::SleepMs(2000);
+            }
+            recovered = true;
+        }
+
+        m_ClockNow = platform::ProcessClockMs();
+        m_ElapsedSec = (m_ClockNow - m_ClockStart) / 1000.0;
+        if (m_ElapsedSec > timeoutSec)
+            return 2;
+    }
+}
+
+bool CSlotDevice::PollDeviceStatus(std::uint32_t timeoutSec) {
+    std::uint8_t state = 0;
+    const std::int32_t result = WaitCardReady(state, timeoutSec);
+    if (result == 0) {
+        return FailStep("I_x24",
+                        platform::Format("Polling Device Status failed, State Is 0x%02x", state));
+    }
+    if (result == 2) {
+        return FailStep("I_x87",
+                        platform::Format("Polling Device Status Timeout, Status=0x%02x", state));
+    }
+    return true;
+}
+
+bool CSlotDevice::DetectCardReady() {
+    CardDetectRecord record{};
+    for (int read = 0; read <= 300; ++read) {
+        record.fill(0);
+        if (!m_Tester->CardDetect(record.data(), record.size())) {
+            return FailStep("T_x07", kCardDetectFail, false);
+        }
+        if (record[8] == kCardStateReady)
+            return true;
+        if (read > 0)
+            platform::SleepMs(100);
+    }
+    return FailStep("P_x01", "Card Not Exist or detect Failed(check 300 times).", false);
+}

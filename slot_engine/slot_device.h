@@ -1,0 +1,239 @@
+// CSlotDevice: the per-slot device context. Everything one slot needs while a station flow, a
+// result-page action or a configuration-page action works on the drive in that slot: the slot's
+// tester command object, the page and work buffers, the error code and message of the last
+// failure, the report and log paths, the card record and the working state of the steps.
+//
+// One class for the whole station: this header declares every step; each step's body lives in
+// the folder of the subsystem that owns it (slot_engine/, steps/, flash_media/), in a file named
+// by topic. Fields and steps are kept in commented groups; a subsystem adds its own group.
+//
+// How a step reports a failure:
+//     m_ErrorCode = "I_B24";                      // the generic "x" replaced by the step letter
+//     m_ErrorMessage = platform::Format("...", ...);
+//     WriteErrorReport();                         // failure block, error log, Fail_Log copy
+//     return false;
+// A success line is WriteReport(text) ("[ Success ] text"), a plain line WriteReport(text, true).
+//
+// Threading: a context is used by one thread only (its slot worker, a page's action thread or
+// the user-interface thread). Several contexts exist at once; they share nothing but the INI
+// files, which the profile functions serialise.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/device_io.h"
+#include "slot_engine/block_info_record.h"
+#include "slot_engine/card_state_record.h"
+
+class CTesterCommand;
+class CTextFileWriter;
+namespace platform {
+class SlotTile;
+}
+
+// Test hook: a function that refuses page regions of some sizes, to see how a context without
+// its page buffers behaves. Null restores normal allocation.
+using PageRegionRefusal = bool (*)(std::size_t bytes);
+void SetPageRegionRefusal(PageRegionRefusal refuse);
+
+class CSlotDevice {
+public:
+    // Slot jobs, the Scan's per-tester reads and the result pages' actions: builds the report and
+    // log paths under `logRoot` and reads its settings from the product configuration.
+    // `statusBox` is the slot tile (not owned, may be null); `ownerPage` has no effect.
+    CSlotDevice(std::uint32_t driveNo, std::int32_t stationKind, std::int32_t slotNo,
+                std::string logRoot, platform::SlotTile* statusBox, void* ownerPage);
+    // Short interactive uses (Scan, identify threads, Detect): no paths, no settings of its own.
+    // `controllerKind` 11 is BR6120; `spare` has no effect.
+    CSlotDevice(std::uint32_t driveNo, std::uint32_t controllerKind, std::string slotName,
+                std::uint8_t spare, std::uint8_t switchBoard);
+    ~CSlotDevice();
+    CSlotDevice(const CSlotDevice&) = delete;
+    CSlotDevice& operator=(const CSlotDevice&) = delete;
+
+    std::uint32_t GetDriveNumber() const { return m_DriveNo; }
+
+    // True when all three page buffers exist. Otherwise sets "S_x01" / "Cannot allocate page
+    // memory !", writes the failure block and returns false: a job calls it before any step, so
+    // no step ever writes into an absent buffer.
+    bool CheckPageBuffers();
+
+    // Sets the code and message of a failure, writes the failure block when `writeReport`, and
+    // returns false, so a step can end with `return FailStep("I_B24", message);`.
+    bool FailStep(std::string code, std::string message, bool writeReport = true);
+
+    // ---- Error codes (slot_engine/slot_device.cpp) -------------------------------------------
+    // "0x%03X" of the code's number in ErrorCodeMap; a text without "_" second is returned as is.
+    std::string GetErrorCodeNumber(std::string code);
+
+    // ---- Slot report (slot_engine/slot_report.cpp) -------------------------------------------
+    // "START" writes the header (a new file), "END" the end line; any other text a progress line,
+    // "[ Success ] %s " or with `plain` "   %s ".
+    void WriteReport(std::string text, bool plain = false);
+    // The failure block for m_ErrorCode / m_ErrorMessage, the station error-log entry, the
+    // Fail_Log copy of the report and the serial-number record entry.
+    void WriteErrorReport();
+    // Current logs: kind 0 idle, 1 write/read, 3 burn-in; other kinds write nothing.
+    void WriteCurrentLog(std::string text, std::int32_t kind);
+
+    // ---- Card state and vendor unlock (slot_engine/card_state.cpp) ---------------------------
+    bool DoSetAPKey(std::uint8_t verify, std::uint32_t retryDelayMs);
+    // 1 card present, 4 no device, 5 detection timed out, 0 failure (T_x07).
+    std::int32_t DoCardDetect(std::uint32_t reads);
+    bool GetCardState(std::uint8_t& state, std::uint32_t& status, std::uint8_t setError);
+    // 1 ready, 0 error (code set), 2 time-out. Restarts the slot stopwatch.
+    std::int32_t WaitCardReady(std::uint8_t& state, double timeoutSec);
+    bool PollDeviceStatus(std::uint32_t timeoutSec);
+    bool DetectCardReady();
+
+    // ---- Power, reset, current and voltage (slot_engine/power_control*.cpp) ------------------
+    bool DoResetCard(std::uint8_t report);
+    bool DoResetTester(std::uint8_t report, std::uint8_t disableDevSlp);
+    bool DoResetTesterAndCard(std::uint8_t report, std::uint8_t unused, std::uint8_t devSlp);
+    // action 0 off, 1 on, 2 power-on test at 5 V, 3 at 3.3 V.
+    bool DoCardPower(std::int32_t action, std::uint8_t report, std::int32_t voltageSelect,
+                     std::uint8_t devSlp);
+    bool DoPowerGroundShortTest();
+    bool MeasureCardCurrent(double& milliamperes);
+    bool MeasureMaxCurrent(double& milliamperes, std::int32_t unused);
+    bool DoClearCurrentBuffer();
+    bool DoAdjustCardVoltage(std::uint8_t voltageCode);
+    bool DoCardPowerBasic(std::int32_t action, std::uint8_t report, std::int32_t voltageSelect,
+                          std::uint8_t devSlp);
+    bool DoResetCardAndWait(std::uint8_t report);
+    bool DoPowerOffOnProcess(std::uint8_t devSlp);
+
+    // ---- Slot test steps (steps/) ------------------------------------------------------------
+    // Reads IDENTIFY into m_SerialNumber (steps/); `unused` has no effect.
+    bool ReadDeviceSerialNumber(std::uint8_t unused, std::uint8_t log);
+
+private:
+    // Shared parts of the power operations (slot_engine/power_control.cpp).
+    bool WaitAfterReset(double timeoutSec, std::uint8_t report, const char* failCode,
+                        const char* failFormat, const char* timeoutCode);
+    bool PowerOnFailed(std::uint8_t state, const char* code, bool writeReport);
+    bool MeasureCurrent(double& milliamperes, bool maximum);
+
+    // The work buffers (`buffer1KBytes` for m_Buffer1K), the page regions, the writer and the
+    // tester command object.
+    void AllocateBuffers(std::size_t buffer1KBytes);
+
+public:
+    // ==== Fields ==============================================================================
+    // Public like the original's: the steps of every subsystem read and write them directly.
+
+    // Work text and feature flag
+    std::string m_WorkText;
+    bool m_DevSlpControl = false;
+
+    // Page buffers: 2 MB, 2 MB and 256 KB, kept for the context's life; null when the allocation
+    // failed (see CheckPageBuffers). The regions are the bases given back at destruction.
+    std::uint8_t* m_PageBuffer1 = nullptr;
+    std::uint8_t* m_PageBuffer2 = nullptr;
+    std::uint8_t* m_PageBuffer3 = nullptr;
+    void* m_PageRegion1 = nullptr;
+    void* m_PageRegion2 = nullptr;
+    void* m_PageRegion3 = nullptr;
+
+    // Error state of the last failure
+    std::string m_ErrorCode;
+    std::string m_ErrorMessage;
+    std::uint32_t m_LastOSError = 0;
+
+    // Controller and tester
+    bool m_IsBR6120 = false;
+    bool m_UltraMode = false;
+    std::string m_ReportPath;
+    std::uint32_t m_TesterKind = 0;     // 1 2.5" 5 V, 2 1.8" 3.3 V, 3 SATA V2.5, 4 SATAIII V3.x
+    std::uint32_t m_TesterVoltage = 0;  // page byte 486 on kinds 3 and 4
+    bool m_SwitchBoard = false;
+    std::uint32_t m_TesterUSBGen = 0;
+    std::uint32_t m_TesterSATAGen = 0;
+    std::uint32_t m_TesterSATAPower = 0;
+    bool m_NewTester = false;
+    std::string m_CodeVersion;
+
+    // Paths (full constructor only)
+    std::string m_SNSettingPath;  // "%c:\SATA_Setting.ini" on the working folder's drive
+    std::string m_LogRoot;
+    std::string m_ReportFolder;      // "%s\D_Reports\"
+    std::string m_CurrentLogFolder;  // prefix of the current logs; nothing sets it
+    std::string m_ErrorLogPath;
+    std::string m_TotalLogPath;
+    std::string m_RecordSNPath;   // "%s\SATA_RecordSN.ini"
+    std::string m_BinInfoFolder;  // "%s\BINInfo\"
+
+    // Identity
+    std::string m_SlotName;
+    std::string m_SerialNumber;
+    std::string m_PCId;
+    std::string m_TesterFWVersion;  // "%d.%02x"
+    std::string m_CodeVersion2;
+
+    // Code state and firmware sizes
+    bool m_OnBootCode = false;
+    bool m_OnBurnerCode = false;
+    bool m_OnFlashCode = false;
+    std::uint32_t m_PramSize = 0;
+    std::uint32_t m_NormalSize = 0;
+    std::uint32_t m_CECount = 0;
+    std::uint32_t m_PhysicalSize = 0;
+    std::string m_FlashIdText;
+    std::string m_StateText;
+
+    // Failure detail for the slot tile
+    bool m_HasFailDetail = false;
+    std::string m_FailDetail;
+
+    bool m_PowerSelect2 = false;
+    bool m_ThermalSensor = false;
+    bool m_OnSelfBurnInCode = false;
+    std::uint32_t m_ControllerKind = 0;
+
+    // Current statistics
+    std::string m_StandbyCurrentText;
+    std::string m_WRCurrentText;
+    bool m_StandbyStatistics = false;
+    bool m_WRStatistics = false;
+    bool m_RecordStandbyCurrent = false;
+    std::uint32_t m_PowerOnDelay = 0;  // param.ini [Options] PowerOnDelayTime / 10
+
+    // Work buffers (heap, freed by the destructor)
+    std::uint8_t* m_SectorBuffer = nullptr;  // 512 bytes
+    std::uint8_t* m_InfoBlock = nullptr;     // 512 bytes
+
+    std::int32_t m_StationNumber = 0;  // GetTestStation
+    std::uint16_t m_CEMap = 0;
+    platform::DeviceHandle m_VolumeHandle = platform::kInvalidDeviceHandle;
+    std::uint8_t m_LastCDB[16] = {};
+    std::uint8_t* m_Buffer1K = nullptr;    // 1024 bytes (512 after the light constructor)
+    std::uint8_t* m_TesterPage = nullptr;  // 2048 bytes
+    std::string* m_TextTable = nullptr;    // 128 texts
+    CardDetectRecord m_CardRecord = {};
+
+    // Run identity
+    std::uint32_t m_DriveNo = 0;
+    std::int32_t m_StationKind = 0;
+    std::int32_t m_SlotNo = 0;
+
+    // Owned and linked objects
+    CTextFileWriter* m_TextWriter = nullptr;    // owned
+    platform::SlotTile* m_StatusBox = nullptr;  // not owned, may be null
+    CTesterCommand* m_Tester = nullptr;         // owned
+
+    // Slot stopwatch of the steps' timing lines
+    double m_ElapsedSec = 0.0;
+    std::uint32_t m_ClockStart = 0;
+    std::uint32_t m_ClockNow = 0;
+
+    std::uint32_t m_SelectedCapacity = 0;
+
+    // ---- Fields the slot job records read (filled by the serial-number and RDT steps) -------
+    std::string m_BaseSerialNumber;  // the last serial number drawn or read
+    std::uint32_t m_RDTTotalSeconds = 0;
+    std::uint32_t m_RDTResultCode = 0;
+    std::string m_LabelText;  // label of the failed-serial-number record; no step fills it
+};

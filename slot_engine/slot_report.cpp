@@ -1,0 +1,194 @@
+// The slot report: header, progress lines, failure block and end line of the slot's report
+// file, with the station error-log entry, the Fail_Log copy and the serial-number record.
+// Every line ends with CR LF; times in the report are blank-padded ("%2d"), in INI keys
+// zero-padded.
+#include <algorithm>
+#include <optional>
+
+#include "platform/clock.h"
+#include "platform/file_system.h"
+#include "platform/profile.h"
+#include "platform/text.h"
+#include "slot_engine/safe_text.h"
+#include "slot_engine/settings_paths.h"
+#include "slot_engine/slot_device.h"
+#include "slot_engine/station_globals.h"
+#include "slot_engine/station_utils.h"
+#include "slot_engine/text_file_writer.h"
+#include "tester_link/tester_command.h"
+#include "tester_link/unlock_key.h"
+
+namespace {
+
+constexpr char kAsteriskLine[] = "************************************************************\r\n";
+constexpr std::uint32_t kErrorSemTimeout = 121;
+constexpr std::uint32_t kUSBPageBytes = 528;
+
+// "[2018-12-05 08:03:09]": the time key of the INI entries.
+std::string IniTimeKey(const platform::CalendarTime& t) {
+    return platform::Format("[%02d-%02d-%02d %02d:%02d:%02d]", t.year, t.month, t.day, t.hour,
+                            t.minute, t.second);
+}
+
+// Tester firmware version 3.03 or later: first digit 3 or more and the two hexadecimal minor
+// digits 3 or more (a text that does not parse counts as 0).
+bool TesterFirmwareHasGenerations(std::string& version) {
+    version = platform::Trim(version);
+    if (version.size() < 2)
+        return false;
+    const int major = platform::TextToInt(version.substr(0, 1));
+    const std::uint32_t minor = platform::TextToUnsigned(version.substr(version.size() - 2), 16);
+    return major >= 3 && minor >= 3;
+}
+
+}  // namespace
+
+void CSlotDevice::WriteReport(std::string text, bool plain) {
+    const std::string path =
+        platform::Format("%s\\%s_%d_Report.txt", m_ReportFolder.c_str(), m_PCId.c_str(), m_SlotNo);
+    if (text == "START") {
+        m_SerialNumber.clear();
+        const platform::CalendarTime t = platform::LocalCalendarTime();
+        m_TextWriter->WriteTextToFile(path, kAsteriskLine);
+        m_TextWriter->AppendTextToFile(
+            path, platform::Format("Day: (%4d\\%2d\\%2d) Time: (%2d:%2d:%2d)  SlotNo:%d\r\n",
+                                   t.year, t.month, t.day, t.hour, t.minute, t.second, m_SlotNo));
+
+        const std::string param = gParamIniPath.Get();
+        const std::string version = platform::Trim(platform::GetProfileString(
+            kMPToolSettingPath, "General Info", "BuildVersion", "", 254));
+        const std::string mpBinType = platform::Trim(
+            platform::GetProfileString(param, "Flash Info", "Flh_MPBinType", "", 254));
+        const std::string rdtBinType = platform::Trim(
+            platform::GetProfileString(param, "Flash Info", "Flh_RDTBinType", "", 254));
+        m_TextWriter->AppendTextToFile(
+            path, platform::Format("MP ver:%s    ", version.c_str()) +
+                      platform::Format("MPBinType:%s    ", mpBinType.c_str()) +
+                      platform::Format("RDTBinType:%s\r\n", rdtBinType.c_str()));
+
+        const std::string station = platform::Trim(
+            platform::GetProfileString(kMPToolSettingPath, "General Info", "TestStation", "", 9));
+        const int checkRdtTable = platform::GetProfileInt(
+            param, GetStationFolderName(m_StationNumber), "Check_RDT_Table", 0);
+        m_TextWriter->AppendTextToFile(
+            path, platform::Format("Test Station:%s  Check RDT Table:%d\r\n", station.c_str(),
+                                   checkRdtTable));
+
+        std::string iniFile = platform::Trim(
+            platform::GetProfileString(kMPToolSettingPath, "General Info", "IniFilePath", "", 254));
+        if (iniFile.empty())
+            iniFile = "param.ini";
+        m_TextWriter->AppendTextToFile(path, platform::Format("INI file:%s\r\n", iniFile.c_str()));
+        m_TextWriter->AppendTextToFile(path, kAsteriskLine);
+    } else if (text == "END") {
+        const platform::CalendarTime t = platform::LocalCalendarTime();
+        m_TextWriter->AppendTextToFile(
+            path, platform::Format("[ End ] Time: (%2d:%2d:%2d) \r\n", t.hour, t.minute, t.second));
+        if (!m_SerialNumber.empty()) {
+            platform::WriteProfileString(m_RecordSNPath,
+                                         platform::Format("Tester-%d PASS", m_SlotNo),
+                                         IniTimeKey(t), SafeIniText(m_SerialNumber));
+        }
+    } else {
+        m_TextWriter->AppendTextToFile(
+            path, plain ? platform::Format("   %s \r\n", text.c_str())
+                        : platform::Format("[ Success ] %s \r\n", text.c_str()));
+        m_ReportPath = path;
+    }
+}
+
+void CSlotDevice::WriteErrorReport() {
+    const std::string path =
+        platform::Format("%s\\%s_%d_Report.txt", m_ReportFolder.c_str(), m_PCId.c_str(), m_SlotNo);
+    m_Tester->GetLastAPCommand(m_LastCDB, m_LastOSError);
+    // The unlock key is a secret: neither the context nor the report keeps it.
+    MaskUnlockKey(m_LastCDB, LoadUnlockHandshake().value_or(kDefaultUnlockHandshake));
+
+    m_TextWriter->AppendTextToFile(
+        path, platform::Format("[ Fail ]  Error Message : %s \r\n", m_ErrorMessage.c_str()));
+    const platform::CalendarTime t = platform::LocalCalendarTime();
+
+    const std::string number = GetErrorCodeNumber(m_ErrorCode);
+    const std::uint8_t* c = m_LastCDB;
+    m_TextWriter->AppendTextToFile(
+        path, platform::Format("             Error Code : %s \r\n", number.c_str()) +
+                  platform::Format("             AP Command : [%x]-[%x]-[%x]-[%x]-[%x]-[%x]-[%x]-"
+                                   "[%x]-[%x]-[%x]-[%x]-[%x] \r\n",
+                                   c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9],
+                                   c[10], c[11]) +
+                  platform::Format("             OS LastError : [ %d ] \r\n",
+                                   static_cast<int>(m_LastOSError)));
+
+    if (m_LastOSError != kErrorSemTimeout) {
+        std::uint8_t state = 0;
+        std::uint32_t status = 0;
+        GetCardState(state, status, 0);
+        const CardDetectRecord& r = m_CardRecord;
+        m_TextWriter->AppendTextToFile(
+            path, platform::Format("             ATA Reg:[%x][%x][%x][%x][%x][%x]\r\n", r[10],
+                                   r[11], r[12], r[13], r[14], r[15]));
+    }
+    m_TextWriter->AppendTextToFile(path, platform::Format("[ Error End ] Time: (%2d:%2d:%2d) \r\n",
+                                                          t.hour, t.minute, t.second));
+
+    if (m_ErrorCode == "I_I24") {
+        std::fill(m_TesterPage, m_TesterPage + kUSBPageBytes, 0);
+        if (m_Tester->ReadUSBPage(m_TesterPage, kUSBPageBytes)) {
+            std::string lines = "[ Debug Message ] \r\n";
+            switch (m_TesterPage[484]) {
+                case 1:
+                    lines += "     2.5\" 5V Tester \r\n";
+                    break;
+                case 2:
+                    lines += "     1.8\" 3.3V Tester \r\n";
+                    break;
+                case 3:
+                    lines += "     SATA V2.5, 5V+3.3V Tester \r\n";
+                    break;
+                case 4:
+                    lines += "     SATAIII V3.x, 5V+3.3V Tester \r\n";
+                    break;
+                default:
+                    break;
+            }
+            if (TesterFirmwareHasGenerations(m_TesterFWVersion)) {
+                lines += platform::Format("     USB Gen_%d, SATA Gen_%d, SATA Power_On: %d  \r\n",
+                                          m_TesterPage[256], m_TesterPage[257], m_TesterPage[258]);
+            }
+            m_TextWriter->AppendTextToFile(path, lines);
+        }
+    }
+
+    const std::string serial = SafeIniText(m_SerialNumber);
+    platform::WriteProfileString(
+        m_ErrorLogPath, "Error List",
+        platform::Format("[%02d-%02d-%02d %02d:%02d:%02d]   SlotNo:%02d   SN:%s", t.year, t.month,
+                         t.day, t.hour, t.minute, t.second, m_SlotNo, serial.c_str()),
+        platform::Format(" %s:%s", number.c_str(), SafeIniLineText(m_ErrorMessage).c_str()));
+
+    m_WorkText.clear();
+
+    platform::CopyFileTo(path,
+                         platform::Format("%s\\Fail_Log\\%s(fail)_%d.txt", m_LogRoot.c_str(),
+                                          SafeFileNameText(m_SerialNumber).c_str(), m_SlotNo),
+                         false);
+
+    platform::WriteProfileString(m_RecordSNPath, platform::Format("Port-%d Error", m_SlotNo),
+                                 IniTimeKey(t), serial);
+}
+
+void CSlotDevice::WriteCurrentLog(std::string text, std::int32_t kind) {
+    const char* name = kind == 0   ? "IdleCurrent"
+                       : kind == 1 ? "WRCurrent"
+                       : kind == 3 ? "BurnIn"
+                                   : nullptr;
+    if (!name)
+        return;
+    const std::string path =
+        platform::Format("%s%d_%s.txt", m_CurrentLogFolder.c_str(), m_SlotNo, name);
+    if (platform::FileExists(path)) {
+        m_TextWriter->AppendTextToFile(path, text);
+    } else {
+        m_TextWriter->WriteTextToFile(path, text);
+    }
+}
