@@ -79,12 +79,11 @@ TEST(LetterCase, ComparesIgnoringAsciiCase) {
         std::string left, right;
         int sign;
     };
+    // _stricmp folds to lower case: '_' (0x5F) sorts before 'a'. Bytes above ASCII compare
+    // unsigned and keep their case.
     const std::vector<Case> cases = {
         {"BR6120", "br6120", 0}, {"", "", 0},      {"abc", "abd", -1}, {"ABD", "abc", 1},
-        {"ab", "abc", -1},       {"abc", "AB", 1}, {"_", "a", -1},  // '_' (0x5F) sorts before 'a'
-                                                                    // as _stricmp compares lower
-                                                                    // case
-        {"\xE4", "\xC4", 1},  // bytes above ASCII compare as unsigned and keep their case
+        {"ab", "abc", -1},       {"abc", "AB", 1}, {"_", "a", -1},     {"\xE4", "\xC4", 1},
     };
     for (const auto& c : cases) {
         const int result = platform::CompareNoCase(c.left, c.right);
