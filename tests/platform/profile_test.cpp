@@ -12,28 +12,15 @@
 
 #include "platform/device_io.h"
 #include "platform/text.h"
-#include "scratch_folder.h"
+#include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
-}
-
-class ProfileTest : public ::testing::Test {
-protected:
-    ProfileTest() : m_Scratch(true) {}
-    const fs::path& Root() const { return m_Scratch.Path(); }
-
-    oxbend_test::ScratchFolder m_Scratch;
-};
+using oxbend_test::ReadBytes;
+using oxbend_test::WriteBytes;
+using ProfileTest = oxbend_test::ScratchFolderTest;
 
 // LF and CR LF endings mixed, blanks around names and values, a duplicate section.
 const char kSettings[] =

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "scratch_folder.h"
+#include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -18,16 +18,13 @@ void Touch(const fs::path& file) {
     std::ofstream(file) << "x";
 }
 
-class WinPathTest : public ::testing::Test {
+class WinPathTest : public oxbend_test::ScratchFolderTest {
 protected:
-    WinPathTest() : m_Scratch(true) {
+    WinPathTest() {
         Touch(Root() / "param.ini");
         Touch(Root() / "Configuration/System/MPToolSetting.ini");
         Touch(Root() / "MP_SSD_NODE/AutoMapping.ini");
     }
-    const fs::path& Root() const { return m_Scratch.Path(); }
-
-    oxbend_test::ScratchFolder m_Scratch;
 };
 
 struct MapCase {

@@ -1,14 +1,19 @@
 // A fresh folder under the system's temporary folder, removed at the end of a test. With
 // `enter` the test runs inside it: it becomes the current folder and the drive table is rebuilt,
 // so drive C is this folder (OXBEND_DRIVES is cleared for that); both are restored afterwards.
+// ScratchFolderTest is a fixture whose test runs inside one.
 #pragma once
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
+
+#include <gtest/gtest.h>
 
 #include "platform/win_path.h"
 
@@ -48,5 +53,23 @@ private:
     std::filesystem::path m_Path;
     std::filesystem::path m_Previous;
 };
+
+class ScratchFolderTest : public ::testing::Test {
+protected:
+    ScratchFolderTest() : m_Scratch(true) {}
+    const std::filesystem::path& Root() const { return m_Scratch.Path(); }
+
+private:
+    ScratchFolder m_Scratch;
+};
+
+inline std::string ReadBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
 
 }  // namespace oxbend_test

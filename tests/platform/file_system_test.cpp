@@ -1,0 +1,243 @@
+#include "platform/file_system.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/text.h"
+#include "support/scratch_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using oxbend_test::ReadBytes;
+using oxbend_test::WriteBytes;
+
+class FileSystemTest : public oxbend_test::ScratchFolderTest {
+protected:
+    // Runs a call and checks its result and the last OS error it left.
+    static void Expect(bool result, bool expected, std::uint32_t error, const std::string& what) {
+        EXPECT_EQ(result, expected) << what;
+        EXPECT_EQ(platform::GetLastOsError(), error) << what;
+    }
+};
+
+TEST_F(FileSystemTest, CreatesFoldersWithWindowsErrors) {
+    const struct {
+        const char* path;
+        bool ok;
+        std::uint32_t error;
+    } cases[] = {
+        {".\\Reports", true, platform::kErrorSuccess},
+        {".\\Reports", false, platform::kErrorAlreadyExists},
+        {"REPORTS\\", false, platform::kErrorAlreadyExists},
+        {"Missing\\Child", false, platform::kErrorPathNotFound},
+        {"C:\\Reports\\Slot1", true, platform::kErrorSuccess},
+        {"Q:\\Reports", false, platform::kErrorPathNotFound},
+    };
+    for (const auto& c : cases) {
+        Expect(platform::CreateFolder(c.path), c.ok, c.error, c.path);
+    }
+    EXPECT_TRUE(fs::is_directory(Root() / "Reports/Slot1"));
+    EXPECT_FALSE(fs::exists(Root() / "Missing"));
+}
+
+TEST_F(FileSystemTest, CreatesWholeFolderPaths) {
+    Expect(platform::CreateFolders("C:\\D_Reports\\01_EraseAll\\Fail_Log\\"), true,
+           platform::kErrorSuccess, "new path");
+    EXPECT_TRUE(platform::FolderExists(".\\d_reports\\01_eraseall\\FAIL_LOG"));
+    Expect(platform::CreateFolders("d_reports\\01_EraseAll"), true, platform::kErrorAlreadyExists,
+           "existing path");
+    WriteBytes(Root() / "file", "x");
+    Expect(platform::CreateFolders("file\\sub"), false, platform::kErrorPathNotFound,
+           "through a file");
+}
+
+TEST_F(FileSystemTest, RemovesOnlyEmptyFolders) {
+    fs::create_directories(Root() / "Temp/Inner");
+    Expect(platform::RemoveFolder("temp"), false, platform::kErrorDirNotEmpty, "not empty");
+    Expect(platform::RemoveFolder("Temp\\INNER"), true, platform::kErrorSuccess, "empty");
+    Expect(platform::RemoveFolder("Temp\\Inner"), false, platform::kErrorFileNotFound, "gone");
+    WriteBytes(Root() / "Temp/f", "x");
+    Expect(platform::RemoveFolder("Temp\\f"), false, platform::kErrorDirectory, "a file");
+}
+
+TEST_F(FileSystemTest, ReadsAndWritesWholeFilesByteForByte) {
+    const std::string bytes("line\r\nbare\n\0\xff end", 17);
+    Expect(platform::WriteWholeFile(".\\Data.bin", bytes), true, platform::kErrorSuccess, "write");
+    std::string back;
+    Expect(platform::ReadWholeFile("DATA.BIN", back), true, platform::kErrorSuccess, "read");
+    EXPECT_EQ(back, bytes);
+    Expect(platform::WriteWholeFile("data.bin", "short"), true, platform::kErrorSuccess, "again");
+    EXPECT_EQ(ReadBytes(Root() / "Data.bin"), "short");
+    EXPECT_EQ(std::distance(fs::directory_iterator(Root()), fs::directory_iterator()), 1);
+
+    Expect(platform::ReadWholeFile("none.bin", back), false, platform::kErrorFileNotFound, "file");
+    EXPECT_TRUE(back.empty());
+    Expect(platform::ReadWholeFile("none\\a.bin", back), false, platform::kErrorPathNotFound,
+           "folder");
+    Expect(platform::WriteWholeFile("none\\a.bin", "x"), false, platform::kErrorPathNotFound,
+           "write into missing folder");
+    fs::create_directory(Root() / "Dir");
+    Expect(platform::WriteWholeFile("Dir", "x"), false, platform::kErrorAccessDenied, "a folder");
+}
+
+TEST_F(FileSystemTest, AppendsAndCreatesExclusively) {
+    Expect(platform::AppendToFile("log.txt", "a\r\n"), true, platform::kErrorSuccess, "create");
+    Expect(platform::AppendToFile("LOG.TXT", "b\r\n"), true, platform::kErrorSuccess, "append");
+    EXPECT_EQ(ReadBytes(Root() / "log.txt"), "a\r\nb\r\n");
+
+    Expect(platform::CreateNewFile("lock.txt", "first"), true, platform::kErrorSuccess, "new");
+    Expect(platform::CreateNewFile("LOCK.txt", "second"), false, platform::kErrorFileExists,
+           "exists");
+    EXPECT_EQ(ReadBytes(Root() / "lock.txt"), "first");
+}
+
+TEST_F(FileSystemTest, ConcurrentAppendsKeepWholeLines) {
+    constexpr int kSlots = 24;
+    constexpr int kLines = 100;
+    std::vector<std::thread> workers;
+    for (int slot = 1; slot <= kSlots; ++slot) {
+        workers.emplace_back([slot] {
+            for (int n = 0; n < kLines; ++n) {
+                platform::AppendToFile("Summary.log",
+                                       platform::Format("slot %02d line %03d\r\n", slot, n));
+            }
+        });
+    }
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    std::ifstream in(Root() / "Summary.log", std::ios::binary);
+    std::vector<int> next(kSlots + 1, 0);
+    std::string line;
+    int count = 0;
+    while (std::getline(in, line)) {
+        int slot = 0, n = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "slot %d line %d\r", &slot, &n), 2) << line;
+        ASSERT_EQ(line.size(), 17u) << line;  // with its CR
+        EXPECT_EQ(n, next[slot]++);
+        ++count;
+    }
+    EXPECT_EQ(count, kSlots * kLines);
+}
+
+TEST_F(FileSystemTest, CopiesMovesAndDeletes) {
+    WriteBytes(Root() / "src.bin", "source");
+    WriteBytes(Root() / "dst.bin", "old");
+    const auto past = fs::last_write_time(Root() / "src.bin") - std::chrono::hours(30);
+    fs::last_write_time(Root() / "src.bin", past);
+
+    Expect(platform::CopyFileTo("SRC.bin", "dst.bin", true), false, platform::kErrorFileExists,
+           "copy onto existing");
+    EXPECT_EQ(ReadBytes(Root() / "dst.bin"), "old");
+    Expect(platform::CopyFileTo("SRC.bin", "DST.BIN", false), true, platform::kErrorSuccess,
+           "copy replacing");
+    EXPECT_EQ(ReadBytes(Root() / "dst.bin"), "source");
+    EXPECT_EQ(fs::last_write_time(Root() / "dst.bin"), past);
+    Expect(platform::CopyFileTo("none.bin", "x.bin", false), false, platform::kErrorFileNotFound,
+           "copy missing");
+    Expect(platform::CopyFileTo("src.bin", "none\\x.bin", false), false,
+           platform::kErrorPathNotFound, "copy into missing folder");
+
+    Expect(platform::MoveFileTo("src.bin", "dst.bin"), false, platform::kErrorAlreadyExists,
+           "move onto existing");
+    Expect(platform::MoveFileTo("src.bin", "moved.bin"), true, platform::kErrorSuccess, "move");
+    EXPECT_FALSE(fs::exists(Root() / "src.bin"));
+    WriteBytes(Root() / "new.bin", "newer");
+    Expect(platform::MoveFileTo("new.bin", "MOVED.bin", true), true, platform::kErrorSuccess,
+           "move replacing");
+    EXPECT_EQ(ReadBytes(Root() / "moved.bin"), "newer");
+    fs::create_directories(Root() / "Folder/Inner");
+    Expect(platform::MoveFileTo("folder", "Renamed"), true, platform::kErrorSuccess, "folder");
+    EXPECT_TRUE(fs::is_directory(Root() / "Renamed/Inner"));
+
+    Expect(platform::DeleteFileAt("Moved.bin"), true, platform::kErrorSuccess, "delete");
+    Expect(platform::DeleteFileAt("moved.bin"), false, platform::kErrorFileNotFound, "again");
+    Expect(platform::DeleteFileAt("renamed"), false, platform::kErrorAccessDenied, "a folder");
+    EXPECT_TRUE(platform::FileExists("DST.bin"));
+    EXPECT_FALSE(platform::FileExists("renamed"));
+    EXPECT_TRUE(platform::FolderExists("renamed"));
+    EXPECT_FALSE(platform::FolderExists("dst.bin"));
+}
+
+TEST_F(FileSystemTest, GivesSizeAndLastWriteTime) {
+    WriteBytes(Root() / "f.txt", "12345");
+    const auto before = std::chrono::system_clock::now() - std::chrono::minutes(1);
+    platform::FileEntry info;
+    Expect(platform::GetFileInfo(".\\F.TXT", info), true, platform::kErrorSuccess, "file");
+    EXPECT_EQ(info.name, "f.txt");
+    EXPECT_FALSE(info.isFolder);
+    EXPECT_EQ(info.size, 5u);
+    EXPECT_GT(info.lastWrite, before);
+    EXPECT_LT(info.lastWrite, before + std::chrono::minutes(2));
+    Expect(platform::GetFileInfo("none.txt", info), false, platform::kErrorFileNotFound, "none");
+}
+
+TEST_F(FileSystemTest, ListsMatchesSortedByName) {
+    fs::create_directories(Root() / "Cfg/Sub");
+    for (const char* name : {"b.ini", "A.ini", "_x.ini", "c.txt", "readme", "a.inix"}) {
+        WriteBytes(Root() / "Cfg" / name, name);
+    }
+    const auto names = [](const std::string& pattern) {
+        std::vector<platform::FileEntry> found;
+        EXPECT_TRUE(platform::FindFiles(pattern, found)) << pattern;
+        std::string joined;
+        for (const platform::FileEntry& entry : found) {
+            joined += entry.name + (entry.isFolder ? "/ " : " ");
+        }
+        return joined;
+    };
+    EXPECT_EQ(names("cfg\\*.ini"), "A.ini b.ini _x.ini ");
+    EXPECT_EQ(names(".\\CFG\\*.INI"), "A.ini b.ini _x.ini ");
+    EXPECT_EQ(names("C:\\Cfg\\*.*"), "A.ini a.inix b.ini c.txt readme Sub/ _x.ini ");
+    EXPECT_EQ(names("Cfg\\?.ini"), "A.ini b.ini ");
+    EXPECT_EQ(names("Cfg\\README"), "readme ");
+    EXPECT_EQ(names("Cfg\\*.bin"), "");
+    EXPECT_EQ(platform::GetLastOsError(), platform::kErrorFileNotFound);
+
+    std::vector<platform::FileEntry> found;
+    ASSERT_TRUE(platform::FindFiles("cfg\\b.ini", found));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].size, 5u);
+    Expect(platform::FindFiles("Nothing\\*.*", found), false, platform::kErrorPathNotFound,
+           "missing folder");
+}
+
+TEST(Wildcard, MatchesAsWindowsDoes) {
+    const struct {
+        const char* name;
+        const char* pattern;
+        bool match;
+    } cases[] = {
+        {"param.ini", "*.ini", true},
+        {"PARAM.INI", "*.ini", true},
+        {"param.ini.bak", "*.ini", false},
+        {"param.ini", "*.*", true},
+        {"README", "*.*", true},
+        {"README", "*", true},
+        {"README", "READ*", true},
+        {"a.b.c", "*.c", true},
+        {"ab", "?b", true},
+        {"b", "?b", false},
+        {"Slot1_Report.txt", "*_Report.txt", true},
+        {"x", "x.*", true},
+        {"xy", "x.*", false},
+        {"", "*", true},
+        {"abc", "a*b*c", true},
+        {"acb", "a*b*c", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::MatchesWildcard(c.name, c.pattern), c.match)
+            << c.name << " ~ " << c.pattern;
+    }
+}
+
+}  // namespace
