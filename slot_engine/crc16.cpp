@@ -31,13 +31,15 @@ void InitCrc16(std::uint16_t& crc) {
 }
 
 void UpdateCrc16(std::uint16_t& crc, const std::uint8_t* bytes, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < count; ++i) {
         FoldCrc16(crc, bytes[i]);
+    }
 }
 
 void UpdateCrc16Text(std::uint16_t& crc, std::string_view text) {
-    for (char c : text)
+    for (char c : text) {
         FoldCrc16(crc, static_cast<std::uint8_t>(c));
+    }
 }
 
 void FinishCrc16(std::uint16_t& crc) {
@@ -72,8 +74,9 @@ std::uint16_t Crc16Ccitt(const std::uint8_t* bytes, std::size_t count, std::uint
             const bool top = (crc & 0x8000) != 0;
             const bool in = (byte & 0x80) != 0;
             crc = static_cast<std::uint16_t>(crc << 1);
-            if (top != in)
+            if (top != in) {
                 crc ^= 0x1021;
+            }
             byte = static_cast<std::uint8_t>(byte << 1);
         }
     }

@@ -92,8 +92,9 @@ void ClearErrorCodeMap() {
 }
 
 std::string LookupErrorCodeNumber(std::string code) {
-    if (code.size() < 2 || code[1] != '_')
+    if (code.size() < 2 || code[1] != '_') {
         return code;
+    }
 
     std::int32_t number = kUnknownErrorNumber;
     auto found = ErrorCodeMap.find(code);
@@ -103,7 +104,8 @@ std::string LookupErrorCodeNumber(std::string code) {
         generic[2] = 'x';
         found = ErrorCodeMap.find(generic);
     }
-    if (found != ErrorCodeMap.end())
+    if (found != ErrorCodeMap.end()) {
         number = found->second;
+    }
     return platform::Format("0x%03X", static_cast<unsigned>(number));
 }

@@ -45,8 +45,9 @@ std::string ReadGeneralInfo(const char* key, std::size_t maxChars) {
 // setting is empty.
 bool LocateFlashMap(std::string& file, std::string& section) {
     const std::string fileName = ReadGeneralInfo("FlashTypeFile", kMaxPathChars);
-    if (fileName.empty())
+    if (fileName.empty()) {
         return false;
+    }
     file = platform::Format("%s%s", kFlashMapFolder, fileName.c_str());
     section = ReadGeneralInfo("FlashCEType", kMaxPathChars);
     return !section.empty();
@@ -63,8 +64,9 @@ std::uint16_t PackageCeMask(const std::string& file, const std::string& section,
             mask |= bit;
             break;
         }
-        if (value.find(platform::Format("CE%d,", ce)) != std::string::npos)
+        if (value.find(platform::Format("CE%d,", ce)) != std::string::npos) {
             mask |= bit;
+        }
     }
     return mask;
 }
@@ -72,8 +74,9 @@ std::uint16_t PackageCeMask(const std::string& file, const std::string& section,
 bool ReadPackageMasks(std::uint16_t (&masks)[kFlashPackageCount]) {
     std::string file;
     std::string section;
-    if (!LocateFlashMap(file, section))
+    if (!LocateFlashMap(file, section)) {
         return false;
+    }
     for (int package = 0; package < kFlashPackageCount; ++package) {
         masks[package] = PackageCeMask(file, section, package);
     }
@@ -86,8 +89,9 @@ std::int32_t GetTestStation() {
     // The setting keeps at most nine characters ("RDTResult").
     const std::string word = ReadGeneralInfo("TestStation", 9);
     for (const StationWord& entry : kStationWords) {
-        if (word == entry.text)
+        if (word == entry.text) {
             return entry.station;
+        }
     }
     return 1;
 }
@@ -102,8 +106,9 @@ std::string GetStationFolderName(std::int32_t station) {
 std::string GetModuleDirectory() {
     std::string folder = platform::ProgramFolderText();
     // A program in a drive's root gives "C:\"; the folder is then "C:".
-    if (!folder.empty() && folder.back() == '\\')
+    if (!folder.empty() && folder.back() == '\\') {
         folder.pop_back();
+    }
     return folder;
 }
 
@@ -134,8 +139,9 @@ std::string GetDefaultParamPath() {
 
 std::string GetFlashPackageOfCE(int ce, bool numberOnly) {
     std::uint16_t masks[kFlashPackageCount] = {};
-    if (ce < 0 || ce > kMaxCeNumber || !ReadPackageMasks(masks))
+    if (ce < 0 || ce > kMaxCeNumber || !ReadPackageMasks(masks)) {
         return "";
+    }
     for (int package = 0; package < kFlashPackageCount; ++package) {
         if (masks[package] & (1u << ce)) {
             return platform::Format(numberOnly ? "%d" : "F%d", package);
@@ -146,17 +152,20 @@ std::string GetFlashPackageOfCE(int ce, bool numberOnly) {
 
 std::uint16_t GetFlashCEMap() {
     std::uint16_t masks[kFlashPackageCount] = {};
-    if (!ReadPackageMasks(masks))
+    if (!ReadPackageMasks(masks)) {
         return 0;
+    }
     std::uint16_t all = 0;
-    for (std::uint16_t mask : masks)
+    for (std::uint16_t mask : masks) {
         all |= mask;
+    }
     return all;
 }
 
 int CreateFolderPath(const std::string& path) {
-    if (path.size() > kMaxPathChars)
+    if (path.size() > kMaxPathChars) {
         return 0;
+    }
     // A trailing backslash names the same folder as the text without it.
     const std::size_t pathEnd =
         (!path.empty() && path.back() == '\\') ? path.size() - 1 : path.size();
@@ -166,11 +175,13 @@ int CreateFolderPath(const std::string& path) {
         if (!platform::CreateFolder(folder)) {
             const std::uint32_t error = platform::GetLastOsError();
             if (error == platform::kErrorPathNotFound) {
-                if (cut == 0)
+                if (cut == 0) {
                     return 0;
+                }
                 const std::size_t previous = path.rfind('\\', cut - 1);
-                if (previous == std::string::npos)
+                if (previous == std::string::npos) {
                     return 0;
+                }
                 cut = previous;
                 continue;
             }
@@ -179,8 +190,9 @@ int CreateFolderPath(const std::string& path) {
                 return 0;
             }
         }
-        if (cut >= pathEnd)
+        if (cut >= pathEnd) {
             return 1;
+        }
         const std::size_t next = path.find('\\', cut + 1);
         cut = (next == std::string::npos) ? path.size() : next;
     }
@@ -190,17 +202,20 @@ int CreateFolderPath(const std::string& path) {
 std::uint32_t GetFolderSize(const std::string& folder) {
     const std::string pattern = platform::Format("%s\\*.*", folder.c_str());
     std::vector<platform::FileEntry> entries;
-    if (pattern.size() > kMaxPathChars || !platform::FindFiles(pattern, entries))
+    if (pattern.size() > kMaxPathChars || !platform::FindFiles(pattern, entries)) {
         return 0;
+    }
     std::uint32_t total = 0;
     for (const platform::FileEntry& entry : entries) {
         const std::string entryPath =
             platform::Format("%s\\%s", folder.c_str(), entry.name.c_str());
-        if (entryPath.size() > kMaxPathChars)
+        if (entryPath.size() > kMaxPathChars) {
             continue;
+        }
         if (entry.isFolder) {
-            if (entry.name != "." && entry.name != "..")
+            if (entry.name != "." && entry.name != "..") {
                 total += GetFolderSize(entryPath);
+            }
         } else {
             total += static_cast<std::uint32_t>(entry.size);
         }

@@ -97,8 +97,9 @@ TEST_F(ErrorCodeMapTest, HoldsEveryCodeOnceWithUniqueNumbersAlsoAfterRefill) {
     InitErrorCodeMap();
     ASSERT_EQ(ErrorCodeMap.size(), 342u);
     std::set<std::int32_t> numbers;
-    for (const auto& [code, number] : ErrorCodeMap)
+    for (const auto& [code, number] : ErrorCodeMap) {
         numbers.insert(number);
+    }
     EXPECT_EQ(numbers.size(), 342u);
     EXPECT_EQ(ErrorCodeMap.at("UID_A"), 0x900);
     EXPECT_EQ(ErrorCodeMap.at("UID_F"), 0x905);

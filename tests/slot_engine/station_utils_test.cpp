@@ -174,8 +174,9 @@ TEST_F(StationUtilsTest, MissingFlashMapSettingsGiveNoCes) {
     for (const Row& row : rows) {
         fs::remove_all("Configuration");
         WriteSettings(row.settings);
-        if (row.writeMap)
+        if (row.writeMap) {
             WriteFile("Configuration/Flash Map Cfg/Map.ini", map);
+        }
         EXPECT_EQ(GetFlashCEMap(), 0) << row.settings;
         EXPECT_EQ(GetFlashPackageOfCE(0, false), "") << row.settings;
     }
@@ -183,8 +184,9 @@ TEST_F(StationUtilsTest, MissingFlashMapSettingsGiveNoCes) {
 
 std::string Levels(const std::string& base, int count, const std::string& name = "L") {
     std::string path = base;
-    for (int level = 1; level <= count; ++level)
+    for (int level = 1; level <= count; ++level) {
         path += "\\" + name + std::to_string(level);
+    }
     return path;
 }
 
@@ -247,8 +249,25 @@ TEST_F(StationUtilsTest, FolderSizeAddsFilesOfTheWholeTree) {
         {".\\Tree", 35},  {".\\Tree\\Sub", 5}, {".\\Tree\\Empty", 0},
         {".\\Hollow", 0}, {".\\Missing", 0},   {".\\Deep", 8},
     };
-    for (const Row& row : rows)
+    for (const Row& row : rows) {
         EXPECT_EQ(GetFolderSize(row.folder), row.size) << row.folder;
+    }
+}
+
+TEST_F(StationUtilsTest, FolderSizeSkipsEntriesBeyondMaxPath) {
+    // A folder text of 250 characters: "name" fits (255), a 20-character name does not (271).
+    const std::string folder = ".\\" + std::string(50, 'a') + "\\" + std::string(50, 'b') + "\\" +
+                               std::string(50, 'c') + "\\" + std::string(50, 'd') + "\\" +
+                               std::string(44, 'e');
+    ASSERT_EQ(folder.size(), 250u);
+    const fs::path host = platform::ToHostPath(folder);
+    WriteFile(host / "name", std::string(3, 'n'));
+    WriteFile(host / std::string(20, 'l'), std::string(7, 'l'));
+    EXPECT_EQ(GetFolderSize(folder), 3u);
+    // The listing pattern itself must fit: folder text of 256 characters gives nothing.
+    const std::string deeper = folder + "\\sixth";
+    WriteFile(platform::ToHostPath(deeper) / "f", std::string(4, 'f'));
+    EXPECT_EQ(GetFolderSize(deeper), 0u);
 }
 
 TEST(DebugTraceOutput, OneLineCutAt260Characters) {
