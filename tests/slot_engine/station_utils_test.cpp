@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -13,40 +11,24 @@
 #include "platform/win_path.h"
 #include "slot_engine/settings_paths.h"
 #include "slot_engine/station_globals.h"
+#include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A fresh temporary folder made the current folder for the test's life; the previous current
-// folder comes back afterwards.
-class StationUtilsTest : public ::testing::Test {
+// Each test runs inside a fresh scratch folder, which is also drive C.
+class StationUtilsTest : public oxbend_test::ScratchFolderTest {
 protected:
-    void SetUp() override {
-        m_Previous = fs::current_path();
-        std::random_device random;
-        m_Folder = fs::temp_directory_path() /
-                   ("oxbend_station_utils_" + std::to_string(random()) + std::to_string(random()));
-        fs::create_directories(m_Folder);
-        fs::current_path(m_Folder);
-    }
-    void TearDown() override {
-        fs::current_path(m_Previous);
-        fs::remove_all(m_Folder);
-    }
-
     static void WriteFile(const fs::path& relative, const std::string& content) {
         fs::create_directories(fs::path(relative).parent_path());
-        std::ofstream(relative, std::ios::binary) << content;
+        oxbend_test::WriteBytes(relative, content);
     }
 
     static void WriteSettings(const std::string& generalInfoLines) {
         WriteFile("Configuration/System/MPToolSetting.ini",
                   "[General Info]\r\n" + generalInfoLines);
     }
-
-    fs::path m_Folder;
-    fs::path m_Previous;
 };
 
 TEST_F(StationUtilsTest, StationWordGivesStationNumber) {
@@ -206,6 +188,7 @@ TEST_F(StationUtilsTest, CreateFolderPathMakesAtMostFiveLevels) {
         {Levels(".\\Trail", 4) + "\\", 1, "Trail/L1/L2/L3/L4", ""},
         {Levels(".\\Six", 5), 0, "Six/L1/L2/L3/L4", "Six/L1/L2/L3/L4/L5"},
         {Levels(".\\Exist\\Deep", 4), 1, "Exist/Deep/L1/L2/L3/L4", ""},
+        {"C:\\Abs\\L1\\L2", 1, "Abs/L1/L2", ""},
         {"Q:\\NoDrive\\A", 0, "", ""},
         {".\\Exist\\file.txt", 0, "", ""},  // a file is no folder
         {".\\Exist\\file.txt\\Sub", 0, "", ""},
