@@ -1,0 +1,93 @@
+#include "sim/bench.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/device_io.h"
+#include "platform/win_path.h"
+#include "sim/bench_file.h"
+#include "sim/device_path.h"
+#include "sim/sim_device.h"
+
+namespace sim {
+
+std::string SlotDevicePath(BenchMode mode, const SlotConfig& slot) {
+    if (mode == BenchMode::Tester) {
+        return TesterDevicePath(slot.tester.diskNumber);
+    }
+    const BridgeConfig& bridge = slot.bridge;
+    return BridgeDevicePath(bridge.vendor, bridge.product, bridge.revision, bridge.serial);
+}
+
+Bench::Bench(const BenchConfig& config) : m_Config(config) {
+    const UnlockHandshake handshake = config.unlockHandshake
+                                          ? *config.unlockHandshake
+                                          : LoadUnlockHandshake().value_or(kDefaultUnlockHandshake);
+    for (const SlotConfig& slotConfig : m_Config.slots) {
+        // Each slot draws from its own stream of the bench seed.
+        const std::uint32_t seed =
+            m_Config.seed * 1000003u + static_cast<std::uint32_t>(slotConfig.slot);
+        auto slot = std::make_shared<SimSlot>(slotConfig, m_Config.mode, handshake, seed);
+        const std::string path = SlotDevicePath(m_Config.mode, slotConfig);
+        platform::RegisterDevice(path, std::make_shared<SimDevice>(slot));
+        m_Slots.push_back(std::move(slot));
+        m_Paths.push_back(path);
+    }
+}
+
+Bench::~Bench() {
+    for (const std::string& path : m_Paths) {
+        platform::UnregisterDevice(path);
+    }
+}
+
+std::unique_ptr<Bench> Bench::Create(const BenchConfig& config) {
+    return std::unique_ptr<Bench>(new Bench(config));
+}
+
+std::unique_ptr<Bench> Bench::Load(const std::string& path, std::string* error) {
+    std::string windowsPath = path;
+    if (path.find('\\') == std::string::npos) {
+        // A host path: the profile functions take Windows path texts.
+        windowsPath = platform::ToWindowsPath(std::filesystem::absolute(path));
+        if (windowsPath.empty()) {
+            if (error != nullptr) {
+                *error = "bench file " + path + " lies on no drive";
+            }
+            return nullptr;
+        }
+    }
+    std::optional<BenchConfig> config = ReadBenchFile(windowsPath, error);
+    if (!config) {
+        return nullptr;
+    }
+    return Create(*config);
+}
+
+std::shared_ptr<SimSlot> Bench::Slot(int slotNumber) const {
+    for (const auto& slot : m_Slots) {
+        if (slot->config.slot == slotNumber) {
+            return slot;
+        }
+    }
+    return nullptr;
+}
+
+std::string Bench::DevicePath(int slotNumber) const {
+    for (std::size_t i = 0; i < m_Slots.size(); ++i) {
+        if (m_Slots[i]->config.slot == slotNumber) {
+            return m_Paths[i];
+        }
+    }
+    return {};
+}
+
+std::unique_ptr<Bench> LoadBenchFromEnvironment(std::string* error) {
+    const char* path = std::getenv(kBenchEnvironmentVariable);
+    if (path == nullptr || *path == '\0') {
+        return nullptr;
+    }
+    return Bench::Load(path, error);
+}
+
+}  // namespace sim

@@ -1,0 +1,57 @@
+// A simulated bench: the slots of a bench description, each registered with the device I/O
+// stand-in under its device path, for as long as the Bench lives.
+//
+//   auto bench = sim::Bench::Load("/path/bench.ini", &error);   // or Bench::Create(config)
+//   bench->Slot(3)->InjectFault(*sim::FaultRule::Parse("ata:EC status=2 once"));
+//   bench->Slot(3)->Locked([](sim::SimSlot& s) { return s.drive.code; });
+//
+// The program picks its bench with LoadBenchFromEnvironment: when OXBEND_BENCH names a bench
+// file, every device the station opens is simulated.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sim/bench_config.h"
+#include "sim/sim_slot.h"
+
+namespace sim {
+
+inline constexpr char kBenchEnvironmentVariable[] = "OXBEND_BENCH";
+
+class Bench {
+public:
+    // Builds the slots and registers their devices (replacing devices under the same paths).
+    static std::unique_ptr<Bench> Create(const BenchConfig& config);
+    // Reads a bench file (a host path or a Windows path text); nothing and the reason in `error`
+    // when the file cannot be read or holds a bad entry.
+    static std::unique_ptr<Bench> Load(const std::string& path, std::string* error = nullptr);
+    ~Bench();
+    Bench(const Bench&) = delete;
+    Bench& operator=(const Bench&) = delete;
+
+    BenchMode Mode() const { return m_Config.mode; }
+    const BenchConfig& Config() const { return m_Config; }
+    // The slot with this slot number; null when the bench has none.
+    std::shared_ptr<SimSlot> Slot(int slotNumber) const;
+    const std::vector<std::shared_ptr<SimSlot>>& Slots() const { return m_Slots; }
+    // The path a slot's device is registered under.
+    std::string DevicePath(int slotNumber) const;
+
+private:
+    explicit Bench(const BenchConfig& config);
+
+    BenchConfig m_Config;
+    std::vector<std::shared_ptr<SimSlot>> m_Slots;
+    std::vector<std::string> m_Paths;
+};
+
+// The device path of a slot of a bench description.
+std::string SlotDevicePath(BenchMode mode, const SlotConfig& slot);
+
+// The bench named by OXBEND_BENCH, registered; null when the variable is not set, or when the
+// file cannot be loaded (the reason in `error`).
+std::unique_ptr<Bench> LoadBenchFromEnvironment(std::string* error = nullptr);
+
+}  // namespace sim

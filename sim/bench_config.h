@@ -1,0 +1,122 @@
+// What a bench is made of, as the bench file (or a test) describes it: the mode, the slots, and
+// per slot the tester or bridge and the drive behind it. Plain data; the bench file reader fills
+// it (bench_file.h) and Bench builds the simulated devices from it (bench.h).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sim/fault_rule.h"
+#include "tester_link/unlock_key.h"
+
+namespace sim {
+
+enum class BenchMode { Tester, Bridge };
+
+// The code a controller runs.
+enum class CodeState { Boot, Burner, Flash, SelfBurnIn };
+
+enum class CellType { SLC, MLC, TLC };
+
+struct FlashGeometry {
+    std::uint32_t ceCount = 4;
+    std::uint32_t channels = 2;
+    std::uint32_t diesPerCe = 1;
+    std::uint32_t planes = 2;
+    std::uint32_t blocksPerCe = 1024;
+    std::uint32_t pagesPerBlock = 256;
+    std::uint32_t pageBytes = 16384;
+    CellType cellType = CellType::TLC;
+};
+
+struct BadBlock {
+    std::uint32_t ce = 0;
+    std::uint32_t block = 0;
+    bool operator==(const BadBlock&) const = default;
+};
+
+struct DriveConfig {
+    bool present = true;
+    // Controller chip: the IC version code of its version register (0 VL7040, 1 QN3318,
+    // 2 BR6120, 3 unknown).
+    std::uint8_t icVersionCode = 2;
+    // Flash ID of every populated CE position (7 ID bytes and the extra byte).
+    std::array<std::uint8_t, 8> flashId{0x98, 0x3C, 0x98, 0xB3, 0x76, 0x72, 0x08, 0x00};
+    // Populated CE positions (bit n = position n); 0 means the first ceCount positions.
+    std::uint64_t cePositionMask = 0;
+    FlashGeometry geometry;
+    std::uint32_t ddrSizeMB = 512;
+    std::string dashVersion = "01";
+    // User-addressable sectors; 0 means the whole flash.
+    std::uint64_t capacitySectors = 0;
+    std::string serialNumber = "OXB0000000001";
+    std::string model = "OXBEND SATA SSD";
+    std::string bootModel = "VL00 BOOT";
+    std::uint16_t securityWord = 0;  // IDENTIFY word 128
+    bool devSleepEnabled = false;    // IDENTIFY word 79 bit 8
+    CodeState powerOnCode = CodeState::Boot;
+    std::string bootName = "SBR0A100";
+    std::string burnerName = "SBB0A100";
+    std::string flashName = "SBF0A100";
+    std::string selfBurnInName = "SBS0A100";
+    // Busy (0xD0) for this long after each power-on or card reset.
+    std::uint32_t powerOnBusyMs = 0;
+    std::vector<BadBlock> factoryBadBlocks;
+    // Further factory bad blocks per CE, placed by the bench seed.
+    std::uint32_t randomBadBlocksPerCe = 0;
+    // Error id and detail the controller reports in its system information (0 = none).
+    std::uint16_t sysInfoErrorId = 0;
+    std::uint32_t sysInfoErrorInfo = 0;
+};
+
+struct TesterConfig {
+    std::uint8_t kind = 4;
+    std::uint8_t number = 1;  // the tester number the USB page reports
+    std::uint8_t fwMajor = 3;
+    std::uint8_t fwMinor = 0x08;
+    std::uint32_t diskNumber = 1;  // "\\.\PhysicalDrive%d"
+    std::uint16_t usbVendorId = 0x13FE;
+    std::uint16_t usbProductId = 0x5200;
+    std::string signature = "VELMOR";
+    std::uint8_t usbGeneration = 3;
+    std::uint8_t sataGeneration = 3;
+    std::uint8_t sataPowerOn = 1;
+    std::uint8_t outputVoltage = 1;               // page byte 486: 1 5 V, 2 3.3 V
+    std::optional<std::uint16_t> calibrationRaw;  // zero-current reading ("TUCR" record)
+    std::uint16_t cardCurrentRaw = 0x0400;
+    std::uint16_t peakCurrentRaw = 0;  // highest reading after a clear; 0 = the card current
+    bool short5V = false;
+    bool short3V3 = false;
+};
+
+struct BridgeConfig {
+    std::string vendor = "Oxbend";
+    std::string product = "USB SATA Bridge";
+    std::string revision = "0100";
+    std::string serial;   // the bridge's USB serial; empty gives one made from the slot number
+    std::string usbPort;  // where the bridge hangs in the USB tree ("1-2.3"), for the topology
+};
+
+struct SlotConfig {
+    int slot = 1;
+    TesterConfig tester;
+    BridgeConfig bridge;
+    DriveConfig drive;
+    // Device-level faults.
+    std::uint32_t openError = 0;                 // OS error of every open (0 = opens)
+    std::optional<std::uint8_t> stuckCardState;  // the card never leaves this state
+    std::vector<FaultRule> faults;
+};
+
+struct BenchConfig {
+    BenchMode mode = BenchMode::Tester;
+    std::uint32_t seed = 1;
+    // The controllers' unlock handshake; none means the station settings' (LoadUnlockHandshake).
+    std::optional<UnlockHandshake> unlockHandshake;
+    std::vector<SlotConfig> slots;
+};
+
+}  // namespace sim

@@ -1,0 +1,392 @@
+#include "sim/bench_file.h"
+
+#include <cctype>
+#include <functional>
+#include <limits>
+#include <map>
+#include <sstream>
+
+#include "platform/profile.h"
+#include "platform/text.h"
+#include "sim/bench.h"
+
+namespace sim {
+namespace {
+
+using Entries = std::map<std::string, std::string>;  // lower-case key -> value
+
+Entries ReadSection(const std::string& path, const std::string& section) {
+    Entries entries;
+    for (const auto& [key, value] : platform::GetProfileSection(path, section)) {
+        entries[platform::ToLowerAscii(key)] = value;
+    }
+    return entries;
+}
+
+bool IsNumber(const std::string& text) {
+    if (text.empty()) {
+        return false;
+    }
+    std::size_t start =
+        text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') ? 2 : 0;
+    if (start == text.size()) {
+        return false;
+    }
+    for (std::size_t i = start; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (start == 2 ? !std::isxdigit(c) : !std::isdigit(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+template <class Integer>
+bool SetNumber(const std::string& text, Integer& out, std::uint64_t maximum) {
+    if (!IsNumber(text)) {
+        return false;
+    }
+    const std::uint64_t value = std::stoull(text, nullptr, 0);
+    if (value > maximum) {
+        return false;
+    }
+    out = static_cast<Integer>(value);
+    return true;
+}
+
+template <class Integer>
+std::function<bool(const std::string&)> Number(Integer& out) {
+    return [&out](const std::string& text) {
+        return SetNumber(text, out,
+                         static_cast<std::uint64_t>(std::numeric_limits<Integer>::max()));
+    };
+}
+
+std::function<bool(const std::string&)> Flag(bool& out) {
+    return [&out](const std::string& text) {
+        if (text != "0" && text != "1") {
+            return false;
+        }
+        out = text == "1";
+        return true;
+    };
+}
+
+std::function<bool(const std::string&)> Text(std::string& out) {
+    return [&out](const std::string& text) {
+        out = text;
+        return true;
+    };
+}
+
+std::vector<std::string> Words(const std::string& text) {
+    std::string spaced = text;
+    for (char& c : spaced) {
+        if (c == ',') {
+            c = ' ';
+        }
+    }
+    std::istringstream stream(spaced);
+    std::vector<std::string> words;
+    for (std::string word; stream >> word;) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+bool ParseFlashId(const std::string& text, std::array<std::uint8_t, 8>& id) {
+    const auto words = Words(text);
+    if (words.size() != 7 && words.size() != 8) {
+        return false;
+    }
+    id.fill(0);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (words[i].size() > 2 || !IsNumber("0x" + words[i])) {
+            return false;
+        }
+        id[i] = static_cast<std::uint8_t>(std::stoul(words[i], nullptr, 16));
+    }
+    return true;
+}
+
+bool ParseCePositions(const std::string& text, std::uint64_t& mask) {
+    mask = 0;
+    for (const std::string& word : Words(text)) {
+        unsigned position = 0;
+        if (!SetNumber(word, position, 63)) {
+            return false;
+        }
+        mask |= 1ull << position;
+    }
+    return mask != 0;
+}
+
+bool ParseBadBlocks(const std::string& text, std::vector<BadBlock>& list) {
+    list.clear();
+    for (const std::string& word : Words(text)) {
+        const auto colon = word.find(':');
+        BadBlock bad;
+        if (colon == std::string::npos || !SetNumber(word.substr(0, colon), bad.ce, 63) ||
+            !SetNumber(word.substr(colon + 1), bad.block, 0xFFFFFFFFull)) {
+            return false;
+        }
+        list.push_back(bad);
+    }
+    return true;
+}
+
+// "3.08": major in decimal, minor as two hexadecimal digits (the tester's own notation).
+bool ParseTesterVersion(const std::string& text, TesterConfig& tester) {
+    const auto dot = text.find('.');
+    if (dot == std::string::npos || dot + 3 != text.size()) {
+        return false;
+    }
+    unsigned major = 0;
+    if (!SetNumber(text.substr(0, dot), major, 255) || !IsNumber("0x" + text.substr(dot + 1))) {
+        return false;
+    }
+    tester.fwMajor = static_cast<std::uint8_t>(major);
+    tester.fwMinor = static_cast<std::uint8_t>(std::stoul(text.substr(dot + 1), nullptr, 16));
+    return true;
+}
+
+template <class Enum>
+std::function<bool(const std::string&)> Choice(Enum& out, std::map<std::string, Enum> names) {
+    return [&out, names](const std::string& text) {
+        const auto found = names.find(platform::ToLowerAscii(text));
+        if (found == names.end()) {
+            return false;
+        }
+        out = found->second;
+        return true;
+    };
+}
+
+using Setters = std::map<std::string, std::function<bool(const std::string&)>>;
+
+Setters SlotSetters(SlotConfig& slot, std::string& fault, bool& faultSeen) {
+    TesterConfig& t = slot.tester;
+    BridgeConfig& b = slot.bridge;
+    DriveConfig& d = slot.drive;
+    FlashGeometry& g = d.geometry;
+    Setters s;
+    s["present"] = Flag(d.present);
+    s["testerkind"] = Number(t.kind);
+    s["testernumber"] = Number(t.number);
+    s["testerfw"] = [&t](const std::string& v) { return ParseTesterVersion(v, t); };
+    s["disk"] = Number(t.diskNumber);
+    s["usbvendorid"] = Number(t.usbVendorId);
+    s["usbproductid"] = Number(t.usbProductId);
+    s["signature"] = Text(t.signature);
+    s["usbgen"] = Number(t.usbGeneration);
+    s["satagen"] = Number(t.sataGeneration);
+    s["satapoweron"] = Number(t.sataPowerOn);
+    s["outputvoltage"] = Number(t.outputVoltage);
+    s["calibrationraw"] = [&t](const std::string& v) {
+        std::uint16_t raw = 0;
+        if (!SetNumber(v, raw, 0xFFFF)) {
+            return false;
+        }
+        t.calibrationRaw = raw;
+        return true;
+    };
+    s["cardcurrentraw"] = Number(t.cardCurrentRaw);
+    s["peakcurrentraw"] = Number(t.peakCurrentRaw);
+    s["powershort"] = [&t](const std::string& v) {
+        const std::string lower = platform::ToLowerAscii(v);
+        if (lower != "none" && lower != "5v" && lower != "3v3" && lower != "both") {
+            return false;
+        }
+        t.short5V = lower == "5v" || lower == "both";
+        t.short3V3 = lower == "3v3" || lower == "both";
+        return true;
+    };
+    s["bridgevendor"] = Text(b.vendor);
+    s["bridgeproduct"] = Text(b.product);
+    s["bridgerevision"] = Text(b.revision);
+    s["bridgeserial"] = Text(b.serial);
+    s["usbport"] = Text(b.usbPort);
+    s["controller"] =
+        Choice(d.icVersionCode, std::map<std::string, std::uint8_t>{
+                                    {"vl7040", 0}, {"qn3318", 1}, {"br6120", 2}, {"unknown", 3}});
+    s["flashid"] = [&d](const std::string& v) { return ParseFlashId(v, d.flashId); };
+    s["cepositions"] = [&d](const std::string& v) { return ParseCePositions(v, d.cePositionMask); };
+    s["ces"] = Number(g.ceCount);
+    s["channels"] = Number(g.channels);
+    s["diesperce"] = Number(g.diesPerCe);
+    s["planes"] = Number(g.planes);
+    s["blocksperce"] = Number(g.blocksPerCe);
+    s["pagesperblock"] = Number(g.pagesPerBlock);
+    s["pagesize"] = Number(g.pageBytes);
+    s["celltype"] = Choice(
+        g.cellType, std::map<std::string, CellType>{
+                        {"slc", CellType::SLC}, {"mlc", CellType::MLC}, {"tlc", CellType::TLC}});
+    s["ddrsizemb"] = Number(d.ddrSizeMB);
+    s["dashversion"] = Text(d.dashVersion);
+    s["capacity"] = Number(d.capacitySectors);
+    s["serial"] = Text(d.serialNumber);
+    s["model"] = Text(d.model);
+    s["bootmodel"] = Text(d.bootModel);
+    s["securityword"] = Number(d.securityWord);
+    s["devsleep"] = Flag(d.devSleepEnabled);
+    s["codestate"] = Choice(
+        d.powerOnCode, std::map<std::string, CodeState>{{"boot", CodeState::Boot},
+                                                        {"burner", CodeState::Burner},
+                                                        {"flash", CodeState::Flash},
+                                                        {"selfburnin", CodeState::SelfBurnIn}});
+    s["bootname"] = Text(d.bootName);
+    s["burnername"] = Text(d.burnerName);
+    s["flashname"] = Text(d.flashName);
+    s["selfburninname"] = Text(d.selfBurnInName);
+    s["poweronbusyms"] = Number(d.powerOnBusyMs);
+    s["factorybadblocks"] = [&d](const std::string& v) {
+        return ParseBadBlocks(v, d.factoryBadBlocks);
+    };
+    s["randombadblocksperce"] = Number(d.randomBadBlocksPerCe);
+    s["sysinfoerrorid"] = Number(d.sysInfoErrorId);
+    s["sysinfoerrorinfo"] = Number(d.sysInfoErrorInfo);
+    s["openerror"] = Number(slot.openError);
+    s["stuckcardstate"] = [&slot](const std::string& v) {
+        std::uint8_t state = 0;
+        if (!SetNumber(v, state, 0xFF)) {
+            return false;
+        }
+        slot.stuckCardState = state;
+        return true;
+    };
+    s["fault"] = [&slot, &fault, &faultSeen](const std::string& v) {
+        faultSeen = true;
+        auto rule = FaultRule::Parse(v, &fault);
+        if (!rule) {
+            return false;
+        }
+        slot.faults.push_back(*rule);
+        return true;
+    };
+    return s;
+}
+
+// "Fault", "Fault1", "Fault12" are all fault entries.
+std::string SetterName(const std::string& key) {
+    if (key.rfind("fault", 0) == 0) {
+        bool digits = true;
+        for (std::size_t i = 5; i < key.size(); ++i) {
+            digits = digits && std::isdigit(static_cast<unsigned char>(key[i]));
+        }
+        if (digits) {
+            return "fault";
+        }
+    }
+    return key;
+}
+
+bool ApplyEntries(const Entries& entries, const std::string& section, SlotConfig& slot,
+                  std::string& why) {
+    std::string faultError;
+    bool faultSeen = false;
+    Setters setters = SlotSetters(slot, faultError, faultSeen);
+    for (const auto& [key, value] : entries) {
+        const auto setter = setters.find(SetterName(key));
+        if (setter == setters.end()) {
+            why = "[" + section + "] unknown key \"" + key + "\"";
+            return false;
+        }
+        if (!setter->second(value)) {
+            why = "[" + section + "] bad value \"" + value + "\" for " + key;
+            if (!faultError.empty()) {
+                why += ": " + faultError;
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SlotNumberOfSection(const std::string& section, int& number) {
+    const std::string lower = platform::ToLowerAscii(platform::Trim(section));
+    if (lower.rfind("slot", 0) != 0) {
+        return false;
+    }
+    const std::string digits = platform::Trim(lower.substr(4));
+    unsigned value = 0;
+    if (!SetNumber(digits, value, 48) || value == 0 || digits.rfind("0x", 0) == 0) {
+        return false;
+    }
+    number = static_cast<int>(value);
+    return true;
+}
+
+}  // namespace
+
+std::optional<BenchConfig> ReadBenchFile(const std::string& path, std::string* error) {
+    std::string why;
+    BenchConfig config;
+    const auto fail = [&](const std::string& reason) -> std::optional<BenchConfig> {
+        if (error != nullptr) {
+            *error = reason;
+        }
+        return std::nullopt;
+    };
+    const std::vector<std::string> sections = platform::GetProfileSectionNames(path);
+    if (sections.empty()) {
+        return fail("bench file " + path + " is missing or empty");
+    }
+    const Entries bench = ReadSection(path, "Bench");
+    for (const auto& [key, value] : bench) {
+        if (key == "mode") {
+            const std::string mode = platform::ToLowerAscii(value);
+            if (mode != "tester" && mode != "bridge") {
+                return fail("[Bench] Mode must be Tester or Bridge, not \"" + value + "\"");
+            }
+            config.mode = mode == "tester" ? BenchMode::Tester : BenchMode::Bridge;
+        } else if (key == "seed") {
+            if (!SetNumber(value, config.seed, 0xFFFFFFFFull)) {
+                return fail("[Bench] bad value \"" + value + "\" for seed");
+            }
+        } else {
+            return fail("[Bench] unknown key \"" + key + "\"");
+        }
+    }
+    const Entries defaults = ReadSection(path, "Defaults");
+    for (const std::string& section : sections) {
+        int number = 0;
+        if (!SlotNumberOfSection(section, number)) {
+            const std::string lower = platform::ToLowerAscii(section);
+            if (lower != "bench" && lower != "defaults") {
+                return fail("unknown section [" + section + "]");
+            }
+            continue;
+        }
+        SlotConfig slot;
+        slot.slot = number;
+        slot.tester.number = static_cast<std::uint8_t>(number);
+        slot.tester.diskNumber = static_cast<std::uint32_t>(number);
+        slot.drive.serialNumber = platform::Format("OXBSIM%06d", number);
+        if (!ApplyEntries(defaults, "Defaults", slot, why) ||
+            !ApplyEntries(ReadSection(path, section), section, slot, why)) {
+            return fail(why);
+        }
+        if (slot.bridge.serial.empty()) {
+            slot.bridge.serial = platform::Format("OXBRIDGE%04d", number);
+        }
+        if (slot.bridge.usbPort.empty()) {
+            slot.bridge.usbPort = platform::Format("1-%d", number);
+        }
+        for (const SlotConfig& earlier : config.slots) {
+            if (earlier.slot == number) {
+                return fail(platform::Format("slot %d is described twice", number));
+            }
+            if (SlotDevicePath(config.mode, earlier) == SlotDevicePath(config.mode, slot)) {
+                return fail(
+                    platform::Format("slots %d and %d have one device path", earlier.slot, number));
+            }
+        }
+        config.slots.push_back(slot);
+    }
+    if (config.slots.empty()) {
+        return fail("bench file " + path + " describes no slot");
+    }
+    return config;
+}
+
+}  // namespace sim
