@@ -1,0 +1,79 @@
+#include "hubwalk/Class/usb_device.h"
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/named_semaphore.h"
+#include "platform/usb_topology.h"
+#include "platform/win_path.h"
+
+namespace hubwalk {
+namespace {
+
+std::atomic<int> gStartupCount{0};
+
+platform::NamedSemaphore& DebugLogSemaphore() {
+    // Lives until the process ends, as the library never closes it.
+    static auto* semaphore = new platform::NamedSemaphore("VL_Semaphore");
+    return *semaphore;
+}
+
+}  // namespace
+
+USBDevice::USBDevice() {
+    LogEnabled = 0;
+    WriteDebugLog(*this, "Ver 1.1");
+    if (GetOsVersionString().find("Microsoft Windows XP") != std::string::npos) {
+        OSType = 0;
+        WriteDebugLog(*this, "Windows XP");
+    } else {
+        OSType = 1;
+        WriteDebugLog(*this, "Windows 7");
+    }
+}
+
+void WriteDebugLog(const USBDevice&, const std::string& text) {
+    const std::filesystem::path file = platform::ToHostPath(".\\dout.log");
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) {
+        return;
+    }
+    // Text mode: every line end becomes CR LF.
+    std::string line;
+    for (const char c : text + "\n") {
+        if (c == '\n') {
+            line += '\r';
+        }
+        line += c;
+    }
+    platform::NamedSemaphore& semaphore = DebugLogSemaphore();
+    semaphore.Wait();
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::app);
+        out << line;
+    }
+    semaphore.Release();
+}
+
+void WriteDetailLog(const USBDevice& context, const std::string& text) {
+    if (context.LogEnabled) {
+        WriteDebugLog(context, text);
+    }
+}
+
+std::string GetOsVersionString() {
+    return platform::OsProductDescription();
+}
+
+void CtrldeviceInitialize() {
+    if (gStartupCount++ == 0) {
+        DebugLogSemaphore();
+    }
+}
+
+void CtrldeviceFinalize() {
+    --gStartupCount;
+}
+
+}  // namespace hubwalk

@@ -1,0 +1,40 @@
+// USBDevice: the context of one ListVlDevice call (logging wanted, system type, the USB tree
+// being walked) and the debug log dout.log, which a field engineer switches on by creating the
+// file in the current folder.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+class UsbTopology;
+}
+
+namespace hubwalk {
+
+class USBDevice {
+public:
+    // Fills OSType and writes the two context lines to the debug log.
+    USBDevice();
+
+    std::int32_t OSType = 1;  // 0: Windows XP; 1: any other system
+    std::uint8_t LogEnabled = 0;
+    platform::UsbTopology* Topology = nullptr;  // the tree of this call; owned by the caller
+};
+
+// Appends one line (the text, then CR LF) to .\dout.log when that file exists, under the named
+// semaphore "VL_Semaphore".
+void WriteDebugLog(const USBDevice& context, const std::string& text);
+
+// The detail lines: written only when the caller asked for logging.
+void WriteDetailLog(const USBDevice& context, const std::string& text);
+
+// The system's product description.
+std::string GetOsVersionString();
+
+// The unit's start-up and shut-down, run when the library is loaded and unloaded: the first
+// start-up creates the debug log's semaphore.
+void CtrldeviceInitialize();
+void CtrldeviceFinalize();
+
+}  // namespace hubwalk
