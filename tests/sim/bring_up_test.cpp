@@ -234,9 +234,6 @@ TEST_P(BringUp, JumpWithoutACompleteLoadStartsFromFlash) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, BringUp, ::testing::Values(BenchMode::Tester, BenchMode::Bridge),
-                         [](const auto& info) {
-                             return info.param == BenchMode::Tester ? std::string("Tester")
-                                                                    : std::string("Bridge");
-                         });
+                         sim_test::ModeName);
 
 }  // namespace

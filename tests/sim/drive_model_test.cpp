@@ -125,10 +125,7 @@ TEST_P(DriveModel, SlotsRunInParallel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, DriveModel, ::testing::Values(BenchMode::Tester, BenchMode::Bridge),
-                         [](const auto& info) {
-                             return info.param == BenchMode::Tester ? std::string("Tester")
-                                                                    : std::string("Bridge");
-                         });
+                         sim_test::ModeName);
 
 TEST(NandModel, SeededFactoryBadBlocksAreTheSameEveryTime) {
     sim::FlashGeometry geometry;

@@ -133,9 +133,6 @@ TEST_P(Faults, TimeOutWaitsTheCommandsTimeOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Faults, ::testing::Values(BenchMode::Tester, BenchMode::Bridge),
-                         [](const auto& info) {
-                             return info.param == BenchMode::Tester ? std::string("Tester")
-                                                                    : std::string("Bridge");
-                         });
+                         sim_test::ModeName);
 
 }  // namespace

@@ -103,4 +103,9 @@ inline int ReadCardState(CTesterCommand& command, sim::BenchMode mode) {
     return mode == sim::BenchMode::Tester ? record[8] : record[13];
 }
 
+// Test names of the two modes.
+inline std::string ModeName(const ::testing::TestParamInfo<sim::BenchMode>& info) {
+    return info.param == sim::BenchMode::Tester ? "Tester" : "Bridge";
+}
+
 }  // namespace sim_test
