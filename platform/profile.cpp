@@ -38,7 +38,10 @@ bool ValidSection(std::string_view section) {
 
 bool ValidKey(std::string_view key) {
     return !key.empty() && !HasLineBreak(key) && key.find('=') == std::string_view::npos &&
-           key.front() != ';' && key.front() != '[';
+           key.front() != ';' &&
+           // A key may begin with "[" when it closes it ("[time]   SlotNo:03"): its line then
+           // reads back as an entry, not as a section header.
+           (key.front() != '[' || key.find(']') != std::string_view::npos);
 }
 
 // Reads, changes and rewrites a file under its lock. `change` returns whether it changed the
