@@ -1,0 +1,298 @@
+#include "slot_engine/slot_job_records.h"
+
+#include <mutex>
+#include <set>
+
+#include "platform/clock.h"
+#include "platform/device_io.h"
+#include "platform/file_system.h"
+#include "platform/profile.h"
+#include "platform/text.h"
+#include "platform/window_ui.h"
+#include "slot_engine/crc16.h"
+#include "slot_engine/safe_text.h"
+#include "slot_engine/slot_device.h"
+#include "slot_engine/station_globals.h"
+#include "slot_engine/station_utils.h"
+
+namespace {
+
+// Keeps a results-list entry and the checksum written after it together, whoever calls.
+std::mutex gResultsListLock;
+
+std::string IniDateTime(const platform::CalendarTime& t) {
+    return platform::Format("%02d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                            t.minute, t.second);
+}
+
+// Adds one to a count of an INI file and returns the new count.
+int IncrementCount(const std::string& file, const std::string& section, const std::string& key) {
+    const int count = platform::GetProfileInt(file, section, key, 0) + 1;
+    platform::WriteProfileString(file, section, key, platform::Format("%d", count));
+    return count;
+}
+
+const char* LogPairName(std::int32_t mode) {
+    return mode == 1 ? "Init" : mode == 4 ? "QC" : "Debug";
+}
+
+const char* FailSNWord(std::int32_t mode) {
+    return mode == 1 ? "F1" : mode == 4 ? "QC" : "";
+}
+
+}  // namespace
+
+std::string CSlotJobRecords::StationWord(std::int32_t station) {
+    static const char* const kWords[] = {"EraseAll", "RDT",     "RDTResult", "MP",
+                                         "ReMP",     "EraseMP", "QC",        "UpdateFW"};
+    return station >= 0 && station <= 7 ? kWords[station] : "unKnown";
+}
+
+void CSlotJobRecords::WriteResultsList(std::int32_t result) {
+    const std::string param = gParamIniPath.Get();
+    if (m_IsBR6120) {
+        m_NameBuffer = platform::GetProfileString(param, "Device Info", "ISP_MPBINCode", "", 255);
+    }
+    std::string fileName = platform::TrimRight(m_NameBuffer);
+    if (const auto slash = fileName.rfind('\\'); slash != std::string::npos) {
+        fileName = fileName.substr(slash + 1);
+    }
+
+    const platform::CalendarTime t = platform::LocalCalendarTime();
+    m_EndTimeText = platform::Format("%02d:%02d:%02d", t.hour, t.minute, t.second);
+
+    const CSlotDevice* device = m_Device;
+    const std::string serial = device ? SafeIniText(device->m_SerialNumber) : "";
+    std::string value = platform::Format(
+        "%d,Tester_%02d,%s,%s(%s),%s,%s,%d,%s,%s,%s", 0, m_SlotNo,
+        device ? device->m_TesterFWVersion.c_str() : "", m_ToolVersion.c_str(), "Normal",
+        SafeIniLineText(fileName).c_str(), serial.c_str(),
+        device ? static_cast<int>(device->m_RDTTotalSeconds) : 0,
+        device ? device->m_StandbyCurrentText.c_str() : "",
+        device ? device->m_WRCurrentText.c_str() : "", result != 0 ? "Pass" : "Fail");
+    if (result == 0 && device) {
+        value += platform::Format(",%s,%s", device->m_ErrorCode.c_str(),
+                                  SafeIniLineText(device->m_ErrorMessage).c_str());
+    }
+    const std::string key =
+        platform::Format("[%s~%s,%02d]", m_StartTimeText.c_str(), m_EndTimeText.c_str(), m_SlotNo);
+
+    const std::string path = gResultsListPath.Get();
+    std::lock_guard<std::mutex> lock(gResultsListLock);
+    platform::WriteProfileString(path, "Results List", key, value);
+    platform::WriteProfileString(path, "Base Info", "Checksum",
+                                 platform::Format("%04x", ComputeResultsListChecksum(path)));
+}
+
+std::uint16_t CSlotJobRecords::ComputeResultsListChecksum(const std::string& path) {
+    std::string bytes;
+    if (!platform::ReadWholeFile(path, bytes)) {
+        platform::SleepMs(100);
+        return 1;
+    }
+    std::uint16_t crc = 0;
+    InitCrc16(crc);
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string::npos)
+            end = bytes.size();
+        std::string_view line(bytes.data() + start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        const bool comment = line.size() >= 2 && line[0] == '/' && line[1] == '/';
+        if (!line.empty() && !comment)
+            UpdateCrc16Text(crc, line);
+        start = end + 1;
+    }
+    return crc;
+}
+
+void CSlotJobRecords::WriteStationLogs(bool pass) {
+    const char* pair = LogPairName(m_Mode);
+    m_TotalLogPath = platform::Format("%s\\Total_%s.log", m_LogFolder.c_str(), pair);
+    m_ErrorLogPath = platform::Format("%s\\Error_%s.log", m_LogFolder.c_str(), pair);
+    const std::string summary = platform::Format("%s\\_Summary.log", m_LogFolder.c_str());
+    const std::string lastSerial = m_Device ? SafeIniText(m_Device->m_BaseSerialNumber) : "";
+    const platform::CalendarTime t = platform::LocalCalendarTime();
+
+    const int total = IncrementCount(m_TotalLogPath, "Total Results", "Total");
+    int good = platform::GetProfileInt(m_TotalLogPath, "Total Results", "Good", 0);
+    int bad = platform::GetProfileInt(m_TotalLogPath, "Total Results", "Bad", 0);
+    if (pass) {
+        good = IncrementCount(m_TotalLogPath, "Total Results", "Good");
+        platform::WriteProfileString(m_TotalLogPath, "Serial Number", "Last Serial Number",
+                                     lastSerial);
+    } else {
+        bad = IncrementCount(m_TotalLogPath, "Total Results", "Bad");
+        platform::WriteProfileString(
+            m_ErrorLogPath, "Error List",
+            platform::Format("[%s]   SlotNo:%02d   SN:%s", IniDateTime(t).c_str(), m_SlotNo,
+                             lastSerial.c_str()),
+            "--" + (m_Device ? SafeIniLineText(m_Device->m_ErrorCode) : std::string()));
+    }
+
+    platform::WriteProfileString(m_TotalLogPath, "Time", "End Time", IniDateTime(t));
+    platform::WriteProfileString(summary, "Time", "End Time", IniDateTime(t));
+    if (pass) {
+        IncrementCount(summary, "Results", "Pass");
+    } else {
+        IncrementCount(summary, "Results", "TotalErrorCount");
+        IncrementCount(summary, "ErrorList", SafeIniText(m_ErrorCode));
+    }
+
+    const int counts[3] = {total, good, bad};
+    for (int i = 0; i < 3; ++i) {
+        if (platform::SlotTile* edit = m_CounterEdits[i]) {
+            edit->SetText(platform::Format("%d", counts[i]));
+            edit->Repaint();
+        }
+    }
+}
+
+void CSlotJobRecords::ReportSlotResult(bool addSerialNumber, std::int32_t kind, std::string code,
+                                       std::string text, std::string extra) {
+    ShowSlotState(kind, std::move(code), std::move(text));
+    if (!m_Device)
+        return;
+    if (m_VolumeLocked) {
+        m_VolumeLocked = false;
+        if (m_Device->m_VolumeHandle != platform::kInvalidDeviceHandle) {
+            platform::CloseDevice(m_Device->m_VolumeHandle);
+        }
+        m_Device->m_VolumeHandle = platform::kInvalidDeviceHandle;
+    }
+    if (!addSerialNumber)
+        return;
+
+    const std::string& serial = m_Device->m_SerialNumber;
+    const std::string first = serial.substr(0, 10);
+    const std::string rest = serial.size() > 10 ? serial.substr(10) : "";
+    if (m_Device->m_HasFailDetail) {
+        m_Device->m_FailDetail += "*" + first + "*" + rest;
+        if (!extra.empty())
+            m_Device->m_FailDetail += "*" + extra;
+    } else {
+        m_Device->m_HasFailDetail = true;
+        m_Device->m_FailDetail = first + "*" + rest;
+    }
+}
+
+void CSlotJobRecords::WriteBlockInfoToFile(BlockInfoRecord record) {
+    const std::string folder = GetModuleDirectory() + "\\Configuration\\Temp\\";
+    const std::string path = folder + platform::Format("#%d.bin", m_SlotNo);
+    const std::string_view bytes(reinterpret_cast<const char*>(&record), sizeof record);
+    if (platform::AppendToFile(path, bytes))
+        return;
+    if (!CreateFolderPath(folder)) {
+        if (m_Device)
+            m_Device->WriteReport("WriteBlockInfoToFile create folder fail!!");
+        return;
+    }
+    if (!platform::AppendToFile(path, bytes) && m_Device) {
+        m_Device->WriteReport("WriteBlockInfoToFile create file fail!!");
+    }
+}
+
+void CSlotJobRecords::BackupSlotReport(std::string reportPath, std::int32_t station) {
+    const std::string folder = platform::Format("%sLog", gWorkFolder.Get().c_str());
+    CreateFolderPath(folder);
+    const platform::CalendarTime t = platform::LocalCalendarTime();
+    const std::string name =
+        platform::Format("#%d_%s_%04d%02d%02d", m_DriveNo, StationWord(station).c_str(), t.year,
+                         t.month, t.day) +
+        platform::Format(" %02dh%02dm%02ds%03dms", t.hour, t.minute, t.second, t.milliseconds);
+    platform::CopyFileTo(reportPath, platform::Format("%s\\%s.txt", folder.c_str(), name.c_str()),
+                         false);
+}
+
+void CSlotJobRecords::WriteFailSNRecord() {
+    if (!m_Device)
+        return;
+    const std::string word = FailSNWord(m_Mode);
+    const std::string record =
+        platform::Format("%s\\%s_FailSNRecord.log", m_LogFolder.c_str(), word.c_str());
+    if (!platform::FileExists(record)) {
+        platform::WriteProfileString(record, "Serial Number", "Last Serial Number", "0000");
+    }
+
+    const std::string counter = platform::Trim(
+        platform::GetProfileString(record, "Serial Number", "Last Serial Number", "", 4));
+    if (m_Device->m_LabelText.empty())
+        m_Device->m_LabelText = "xxxxxxxxxxxx";
+    const std::string& label = m_Device->m_LabelText;
+    const std::string labelTail = label.size() > 4 ? label.substr(label.size() - 4) : label;
+    const std::string key = SafeIniText(labelTail + counter);
+    platform::WriteProfileString(
+        record, "Fail_SN_Mapping_Table", key,
+        SafeIniText(m_Device->m_SerialNumber) + "," + SafeIniLineText(m_Device->m_ErrorCode));
+
+    AppendSlotMessage(key);
+
+    const int next = counter == "9999" ? 0 : platform::TextToInt(counter) + 1;
+    platform::WriteProfileString(record, "Serial Number", "Last Serial Number",
+                                 platform::Format("%04d", next));
+
+    // The first free "Wait_%04d" number queues the record for upload.
+    std::set<std::string> taken;
+    for (const auto& [waitKey, value] : platform::GetProfileSection(record, "WaitForUpload")) {
+        if (!value.empty())
+            taken.insert(platform::ToUpperAscii(waitKey));
+    }
+    for (int n = 0; n <= 9999; ++n) {
+        const std::string waitKey = platform::Format("Wait_%04d", n);
+        if (!taken.count(platform::ToUpperAscii(waitKey))) {
+            platform::WriteProfileString(record, "WaitForUpload", waitKey, key);
+            break;
+        }
+    }
+
+    const std::string param = gParamIniPath.Get();
+    std::string drive =
+        platform::Trim(platform::GetProfileString(param, "Options", "SetServerPath", "", 4));
+    if (drive.empty())
+        drive = "P";
+    const std::string uploadFolder = platform::Format("%s:\\FailSNLog\\", drive.c_str());
+    CreateFolderPath(uploadFolder);
+    platform::SleepMs(500);
+    if (!platform::FileExists(record))
+        return;
+
+    std::string workOrder = gWorkOrder.Get();
+    if (workOrder.empty()) {
+        workOrder =
+            platform::Trim(platform::GetProfileString(param, "General Info", "WorkingNo", ""));
+    }
+    const std::string upload =
+        uploadFolder + platform::Format("%s_%s_%s.log", SafeFileNameText(workOrder).c_str(),
+                                        SafeFileNameText(labelTail).c_str(), word.c_str());
+
+    // A record that does not reach the server stays queued for the next call.
+    for (const auto& [waitKey, mappingKey] : platform::GetProfileSection(record, "WaitForUpload")) {
+        if (mappingKey.empty())
+            continue;
+        const std::string mapping = platform::Trim(
+            platform::GetProfileString(record, "Fail_SN_Mapping_Table", mappingKey, "", 29));
+        if (platform::WriteProfileString(upload, "Fail_SN_Mapping_Table", mappingKey, mapping)) {
+            platform::DeleteProfileKey(record, "WaitForUpload", waitKey);
+        }
+    }
+}
+
+void CSlotJobRecords::AppendSlotMessage(const std::string& text) {
+    AppendTileMessage(text, 255, 0);
+}
+
+void CSlotJobRecords::AppendSlotPassMessage(const std::string& text) {
+    AppendTileMessage(text, 0, 255);
+}
+
+void CSlotJobRecords::AppendTileMessage(const std::string& text, std::uint8_t red,
+                                        std::uint8_t green) {
+    if (!m_StatusTile)
+        return;
+    m_StatusTile->SetTextSize(18, 9);
+    m_StatusTile->SetPaintColors(platform::Rgb(0, 0, 0), platform::Rgb(red, green, 0));
+    m_StatusTile->SetText(platform::TrimRight(m_StatusTile->GetText()) + "*" + text);
+    m_StatusTile->Repaint();
+}
