@@ -17,6 +17,7 @@ namespace platform {
 // Windows error numbers the system distinguishes.
 enum : std::uint32_t {
     kErrorSuccess = 0,
+    kErrorInvalidFunction = 1,  // the device does not support the request
     kErrorFileNotFound = 2,
     kErrorPathNotFound = 3,
     kErrorAccessDenied = 5,
@@ -90,12 +91,28 @@ inline constexpr DeviceHandle kInvalidDeviceHandle = -1;
 // Opens a device path for read and write with shared access; kInvalidDeviceHandle on failure
 // (the reason in GetLastOsError).
 DeviceHandle OpenDevice(const std::string& path);
+
+// Access asked of an open: kQueryOnly is the open without read or write rights that the device
+// number and geometry requests use (in-process devices see the same Open call either way).
+enum class DeviceAccess { kReadWrite, kQueryOnly };
+DeviceHandle OpenDevice(const std::string& path, DeviceAccess access);
 // Sends the record (80 bytes in and out) with the caller's data buffer; false on failure.
 bool DevicePassThroughDirect(DeviceHandle handle, PassThroughRecord& record, void* data);
 bool DeviceDismountVolume(DeviceHandle handle);
 bool DeviceGetNumber(DeviceHandle handle, std::uint32_t& number);
 bool DeviceGetDiskSize(DeviceHandle handle, std::uint64_t& bytes);
 void CloseDevice(DeviceHandle handle);
+
+// Host back end: a path that names no host node by itself (a USB disk interface path
+// "\\?\usbstor#disk&...#{53f56307-b6bf-11d0-94f2-00a0c91efb8b}") is tied to the host's node
+// ("/dev/sdb") by whoever lists the disk (the USB topology stand-in). Letter case of the path is
+// ignored; setting a path again replaces its node. In-process devices take precedence over this
+// table. See platform/linux/sg_io_device.h for the paths the Linux back end resolves by itself.
+void SetHostDeviceNode(const std::string& path, const std::string& hostNode);
+void RemoveHostDeviceNode(const std::string& path);
+void ClearHostDeviceNodes();
+// The node set for a path, or "" when none is set.
+std::string HostDeviceNodeOf(const std::string& path);
 
 // The calling thread's OS error of its last device or file call.
 std::uint32_t GetLastOsError();
