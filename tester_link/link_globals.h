@@ -1,0 +1,38 @@
+// The tester link's station-wide state: the mode flag and the one ROOT_Device record of the
+// program.
+//
+// gRootDevice is refilled by the port mapping and the disk-arrival handling (user-interface and
+// disk-arrival threads) while slot workers open paths from it. Every access goes through
+// gRootDeviceLock: RefillRootDevice fills a private copy without the lock (the USB walk takes a
+// while) and swaps it in under the lock; CopyDevicePath and CopyRootDevice read under it. So a
+// slot never opens a half-written DevicePath.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "hubwalk/Class/root_device.h"
+
+// U2A mode: non-zero when the slots are USB-to-SATA bridges reached through Hubwalk, 0 for SATA
+// tester boards. Set once by the application's initialisation.
+extern std::atomic<std::uint8_t> gVL_U2A;
+
+// The program's ROOT_Device record; all zero until the first refill. Guarded by gRootDeviceLock.
+extern ROOT_Device gRootDevice;
+extern std::mutex gRootDeviceLock;
+
+// The DevicePath of Map entry `index` (0-based), copied under the lock; "" for an index outside
+// the Map.
+std::string CopyDevicePath(std::uint32_t index);
+
+// A copy of the whole record taken under the lock.
+std::unique_ptr<ROOT_Device> CopyRootDevice();
+
+// Refills gRootDevice: `fill` receives a private copy of the current record (so LogEnabled and
+// the other inputs carry over) and fills it, e.g. by calling ListVlDevice; the result replaces
+// gRootDevice under the lock. Refills run one at a time.
+void RefillRootDevice(const std::function<void(ROOT_Device&)>& fill);
