@@ -5,6 +5,7 @@
 #include <errno.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -40,11 +41,12 @@ int FakeSgIo(int, sg_io_hdr_t* request) {
     request->driver_status = gKernel->driver;
     request->resid = gKernel->resid;
     const std::size_t senseBytes = std::min<std::size_t>(gKernel->sense.size(), request->mx_sb_len);
-    std::memcpy(request->sbp, gKernel->sense.data(), senseBytes);
+    std::copy_n(gKernel->sense.begin(), senseBytes, request->sbp);
     request->sb_len_wr = static_cast<unsigned char>(senseBytes);
     if (request->dxfer_direction == SG_DXFER_FROM_DEV) {
-        std::memcpy(request->dxferp, gKernel->answer.data(),
-                    std::min<std::size_t>(gKernel->answer.size(), request->dxfer_len));
+        std::copy_n(gKernel->answer.begin(),
+                    std::min<std::size_t>(gKernel->answer.size(), request->dxfer_len),
+                    static_cast<std::uint8_t*>(request->dxferp));
     }
     return 0;
 }
