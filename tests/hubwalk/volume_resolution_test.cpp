@@ -1,0 +1,108 @@
+// Drive letters exist only on Windows: these tests answer the volume and DOS-device questions
+// the way a Windows PC would, over a fixture tree, and check the choices of the resolution.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+#include "hubwalk/Class/ctrl_device.h"
+#include "platform/linux/sysfs_usb_topology.h"
+#include "station_folder.h"
+
+namespace {
+
+class WindowsLikeTopology : public platform::SysfsUsbTopology {
+public:
+    using SysfsUsbTopology::SysfsUsbTopology;
+
+    bool ListVolumes(std::vector<platform::VolumeEntry>& volumes) override {
+        volumes = Volumes;
+        return true;
+    }
+    bool QueryDosDevice(const std::string& driveName, std::string& target) override {
+        const auto found = DosDevices.find(driveName);
+        if (found == DosDevices.end()) {
+            return false;
+        }
+        target = found->second;
+        return true;
+    }
+    int GetStorageDeviceNumber(const std::string& path) override {
+        const auto found = DriveNumbers.find(path);
+        return found != DriveNumbers.end() ? found->second
+                                           : SysfsUsbTopology::GetStorageDeviceNumber(path);
+    }
+    int GetDiskExtentsNumber(const std::string& path) override {
+        ++ExtentQueries;
+        return GetStorageDeviceNumber(path);
+    }
+
+    std::vector<platform::VolumeEntry> Volumes;
+    std::map<std::string, std::string> DosDevices;
+    std::map<std::string, int> DriveNumbers;
+    int ExtentQueries = 0;
+};
+
+class VolumeResolutionTest : public StationFolderTest {
+protected:
+    hubwalk::PORT_STATUS& WalkFirstPort(WindowsLikeTopology& topology) {
+        m_Context.Topology = &topology;
+        m_Hcd = std::make_unique<hubwalk::HCD_DEVICE>();
+        hubwalk::GetUSBDeviceInfo(m_Context, *m_Hcd);
+        return m_Hcd->Hub[0].Port[0];
+    }
+
+    hubwalk::USBDevice m_Context;
+    std::unique_ptr<hubwalk::HCD_DEVICE> m_Hcd;
+};
+
+TEST_F(VolumeResolutionTest, TheDosDeviceTestIsASubstringTest) {
+    Tree().AddRootHub(1, 2, 1, "c1");
+    platform::BridgeFixture bridge;
+    bridge.Block = "sdb";
+    Tree().AddBridge("1-1", bridge);
+    WindowsLikeTopology topology(Folder() / "sys");
+    topology.Volumes = {
+        {"STORAGE\\VOLUME\\OTHER", "\\Device\\HarddiskVolume7"},
+        {"STORAGE\\VOLUME\\USBSTOR\\DISK&VEN_JMICRON&PROD_GENERIC&REV_0508\\1-1:1.0&0",
+         "\\Device\\HarddiskVolume1"}};
+    topology.DosDevices = {{"E:", "\\Device\\HarddiskVolume12"},
+                           {"F:", "\\Device\\HarddiskVolume1"}};
+    const hubwalk::PORT_STATUS& port = WalkFirstPort(topology);
+    EXPECT_STREQ(port.PhysicalDeviceObjectName, "\\Device\\HarddiskVolume1");
+    EXPECT_STREQ(port.DriverLetter, "\\\\.\\E:");
+}
+
+TEST_F(VolumeResolutionTest, TheCdRomPassStartsBehindThePcsOwnVolumes) {
+    Tree().AddRootHub(1, 2, 1, "c1");
+    Tree().AddDevice("1-1", platform::UsbDeviceFixture{});
+    const std::string storage = Tree().AddInterface("1-1", platform::UsbInterfaceFixture{});
+    platform::ScsiDiskFixture cdRom;
+    cdRom.Type = 5;
+    cdRom.Block = "sr0";
+    Tree().AddScsiDisk(storage, cdRom);
+    WindowsLikeTopology topology(Folder() / "sys");
+    topology.Volumes = {{"STORAGE\\VOLUME\\A", "\\Device\\HarddiskVolume1"},
+                        {"STORAGE\\VOLUME\\B", "\\Device\\HarddiskVolume2"}};
+    topology.DriveNumbers = {{"\\\\.\\C:", 0}, {"\\\\.\\D:", 0}};
+    const hubwalk::PORT_STATUS& port = WalkFirstPort(topology);
+    EXPECT_STREQ(port.DeviceID, "USBSTOR\\CDROM&VEN_JMICRON&PROD_GENERIC&REV_0508\\1-1:1.0&0");
+    EXPECT_STREQ(port.DriverLetter, "\\\\.\\D:");
+    EXPECT_GT(topology.ExtentQueries, 0);  // a CD-ROM after Windows XP: the disk extents
+}
+
+TEST_F(VolumeResolutionTest, NothingFoundLeavesTheDriveLetterEmpty) {
+    Tree().AddRootHub(1, 2, 1, "c1");
+    platform::BridgeFixture bridge;
+    bridge.Block = "sdb";
+    Tree().AddBridge("1-1", bridge);
+    WindowsLikeTopology topology(Folder() / "sys");
+    // The disk's own number cannot be had (-1), and every drive letter fails to open (-1 too):
+    // that must not count as a match.
+    topology.DriveNumbers = {{platform::UsbFixtureTree::BridgeDiskPath("1-1", bridge), -1}};
+    const hubwalk::PORT_STATUS& port = WalkFirstPort(topology);
+    EXPECT_EQ(port.DriverLetter[0], 0);
+    EXPECT_EQ(port.PhysicalDeviceObjectName[0], 0);
+}
+
+}  // namespace
