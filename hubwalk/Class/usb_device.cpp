@@ -3,6 +3,8 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <mutex>
 
 #include "platform/named_semaphore.h"
 #include "platform/usb_topology.h"
@@ -12,11 +14,15 @@ namespace hubwalk {
 namespace {
 
 std::atomic<int> gStartupCount{0};
+std::mutex gSemaphoreLock;
+std::unique_ptr<platform::NamedSemaphore> gSemaphore;
 
 platform::NamedSemaphore& DebugLogSemaphore() {
-    // Lives until the process ends, as the library never closes it.
-    static auto* semaphore = new platform::NamedSemaphore("VL_Semaphore");
-    return *semaphore;
+    std::lock_guard<std::mutex> guard(gSemaphoreLock);
+    if (!gSemaphore) {
+        gSemaphore = std::make_unique<platform::NamedSemaphore>("VL_Semaphore");
+    }
+    return *gSemaphore;
 }
 
 }  // namespace
@@ -73,7 +79,11 @@ void CtrldeviceInitialize() {
 }
 
 void CtrldeviceFinalize() {
-    --gStartupCount;
+    // The last unload closes the semaphore, so a library loaded and freed again leaks nothing.
+    if (--gStartupCount == 0) {
+        std::lock_guard<std::mutex> guard(gSemaphoreLock);
+        gSemaphore.reset();
+    }
 }
 
 }  // namespace hubwalk

@@ -33,7 +33,7 @@ void WriteDetailLog(const USBDevice& context, const std::string& text);
 std::string GetOsVersionString();
 
 // The unit's start-up and shut-down, run when the library is loaded and unloaded: the first
-// start-up creates the debug log's semaphore.
+// start-up creates the debug log's semaphore, the last shut-down closes it.
 void CtrldeviceInitialize();
 void CtrldeviceFinalize();
 
