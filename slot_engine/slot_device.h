@@ -30,6 +30,7 @@
 
 class CTesterCommand;
 class CTextFileWriter;
+struct MPBinLoad;
 namespace platform {
 class SlotTile;
 }
@@ -107,8 +108,83 @@ public:
     bool DoPowerOffOnProcess(std::uint8_t devSlp);
 
     // ---- Slot test steps (steps/) ------------------------------------------------------------
-    // Reads IDENTIFY into m_SerialNumber (steps/); `unused` has no effect.
-    bool ReadDeviceSerialNumber(std::uint8_t unused, std::uint8_t log);
+    // Reads IDENTIFY (steps/identity.cpp): full mode the serial number and firmware revision,
+    // normal mode the size, SATA generation and Device Sleep bit; `unused` has no effect.
+    bool ReadDeviceSerialNumber(std::uint8_t unused, std::uint8_t fullMode);
+
+    // ==== Step foundation (steps/): boot control, firmware image, identity, system info ======
+    // Register access and boot code (steps/boot_control.cpp). Ids with x; only ForceToBootCode
+    // and DoStandbyImmediate write the failure report. A register read leaves its answer in
+    // m_Buffer1K (value in bytes 4-7, little-endian).
+    bool WriteControllerRegister(std::uint32_t address, std::uint32_t value, std::uint8_t width);
+    bool ReadControllerRegister(std::uint32_t address, std::uint8_t width);
+    bool DoJumpToBoot();
+    bool ForceToBootCode();
+    bool DoStandbyImmediate();
+    bool DoSoftResetCard();
+    bool DoQuickJumpToBoot();
+
+    // The MP BIN firmware image (steps/mp_bin_image.cpp, request in steps/mp_bin_load.h): true
+    // with the image in the request's destination and m_MPBinImageSize, m_PramSize and
+    // m_NormalSize set; on failure the failure report is written (or shown, see the request).
+    bool LoadMPBinImage(const MPBinLoad& request);
+    // Checksum mode 0 PRAM code, 1 normal code, other values none. Sets "S_x06" on failure.
+    bool BINHeaderCheck(const std::uint8_t* image, std::uint32_t imageSize,
+                        std::int32_t checksumMode, bool rdtRequired);
+    static std::uint16_t ByteSum16(const std::uint8_t* bytes, std::uint32_t count);
+
+    // Current check, step letter I (steps/current_check.cpp).
+    bool CheckDeviceCurrent(std::int32_t kind);
+
+    // Drive volume lock (steps/volume_lock.cpp); report nothing, set no error.
+    bool FindDriveLetterByDeviceNumber(std::uint32_t driveMask, std::uint32_t deviceNumber,
+                                       char& letter);
+    bool LockDriveVolume();
+    bool UnlockDriveVolume();
+
+    // Word CRC and delimited fields (steps/word_checksum.cpp).
+    static std::uint32_t WordCrc32(const std::uint32_t* words, std::uint32_t count,
+                                   std::uint32_t initial);
+    static std::string GetDelimitedField(const std::string& text, const std::string& delimiter,
+                                         std::int32_t index);
+
+    // System information (steps/system_info.cpp); ids with x, no failure report.
+    bool CheckSystemInfo();
+    bool DoGetSystemInfo();
+
+    // Identity and running code (steps/identity.cpp, steps/running_code.cpp).
+    bool IdentifyRunningCode(std::int32_t state, std::uint8_t spare1, std::uint8_t spare2,
+                             const std::string& binFileName, std::uint8_t* identifyOut);
+    bool ReadIdentifyData(std::uint8_t* buffer, bool useIdentify);
+    void BuildMPToolVersion(std::uint8_t* out5);
+
+    // Tester page and firmware version (steps/tester_info.cpp).
+    bool CheckTesterFWVersion(bool skipMinimum);
+    std::string GetTesterFWVersionText();
+    bool ReadTesterInfoPage();
+
+    // Station log names, custom firmware name, flash database (steps/station_names.cpp).
+    void SetTestStation(std::int32_t station);
+    std::string GetCustomFwName(bool useSetName, const std::string& binFileName);
+    std::string GetMPBinTypeByFlashID(const std::string& flashIdText);
+    bool DumpBufferToFile(const std::uint8_t* buffer, std::uint32_t count,
+                          const std::string& path);
+
+    // eFuse and IC version, step letter S (steps/efuse.cpp, steps/ic_version.cpp).
+    bool CheckEFuseInfo(std::int32_t mode, bool quiet, bool uartDisabled, bool jtagDisabled);
+    bool CutEFuse(bool cutUart, bool cutJtag, bool cutAes);
+    bool CheckICVersion();
+
+    // Dump files, tile text, HPA (steps/dump_files.cpp, steps/hpa.cpp).
+    bool SaveBufferToFile(const std::string& path, const std::uint8_t* data, std::uint32_t count);
+    bool AppendStringToFile(const std::string& path, const std::string& text);
+    void ShowSlotTileText(const std::string& text, bool numberOnly);
+    bool EnableHPA(std::uint32_t maxLba);
+
+    // Capacity helpers (steps/capacity.cpp).
+    std::uint32_t GetSelectedCapacity() const { return m_SelectedCapacity; }
+    std::uint32_t GetNominalCapacity();
+    std::uint32_t GetAutoCapacityMaxBadPercent(std::uint32_t capacityGB);
 
 private:
     // Shared parts of the power operations (slot_engine/power_control.cpp).
@@ -236,4 +312,58 @@ public:
     std::uint32_t m_RDTTotalSeconds = 0;
     std::uint32_t m_RDTResultCode = 0;
     std::string m_LabelText;  // label of the failed-serial-number record; no step fills it
+
+    // ==== Step foundation fields (steps/) =====================================================
+    std::uint32_t m_MPBinImageSize = 0;  // bytes of the image LoadMPBinImage delivered
+
+    // Identity (IDENTIFY and the firmware name)
+    bool m_DevSlpEnabled = false;
+    std::int32_t m_SATAGeneration = 0;
+    std::string m_BootCodeVersion;
+    std::string m_BurnerCodeVersion;
+    std::string m_FWRevision;
+    std::uint32_t m_LogicalSize_Sectors = 0;
+    std::uint32_t m_LogicalSectors2 = 0;
+    std::uint32_t m_LogicalSizeMB = 0;
+
+    // System information
+    std::uint32_t m_ChannelCount = 0;
+    std::uint32_t m_PlaneNumber = 0;
+    std::uint32_t m_MaxBlockPerCE = 0;
+    std::uint32_t m_SysInfoDword40 = 0;
+    std::uint32_t m_BlockCount = 0;
+    std::uint32_t m_SectorsPerBlock = 0;
+    std::uint32_t m_DiePerFlash = 0;
+    bool m_SysInfo136Clear = false;
+    bool m_Page4K = false, m_Page8K = false, m_Page16K = false;
+    bool m_IsMLCFlash = false, m_IsTLCFlash = false;
+    bool m_FlashTypeMLC = false, m_FlashTypeMLC_2K = false, m_FlashTypeMLC_4K = false,
+         m_FlashTypeMLC_8K = false, m_FlashTypeMLC_16K = false;
+    bool m_FlashTypeSLC = false, m_FlashTypeSLC_2K = false, m_FlashTypeSLC_4K = false,
+         m_FlashTypeSLC_8K = false, m_FlashTypeSLC_16K = false;
+    bool m_FlashTypeTLC_8K = false, m_FlashTypeTLC_16K = false;
+    bool m_SupportDPSTable = false;
+    bool m_IFToggleA = false, m_IFToggleB = false;
+    bool m_BlockAlign512 = false;
+    bool m_TwoPlane = false, m_FourPlane = false;
+    bool m_SysInfoE6Bit4 = false;
+    bool m_SysInfoE1Bit7 = false;
+    std::uint64_t m_CEPositionMask = 0;
+    std::int32_t m_DashVersion = 0;
+    std::uint32_t m_DDRSizeMB = 0;
+    std::uint32_t m_DDRTestEnd = 0;
+    std::uint32_t m_ErrorInfo = 0;
+    std::uint32_t m_ErrorID = 0;
+    std::uint32_t m_CECapacityCode = 0;
+    std::int32_t m_IsDynamicCE = 0;
+    std::uint32_t m_RDT_Loops = 0, m_RDTFastPageLoops = 0, m_RDTTotalLoops = 0;
+    std::uint32_t m_RDTLogSectors = 0;
+    std::uint32_t m_SysInfoByte244 = 0, m_SysInfoByte245 = 0;
+    std::uint32_t m_SysInfoByte328 = 0, m_SysInfoByte329 = 0;
+
+    // eFuse die identity and the IC version found
+    std::int32_t m_EFuseTrimGoodDie = 0, m_EFuseYCoordination = 0, m_EFuseXCoordination = 0,
+                 m_EFuseWaferId = 0, m_EFuseLotId4 = 0, m_EFuseLotId3 = 0, m_EFuseLotId2 = 0,
+                 m_EFuseLotId1 = 0;
+    bool m_ICIsVL7040 = false, m_ICIsQN3318 = false, m_ICIsBR6120 = false;
 };

@@ -1,0 +1,280 @@
+// Loading the MP BIN firmware image and checking its header. The file is read whole, restored,
+// its byte sum checked, the image taken out of it (a container's counts, offsets and lengths are
+// checked against the file first) and copied to the destination, then the header is checked.
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "platform/profile.h"
+#include "platform/text.h"
+#include "platform/win_path.h"
+#include "platform/window_ui.h"
+#include "slot_engine/slot_device.h"
+#include "slot_engine/station_globals.h"
+#include "steps/mp_bin_format.h"
+#include "steps/mp_bin_load.h"
+#include "steps/step_code.h"
+
+namespace {
+
+constexpr std::uint32_t kImageBufferBytes = 2u * 1024 * 1024;
+// A firmware file holds a few images of at most 2 MB each; anything far larger is not one.
+constexpr std::uint64_t kLargestFile = 256ull * 1024 * 1024;
+
+std::string FileNamePart(const std::string& path) {
+    const std::size_t slash = path.find_last_of('\\');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Opens a file for reading only; the OS error of a failure in `osError`.
+bool OpenForReading(const std::string& path, std::ifstream& file, std::uint32_t& osError) {
+    platform::FileEntry info;
+    if (!platform::GetFileInfo(path, info)) {
+        osError = platform::GetLastOsError();
+        return false;
+    }
+    if (info.isFolder) {
+        osError = platform::kErrorAccessDenied;
+        return false;
+    }
+    file.open(platform::ToHostPath(path), std::ios::binary | std::ios::in);
+    if (!file.is_open()) {
+        osError = platform::kErrorAccessDenied;
+        return false;
+    }
+    return true;
+}
+
+std::string ConfiguredBinType(const MPBinLoad& request, std::uint32_t ceCount) {
+    const std::string param = gParamIniPath.Get();
+    const bool rdt = request.firmware == MPBinLoad::Firmware::kRDT;
+    if (request.binTypeRule == MPBinLoad::BinTypeRule::kMPOnly) {
+        return platform::TrimRight(
+            platform::GetProfileString(param, "Flash Info", "Flh_MPBinType", "", 259));
+    }
+    std::string type = platform::GetProfileString(
+        param, "Flash Info", rdt ? "Flh_RDTBinType" : "Flh_MPBinType", "", 259);
+    const int limit = platform::GetProfileInt(param, "Flash Info", "Flash2ndBinCELimit", 0);
+    if (limit >= 1 && limit <= 16 && ceCount <= static_cast<std::uint32_t>(limit)) {
+        type = platform::GetProfileString(
+            param, "Flash Info", rdt ? "Flash2ndRDTBinType" : "Flash2ndMPBinType", "", 259);
+    }
+    return platform::TrimRight(type);
+}
+
+}  // namespace
+
+std::uint16_t CSlotDevice::ByteSum16(const std::uint8_t* bytes, std::uint32_t count) {
+    return mpbin::ByteSum16(bytes, count);
+}
+
+bool CSlotDevice::LoadMPBinImage(const MPBinLoad& request) {
+    const auto fail = [&](const char* code, std::string message) {
+        m_ErrorCode = WithStepLetter(code, request.stepLetter);
+        m_ErrorMessage = std::move(message);
+        if (request.failuresInBox) {
+            platform::ShowMessageBox(m_ErrorMessage);
+        } else {
+            WriteErrorReport();
+        }
+        return false;
+    };
+
+    // The two path candidates: the configured one and its file name in the working folder.
+    std::string path1 = request.filePath;
+    std::string path2;
+    const bool configuredPath = path1.empty();
+    if (configuredPath) {
+        const char* key =
+            request.firmware == MPBinLoad::Firmware::kRDT ? "ISP_RDTBINCode" : "ISP_MPBINCode";
+        path1 = platform::Trim(
+            platform::GetProfileString(gParamIniPath.Get(), "Device Info", key, "", 254));
+        path2 = gWorkFolder.Get() + FileNamePart(path1);
+        if (request.writePathLine) {
+            WriteReport(path1, true);
+        }
+    }
+
+    std::ifstream file;
+    std::uint32_t osError = 0;
+    bool opened = false;
+    for (int pass = 0; pass < request.openPasses && !opened; ++pass) {
+        opened = OpenForReading(path1, file, osError) ||
+                 (configuredPath && OpenForReading(path2, file, osError));
+        if (!opened && request.retryLine != nullptr) {
+            WriteReport(request.retryLine, true);
+        }
+    }
+    if (!opened) {
+        m_LastOSError = osError;
+        if (request.longOpenMessage) {
+            return fail("S_x01",
+                        platform::Format("Create MP BIN File handle Failed: "
+                                         "INVALID_HANDLE_VALUE. ErrorCode : %d \r\n"
+                                         "     %s\r\n     %s",
+                                         static_cast<int>(osError), path1.c_str(), path2.c_str()));
+        }
+        return fail("S_x01", "Create MP BIN File handle Failed: INVALID_HANDLE_VALUE.");
+    }
+
+    // The whole file in one zero-filled buffer of its size.
+    file.seekg(0, std::ios::end);
+    const std::streamoff end = file.tellg();
+    file.seekg(0, std::ios::beg);
+    if (end < 0 || !file) {
+        return fail("S_x01", "Set MP BIN File Pointer Failed: INVALID_SET_FILE_POINTER");
+    }
+    const auto fileSize = static_cast<std::uint64_t>(end);
+    if (fileSize > kLargestFile) {
+        return fail("S_x04", platform::Format("Read MP BIN File fail: file of %llu bytes is too "
+                                              "large for an MP BIN.",
+                                              static_cast<unsigned long long>(fileSize)));
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(fileSize), 0);
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const auto bytesRead = static_cast<std::uint64_t>(file.gcount());
+    if (file.bad()) {
+        return fail("S_x04", "Read MP BIN File Error!!!");
+    }
+    file.close();
+    mpbin::RestoreBytes(bytes.data(), static_cast<std::size_t>(bytesRead),
+                        mpbin::LoadRestoreConstant());
+
+    if (bytesRead == 0) {
+        return fail("S_x04", "Read MP BIN File fail: Byte=0.");
+    }
+    if (fileSize < mpbin::kSumEnd) {
+        return fail("S_x04", platform::Format("Read MP BIN File fail: %llu bytes, shorter than "
+                                              "the 48-byte head.",
+                                              static_cast<unsigned long long>(fileSize)));
+    }
+    if (mpbin::ReadByteSumField(bytes.data()) !=
+        mpbin::ComputeByteSum(bytes.data(), bytes.size())) {
+        bytes.clear();
+        if (request.sumFailureBox) {
+            platform::ShowMessageBox("MP Bin Code Fail");
+        }
+        return fail("S_x05", request.sumFailureMessage);
+    }
+    if (bytesRead != fileSize) {
+        return fail("S_x04", platform::Format("Read MP BIN File fail: Read Byte(%ld) != filesize",
+                                              static_cast<long>(bytesRead)));
+    }
+
+    // The image: the whole single-image file, or a container's entry of the bin type.
+    mpbin::ImageSpan span{0, bytes.size()};
+    if (!(bytes[0] == 'P' && bytes[1] == 'S')) {
+        std::string binType;
+        switch (request.binTypeRule) {
+            case MPBinLoad::BinTypeRule::kGiven:
+                binType = request.binType;
+                break;
+            case MPBinLoad::BinTypeRule::kFlashTable:
+                binType =
+                    mpbin::FindBinTypeByFlashId(bytes.data(), bytes.size(), request.flashIdText);
+                break;
+            default:
+                binType = ConfiguredBinType(request, m_CECount);
+                break;
+        }
+        if (!request.binTypeOverride.empty()) {
+            binType = request.binTypeOverride;
+        }
+        if (request.writeBinTypeLine) {
+            WriteReport("New Bin Type = " + binType, true);
+        }
+        std::string why;
+        switch (mpbin::LocateContainerImage(bytes.data(), bytes.size(), binType, span, why)) {
+            case mpbin::LocateResult::kFound:
+                break;
+            case mpbin::LocateResult::kNoEntry:
+                span = {0, 0};
+                break;
+            case mpbin::LocateResult::kDamaged:
+                return fail("S_x04", "Read MP BIN File fail: " + why + ".");
+        }
+    }
+
+    std::uint8_t* destination = m_PageBuffer1;
+    std::uint64_t capacity = m_PageBuffer1 != nullptr ? kImageBufferBytes : 0;
+    if (request.ownDestination != nullptr) {
+        request.ownDestination->assign(span.length, 0);
+        destination = request.ownDestination->data();
+        capacity = span.length;
+    }
+    if (span.length > capacity) {
+        return fail("S_x04", platform::Format("Read MP BIN File fail: image of %llu bytes is "
+                                              "larger than the %u-byte image buffer.",
+                                              static_cast<unsigned long long>(span.length),
+                                              static_cast<unsigned>(capacity)));
+    }
+    if (span.length != 0) {
+        std::memcpy(destination, bytes.data() + span.offset, span.length);
+    }
+    bytes.clear();
+    bytes.shrink_to_fit();
+    m_MPBinImageSize = static_cast<std::uint32_t>(span.length);
+
+    if (!BINHeaderCheck(destination, m_MPBinImageSize, request.checksumMode, request.rdtRequired)) {
+        return fail(m_ErrorCode.c_str(), m_ErrorMessage);
+    }
+    return true;
+}
+
+bool CSlotDevice::BINHeaderCheck(const std::uint8_t* image, std::uint32_t imageSize,
+                                 std::int32_t checksumMode, bool rdtRequired) {
+    const auto fail = [&](std::string message) { return FailStep("S_x06", message, false); };
+    const auto be32 = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(image[at]) << 24 |
+               static_cast<std::uint32_t>(image[at + 1]) << 16 |
+               static_cast<std::uint32_t>(image[at + 2]) << 8 | image[at + 3];
+    };
+    const auto be16 = [&](std::size_t at) {
+        return static_cast<std::uint16_t>(image[at] << 8 | image[at + 1]);
+    };
+    // An image shorter than its header has no 55 AA mark: nothing past it is read.
+    if (image == nullptr || imageSize < mpbin::kHeaderSize || image[510] != 0x55 ||
+        image[511] != 0xAA) {
+        return fail("BINHeaderCheck: Invalid Header(Don't have 55AA) !!!");
+    }
+    if (rdtRequired && std::memcmp(image + 97, "RDT", 3) != 0) {
+        return fail("BINHeaderCheck: NOT RDT FW.(Byte-97~99) !!!");
+    }
+    const std::uint16_t icType = be16(2);
+    if (icType != mpbin::kIcType) {
+        return fail(platform::Format("BINHeaderCheck: IC Type on Header NOT correct -(%d) !!!",
+                                     static_cast<int>(icType)));
+    }
+    const std::string dash(reinterpret_cast<const char*>(image + 21), 2);
+    if (platform::CompareNoCase(dash, "SB") != 0) {
+        return fail(platform::Format("BINHeaderCheck: IC dash ver. on Header NOT %s -(%s) !!!",
+                                     "SB", dash.c_str()));
+    }
+    m_PramSize = be32(7);
+    m_NormalSize = be32(14);
+    // In 64 bits: two sizes whose 32-bit sum wraps to the image size would pass and send the
+    // checksums far past the image.
+    if (static_cast<std::uint64_t>(m_PramSize) + m_NormalSize != imageSize - mpbin::kHeaderSize) {
+        return fail(platform::Format("Check File Size NOT matched: %ld != %ld+%ld !!!\n",
+                                     static_cast<long>(imageSize - mpbin::kHeaderSize),
+                                     static_cast<long>(m_PramSize),
+                                     static_cast<long>(m_NormalSize)));
+    }
+    const std::uint8_t* pram = image + mpbin::kHeaderSize;
+    if (checksumMode == 0) {
+        const std::uint16_t sum = mpbin::ByteSum16(pram, m_PramSize);
+        if (sum != be16(11)) {
+            return fail(platform::Format(
+                "BINHeaderCheck: PRAM Code CHKSUM NOT matched (%04x-%04x) !!!", be16(11), sum));
+        }
+    } else if (checksumMode == 1) {
+        const std::uint16_t sum = mpbin::ByteSum16(pram + m_PramSize, m_NormalSize);
+        if (sum != be16(18)) {
+            return fail(platform::Format(
+                "BINHeaderCheck: Normal Code CHKSUM NOT matched (%04x-%04x) !!!", be16(18), sum));
+        }
+    }
+    return true;
+}
