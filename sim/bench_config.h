@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sim/fault_rule.h"
+#include "tester_link/tester_finder.h"
 #include "tester_link/unlock_key.h"
 
 namespace sim {
@@ -78,8 +79,9 @@ struct TesterConfig {
     std::uint8_t fwMajor = 3;
     std::uint8_t fwMinor = 0x08;
     std::uint32_t diskNumber = 1;  // "\\.\PhysicalDrive%d"
-    std::uint16_t usbVendorId = 0x13FE;
-    std::uint16_t usbProductId = 0x5200;
+    // The ids tester discovery expects.
+    std::uint16_t usbVendorId = kTesterBridgeVendorId;
+    std::uint16_t usbProductId = kTesterBridgeProductId;
     std::string signature = "VELMOR";
     std::uint8_t usbGeneration = 3;
     std::uint8_t sataGeneration = 3;
