@@ -32,6 +32,8 @@ const AtaHandlerTable& AtaHandlers() {
         RegisterRegisterHandlers(built);
         RegisterIspHandlers(built);
         RegisterSystemInfoHandlers(built);
+        RegisterEFuseHandlers(built);
+        RegisterMaxAddressHandlers(built);
         return built;
     }();
     return table;

@@ -59,5 +59,7 @@ void RegisterUnlockHandlers(AtaHandlerTable& table);
 void RegisterRegisterHandlers(AtaHandlerTable& table);
 void RegisterIspHandlers(AtaHandlerTable& table);
 void RegisterSystemInfoHandlers(AtaHandlerTable& table);
+void RegisterEFuseHandlers(AtaHandlerTable& table);
+void RegisterMaxAddressHandlers(AtaHandlerTable& table);
 
 }  // namespace sim

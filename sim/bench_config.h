@@ -71,6 +71,14 @@ struct DriveConfig {
     // Error id and detail the controller reports in its system information (0 = none).
     std::uint16_t sysInfoErrorId = 0;
     std::uint32_t sysInfoErrorInfo = 0;
+    // eFuses (sim/controller_efuse.cpp): the die identity words (register 0x0400247C, and bits
+    // 0-9 of 0x040024BC beside the IC version), the port fuses, trim good die, CTL version.
+    std::uint32_t dieIdentity1 = 0x4A8C2105;
+    std::uint32_t dieIdentity2 = 0x000002AB;
+    bool uartFused = false;
+    bool jtagFused = false;
+    bool trimGoodDie = true;
+    std::uint8_t ctlVersion = 2;
 };
 
 struct TesterConfig {

@@ -130,8 +130,8 @@ std::uint64_t Controller::CePositionMask() const {
 }
 
 std::uint32_t Controller::ReadRegister(std::uint32_t address) const {
-    if (address == kRegisterIcVersion) {
-        return static_cast<std::uint32_t>(config.icVersionCode) << 16;
+    if (const std::optional<std::uint32_t> fuse = ReadFuseRegister(config, address)) {
+        return *fuse;
     }
     const auto found = registers.find(address);
     return found == registers.end() ? 0 : found->second;

@@ -27,6 +27,10 @@ enum : std::uint32_t {
     kRegisterIcVersion = 0x040024BC,  // bits 16-17: IC version code
 };
 
+// The eFuse-backed registers (sim/controller_efuse.cpp): the IC version with the die identity,
+// the fuse state and the CTL version; nothing for any other address.
+std::optional<std::uint32_t> ReadFuseRegister(const DriveConfig& config, std::uint32_t address);
+
 // Program-RAM loading: the seed's section table and how much of each section has arrived.
 struct PramLoad {
     static constexpr int kSections = 7;  // 0-5 program RAM, 6 ICCM/DCCM

@@ -28,6 +28,9 @@ protected:
     // A one-slot bench (slot 1) of `mode`, adjusted by `adjust`, and a device context on it.
     template <class Adjust>
     CSlotDevice& StartBench(sim::BenchMode mode, Adjust&& adjust) {
+        m_Device.reset();
+        m_Mode.reset();
+        m_Bench.reset();
         sim::BenchConfig config = sim_test::OneSlotBench(mode);
         adjust(config.slots[0]);
         m_Bench = sim::Bench::Create(config);

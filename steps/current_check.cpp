@@ -1,0 +1,30 @@
+// The drive's supply current in normal mode against the product's limit. Step letter I.
+#include "platform/profile.h"
+#include "platform/text.h"
+#include "slot_engine/slot_device.h"
+#include "slot_engine/station_globals.h"
+#include "steps/step_code.h"
+
+bool CSlotDevice::CheckDeviceCurrent(std::int32_t kind) {
+    const int limit =
+        platform::GetProfileInt(gParamIniPath.Get(), "General Info", "MaxCurrent", 400);
+    double current = 0.0;
+    if (!MeasureCardCurrent(current)) {
+        m_ErrorCode = WithStepLetter(m_ErrorCode, 'I');
+        WriteErrorReport();
+        return false;
+    }
+    if (m_RecordStandbyCurrent && m_StandbyStatistics) {
+        m_StandbyCurrentText = platform::Format("%.2f", current);
+    }
+    if (kind == 0) {
+        if (current > limit) {
+            return FailStep("M_I16", platform::Format("Device Normal mode Current Over Spec "
+                                                      "Current, Current= %.2f mA (setting= %d mA)",
+                                                      current, limit));
+        }
+        WriteReport(platform::Format("Check Device Normal mode Current= %.2f mA", current));
+    }
+    WriteCurrentLog(platform::Format("%.2f\r\n", current), kind);
+    return true;
+}

@@ -1,0 +1,214 @@
+// The controller's eFuses: the die identity and the UART and JTAG port states, and the cut that
+// disables the ports. Step letter S for register failures.
+#include "platform/clock.h"
+#include "platform/text.h"
+#include "slot_engine/slot_device.h"
+#include "steps/controller_registers.h"
+#include "steps/step_code.h"
+#include "tester_link/tester_command.h"
+
+namespace {
+
+constexpr std::uint32_t kUartDisabledBit = 1u << 1;
+constexpr std::uint32_t kJtagDisabledBit = 1u << 0;
+
+// One port fuse of the cut: its selector and its lines.
+struct FusePort {
+    std::uint8_t selector;
+    const char* doLine;
+    const char* doneLine;
+    const char* retryLine;
+    const char* failMessage;
+    std::uint32_t retrySleepMs;
+};
+
+constexpr FusePort kUartFuse{0,
+                             "     Do Cut UART...",
+                             "     UART DISABLE",
+                             "     DoCut_EFuse UART DISABLE Fail -> Rerty",
+                             "issue DoCut_EFuse command failed_UART DISABLE !",
+                             800};
+constexpr FusePort kJtagFuse{1,
+                             "     Do Cut JTAG...",
+                             "     JTAG DISABLE",
+                             "     DoCut_EFuse JTAG DISABLE Fail -> Rerty",
+                             "issue DoCut_EFuse command failed_JTAG DISABLE !",
+                             800};
+
+}  // namespace
+
+bool CSlotDevice::CheckEFuseInfo(std::int32_t mode, bool quiet, bool uartDisabled,
+                                 bool jtagDisabled) {
+    m_ClockStart = platform::ProcessClockMs();
+    const auto registerFailed = [&] {
+        m_ErrorCode = WithStepLetter(m_ErrorCode, 'S');
+        WriteErrorReport();
+        return false;
+    };
+    const auto readRegister = [&](std::uint32_t address, std::uint8_t width, std::uint32_t& value) {
+        if (!ReadControllerRegister(address, width)) {
+            return false;
+        }
+        value = RegisterValue(m_Buffer1K);
+        return true;
+    };
+    if (!WriteControllerRegister(kRegisterAccessEnable, 3, 4)) {
+        return registerFailed();
+    }
+    WriteReport("eFuse Info");
+    std::uint32_t fuses = 0;
+    if (!readRegister(kRegisterFuseState, 4, fuses)) {
+        return registerFailed();
+    }
+    const bool uartOff = (fuses & kUartDisabledBit) != 0;
+    const bool jtagOff = (fuses & kJtagDisabledBit) != 0;
+    if (!quiet) {
+        WriteReport(uartOff ? "    UART : Disable" : "    UART : Enable", true);
+        WriteReport(jtagOff ? "    JTAG : Disable" : "    JTAG : Enable", true);
+    }
+    if (mode == 1) {
+        if (uartDisabled != uartOff) {
+            return FailStep("M_D53", uartDisabled ? "UART Must be Disable" : "UART Must be Enable");
+        }
+        WriteReport("     Check UART information Pass.", true);
+        if (jtagDisabled != jtagOff) {
+            return FailStep("M_D53", jtagDisabled ? "JTAG Must be Disable" : "JTAG Must be Enable");
+        }
+        WriteReport("     Check JTAG information Pass.", true);
+        return true;
+    }
+
+    std::uint32_t first = 0;
+    std::uint32_t second = 0;
+    if (!readRegister(kRegisterFuseState, 4, fuses)) {
+        return registerFailed();
+    }
+    m_EFuseTrimGoodDie = static_cast<std::int32_t>((fuses >> 16) & 1);
+    WriteReport(platform::Format("    Trim good die : %02x", m_EFuseTrimGoodDie), true);
+    if (!readRegister(kRegisterDieIdentity1, 4, first) ||
+        !readRegister(kRegisterIcVersion, 4, second)) {
+        return registerFailed();
+    }
+    m_EFuseYCoordination = static_cast<std::int32_t>(first & 0x3F);
+    m_EFuseXCoordination = static_cast<std::int32_t>((first >> 6) & 0x7F);
+    m_EFuseWaferId = static_cast<std::int32_t>((first >> 13) & 0x1F);
+    m_EFuseLotId4 = static_cast<std::int32_t>((first >> 18) & 0x3F);
+    m_EFuseLotId3 = static_cast<std::int32_t>((first >> 24) & 0x3F);
+    m_EFuseLotId2 = static_cast<std::int32_t>(((first >> 30) & 0x03) | ((second & 0x0F) << 2));
+    m_EFuseLotId1 = static_cast<std::int32_t>((second >> 4) & 0x3F);
+    WriteReport(platform::Format("Get Controller ID : %02X_%02X_%02X_%02X_%02X_%02X_%02X",
+                                 m_EFuseYCoordination, m_EFuseXCoordination, m_EFuseWaferId,
+                                 m_EFuseLotId4, m_EFuseLotId3, m_EFuseLotId2, m_EFuseLotId1),
+                true);
+    if (!quiet) {
+        struct Field {
+            const char* line;
+            const char* mustNotBeZero;
+            std::int32_t value;
+        };
+        const Field fields[] = {
+            {"    Y Coordination : %02x", "Y Coordination Must not be zero %02x",
+             m_EFuseYCoordination},
+            {"    X Coordination : %02x", "X Coordination Must not be zero %02x",
+             m_EFuseXCoordination},
+            {"    Wafer ID : %02x", "Wafer ID Must not be zero %02x", m_EFuseWaferId},
+            {"    Lot ID 4 : %02x", "Lot ID 4 Must not be zero %02x", m_EFuseLotId4},
+            {"    Lot ID 3 : %02x", "Lot ID 3 Must not be zero %02x", m_EFuseLotId3},
+            {"    Lot ID 2 : %02x", "Lot ID 2 Must not be zero %02x", m_EFuseLotId2},
+            {"    Lot ID 1 : %02x", "Lot ID 1 Must not be zero %02x", m_EFuseLotId1},
+        };
+        WriteReport(platform::Format("    Trim good die : %02x", m_EFuseTrimGoodDie), true);
+        for (const Field& field : fields) {
+            WriteReport(platform::Format(field.line, field.value), true);
+        }
+        std::uint32_t ctl = 0;
+        if (!readRegister(kRegisterCtlVersion, 1, ctl)) {
+            return registerFailed();
+        }
+        const std::uint32_t ctlVersion = ctl & 0xFF;
+        WriteReport(platform::Format("    CTL Version : %02x", ctlVersion), true);
+        if (ctlVersion > 1 && m_EFuseTrimGoodDie != 1) {
+            return FailStep("M_D52",
+                            platform::Format("Trim good die Must be one %02x", m_EFuseTrimGoodDie));
+        }
+        for (const Field& field : fields) {
+            if (field.value == 0) {
+                return FailStep("M_D52", platform::Format(field.mustNotBeZero, field.value));
+            }
+        }
+        if (!WriteControllerRegister(kRegisterAccessEnable, 0, 4)) {
+            return registerFailed();
+        }
+    }
+    m_ClockNow = platform::ProcessClockMs();
+    m_ElapsedSec = (m_ClockNow - m_ClockStart) / 1000.0;
+    WriteReport(platform::Format("Check eFuse OK, Total take %.3f sec.", m_ElapsedSec));
+    return true;
+}
+
+bool CSlotDevice::CutEFuse(bool cutUart, bool cutJtag, bool) {
+    // The AES-function fuse is never cut: no register tells whether that function is still
+    // enabled, and no caller asks for it.
+    int restarts = 0;
+    bool uartEnabled = false;
+    bool jtagEnabled = false;
+    for (;;) {
+        WriteReport("Current eFuse Info:", true);
+        if (m_IsBR6120) {
+            if (!WriteControllerRegister(kRegisterAccessEnable, 3, 4) ||
+                !ReadControllerRegister(kRegisterFuseState, 4)) {
+                m_ErrorCode = WithStepLetter(m_ErrorCode, 'S');
+                WriteErrorReport();
+                return false;
+            }
+            const std::uint32_t fuses = RegisterValue(m_Buffer1K);
+            uartEnabled = (fuses & kUartDisabledBit) == 0;
+            jtagEnabled = (fuses & kJtagDisabledBit) == 0;
+            WriteReport(uartEnabled ? "    UART : Enable" : "    UART : Disable", true);
+            WriteReport(jtagEnabled ? "    JTAG : Enable" : "    JTAG : Disable", true);
+            if (!WriteControllerRegister(kRegisterAccessEnable, 0, 4)) {
+                m_ErrorCode = WithStepLetter(m_ErrorCode, 'S');
+                WriteErrorReport();
+                return false;
+            }
+        }
+        // 1 cut, 0 restart, -1 fail.
+        const auto cut = [&](const FusePort& port) {
+            WriteReport(port.doLine, true);
+            if (!DoSetAPKey(1, 300)) {
+                return -1;
+            }
+            if (m_Tester->DoCut_EFuse(port.selector, 1)) {
+                platform::SleepMs(50);
+                WriteReport(port.doneLine, true);
+                return 1;
+            }
+            if (restarts >= 3) {
+                FailStep("T_x18", port.failMessage);
+                return -1;
+            }
+            ++restarts;
+            WriteReport(port.retryLine, true);
+            if (!DoResetCard(1)) {
+                return -1;
+            }
+            platform::SleepMs(port.retrySleepMs);
+            return 0;
+        };
+        int outcome = 1;
+        if (uartEnabled && cutUart) {
+            outcome = cut(kUartFuse);
+        }
+        if (outcome == 1 && jtagEnabled && cutJtag) {
+            outcome = cut(kJtagFuse);
+        }
+        if (outcome < 0) {
+            return false;
+        }
+        if (outcome == 1) {
+            break;
+        }
+    }
+    WriteReport("Do Cut_EFuse Pass.");
+    return true;
+}

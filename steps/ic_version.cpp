@@ -1,0 +1,52 @@
+// The IC version check: the controller chip must belong to the BR6120 family (a BR6120 or a
+// VL7040 chip). Step letter S.
+#include "platform/clock.h"
+#include "platform/text.h"
+#include "slot_engine/slot_device.h"
+#include "steps/controller_registers.h"
+#include "steps/step_code.h"
+
+bool CSlotDevice::CheckICVersion() {
+    m_ClockStart = platform::ProcessClockMs();
+    const auto registerFailed = [&] {
+        m_ErrorCode = WithStepLetter(m_ErrorCode, 'S');
+        WriteErrorReport();
+        return false;
+    };
+    if (!WriteControllerRegister(kRegisterAccessEnable, 3, 4) ||
+        !ReadControllerRegister(kRegisterIcVersion, 4)) {
+        return registerFailed();
+    }
+    m_ICIsVL7040 = m_ICIsQN3318 = m_ICIsBR6120 = false;
+    const std::uint8_t versionByte = m_Buffer1K[6];
+    std::string line;
+    switch (versionByte & 0x03) {
+        case 0:
+            m_ICIsVL7040 = true;
+            line = "   IC Ver: VL7040";
+            break;
+        case 1:
+            m_ICIsQN3318 = true;
+            line = "   IC Ver: QN3318";
+            break;
+        case 2:
+            m_ICIsBR6120 = true;
+            m_ICIsVL7040 = true;
+            line = "   IC Ver: BR6120";
+            break;
+        default:
+            line = platform::Format("   IC Ver: unKnown-0x%x", versionByte);
+            break;
+    }
+    WriteReport(line, true);
+    if (!WriteControllerRegister(kRegisterAccessEnable, 0, 4)) {
+        return registerFailed();
+    }
+    if (!m_ICIsBR6120 && !m_ICIsVL7040) {
+        return false;
+    }
+    m_ClockNow = platform::ProcessClockMs();
+    m_ElapsedSec = (m_ClockNow - m_ClockStart) / 1000.0;
+    WriteReport(platform::Format("Check ICVer. OK, Total take %.3f sec.", m_ElapsedSec));
+    return true;
+}
