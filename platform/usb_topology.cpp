@@ -13,6 +13,7 @@ namespace {
 
 std::mutex gRootLock;
 std::filesystem::path gRoot;  // empty: the default
+constexpr char kSysfsRootVariable[] = "OXBEND_SYSFS_ROOT";
 
 std::filesystem::path WithoutTrailingSeparator(std::filesystem::path path) {
     path = path.lexically_normal();
@@ -36,11 +37,23 @@ std::filesystem::path SysfsRoot() {
             return WithoutTrailingSeparator(gRoot);
         }
     }
-    const char* fromEnvironment = std::getenv("OXBEND_SYSFS_ROOT");
+    const char* fromEnvironment = std::getenv(kSysfsRootVariable);
     if (fromEnvironment != nullptr && *fromEnvironment != '\0') {
         return WithoutTrailingSeparator(fromEnvironment);
     }
     return "/sys";
+}
+
+std::string ShareSysfsRoot(const std::filesystem::path& root) {
+    const char* previous = std::getenv(kSysfsRootVariable);
+    std::string previousText = previous != nullptr ? previous : "";
+    if (root.empty()) {
+        ::unsetenv(kSysfsRootVariable);
+    } else {
+        ::setenv(kSysfsRootVariable, root.c_str(), 1);
+    }
+    SetSysfsRoot(root);
+    return previousText;
 }
 
 std::filesystem::path BlockDeviceFolder() {

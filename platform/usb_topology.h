@@ -102,6 +102,11 @@ inline constexpr char kVolumeClassGuid[] = "{71a27cdd-812a-11d0-bec7-08002be2092
 // The sysfs root of the Linux back end. An empty path goes back to the default.
 void SetSysfsRoot(const std::filesystem::path& root);
 std::filesystem::path SysfsRoot();
+// The root shared with the libraries the program loads at run time: each of them (Hubwalk) has
+// its own copy of this stand-in and finds the root through OXBEND_SYSFS_ROOT. Sets that variable
+// and this program's root (an empty path removes the variable and goes back to the default).
+// Returns the variable's previous value, "" when it was not set.
+std::string ShareSysfsRoot(const std::filesystem::path& root);
 // The folder of block device nodes that goes with the root.
 std::filesystem::path BlockDeviceFolder();
 

@@ -8,6 +8,7 @@
 #include "sim/bench_file.h"
 #include "sim/device_path.h"
 #include "sim/sim_device.h"
+#include "sim/topology.h"
 
 namespace sim {
 
@@ -15,8 +16,7 @@ std::string SlotDevicePath(BenchMode mode, const SlotConfig& slot) {
     if (mode == BenchMode::Tester) {
         return TesterDevicePath(slot.tester.diskNumber);
     }
-    const BridgeConfig& bridge = slot.bridge;
-    return BridgeDevicePath(bridge.vendor, bridge.product, bridge.revision, bridge.serial);
+    return BridgeDevicePath(slot);
 }
 
 Bench::Bench(const BenchConfig& config) : m_Config(config) {
@@ -33,9 +33,13 @@ Bench::Bench(const BenchConfig& config) : m_Config(config) {
         m_Slots.push_back(std::move(slot));
         m_Paths.push_back(path);
     }
+    if (m_Config.mode == BenchMode::Bridge) {
+        m_Topology = std::make_unique<BenchTopology>(m_Config);
+    }
 }
 
 Bench::~Bench() {
+    m_Topology.reset();
     for (const std::string& path : m_Paths) {
         platform::UnregisterDevice(path);
     }

@@ -6,7 +6,9 @@
 //   bench->Slot(3)->Locked([](sim::SimSlot& s) { return s.drive.code; });
 //
 // The program picks its bench with LoadBenchFromEnvironment: when OXBEND_BENCH names a bench
-// file, every device the station opens is simulated.
+// file, every device the station opens is simulated. In bridge mode the bench also writes the
+// USB tree of its bridges and points the USB topology stand-in at it (sim/topology.h), so the
+// port mapping finds the bridges where the bench file puts them.
 #pragma once
 
 #include <memory>
@@ -15,6 +17,7 @@
 
 #include "sim/bench_config.h"
 #include "sim/sim_slot.h"
+#include "sim/topology.h"
 
 namespace sim {
 
@@ -38,6 +41,9 @@ public:
     const std::vector<std::shared_ptr<SimSlot>>& Slots() const { return m_Slots; }
     // The path a slot's device is registered under.
     std::string DevicePath(int slotNumber) const;
+    // Bridge mode: the USB tree of the bridges, which the USB topology stand-in reads while the
+    // bench lives; null in tester mode.
+    const BenchTopology* Topology() const { return m_Topology.get(); }
 
 private:
     explicit Bench(const BenchConfig& config);
@@ -45,6 +51,7 @@ private:
     BenchConfig m_Config;
     std::vector<std::shared_ptr<SimSlot>> m_Slots;
     std::vector<std::string> m_Paths;
+    std::unique_ptr<BenchTopology> m_Topology;
 };
 
 // The device path of a slot of a bench description.

@@ -9,6 +9,7 @@
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "sim/bench.h"
+#include "sim/topology.h"
 
 namespace sim {
 namespace {
@@ -385,6 +386,12 @@ std::optional<BenchConfig> ReadBenchFile(const std::string& path, std::string* e
     }
     if (config.slots.empty()) {
         return fail("bench file " + path + " describes no slot");
+    }
+    if (config.mode == BenchMode::Bridge) {
+        const std::string problem = CheckBridgePorts(config);
+        if (!problem.empty()) {
+            return fail(problem);
+        }
     }
     return config;
 }

@@ -4,16 +4,16 @@
 #include <cstdint>
 #include <string>
 
+#include "sim/bench_config.h"
+
 namespace sim {
 
 // "\\.\PhysicalDrive%d": a tester board as Windows sees it.
 std::string TesterDevicePath(std::uint32_t diskNumber);
 
-// The disk interface path of a USB mass-storage bridge:
-// "\\?\usbstor#disk&ven_<vendor>&prod_<product>&rev_<revision>#<serial>&0#{53f56307-...}".
-// Vendor, product and revision are lower-cased with blanks as '_', as Windows writes them.
-// The USB topology that leads to these paths is built from the same texts.
-std::string BridgeDevicePath(const std::string& vendor, const std::string& product,
-                             const std::string& revision, const std::string& serial);
+// The disk interface path of a slot's USB-to-SATA bridge, exactly as the USB topology stand-in
+// lists it for the bridge's port in the bench's tree (sim/topology.h):
+// "\\?\USBSTOR#DISK&VEN_<vendor>&PROD_<product>&REV_<revision>#<port>:1.0&0#{53f56307-...}".
+std::string BridgeDevicePath(const SlotConfig& slot);
 
 }  // namespace sim

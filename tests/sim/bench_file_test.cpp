@@ -116,7 +116,7 @@ TEST_F(BenchFile, SampleBenchesLoadAndTheEnvironmentPicksOne) {
     EXPECT_EQ(bench->Mode(), sim::BenchMode::Bridge);
     EXPECT_EQ(bench->Slots().size(), 8u);
     EXPECT_EQ(bench->DevicePath(3),
-              "\\\\?\\usbstor#disk&ven_oxbend&prod_usb_sata_bridge&rev_0100#oxbridge0003&0#"
+              "\\\\?\\USBSTOR#DISK&VEN_OXBEND&PROD_USB_SATA_BRIDGE&REV_0100#1-3:1.0&0#"
               "{53f56307-b6bf-11d0-94f2-00a0c91efb8b}");
     const platform::DeviceHandle handle = platform::OpenDevice(bench->DevicePath(3));
     EXPECT_NE(handle, platform::kInvalidDeviceHandle);
