@@ -4,14 +4,12 @@
 
 #include "platform/profile.h"
 #include "platform/text.h"
+#include "tester_link/tester_command.h"
 
 namespace {
 
-constexpr std::uint16_t kHeaderLength = 44;
 constexpr std::uint8_t kTargetId = 1;
-constexpr std::uint8_t kCdbLength = 16;
-constexpr std::uint8_t kSenseRequested = 24;
-constexpr std::uint32_t kSenseOffset = 48;
+constexpr std::uint8_t kCdbLength = 16;  // whatever length the caller gives
 
 constexpr char kTesterProduct[] = "SATA TESTER-S";
 constexpr char kSata3TesterProduct[] = "SATA3-TESTER";
@@ -46,20 +44,15 @@ int CTesterFinder::FillPassThrough(std::uint8_t cdbLength, const std::uint8_t* c
                                    std::uint8_t dataIn, std::uint32_t length,
                                    std::uint32_t timeOut) {
     platform::PassThroughRecord& header = m_PassThrough.Header;
-    if (cdbLength > sizeof(header.Cdb)) {
+    // The transport's record fill, then what the buffered form differs in.
+    if (CTesterCommand::FillPassThroughDirect(header, cdbLength, cdb, dataIn, length, timeOut) !=
+        0) {
         return -1;
     }
-    std::memset(&m_PassThrough, 0, sizeof(m_PassThrough));
-    header.Length = kHeaderLength;
+    std::memset(m_PassThrough.Data, 0, sizeof(m_PassThrough.Data));
     header.TargetId = kTargetId;
     header.CdbLength = kCdbLength;
-    header.SenseInfoLength = kSenseRequested;
-    header.DataIn = dataIn;
-    header.DataTransferLength = length;
-    header.TimeOutValue = timeOut;
-    header.DataBuffer = kDataOffset;  // the buffered form: the data area's offset
-    header.SenseInfoOffset = kSenseOffset;
-    std::memcpy(header.Cdb, cdb, cdbLength);
+    header.DataBuffer = kDataOffset;  // the data area's offset in the record
     return 0;
 }
 
