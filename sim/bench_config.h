@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sim/fault_rule.h"
@@ -71,6 +72,8 @@ struct DriveConfig {
     // Error id and detail the controller reports in its system information (0 = none).
     std::uint16_t sysInfoErrorId = 0;
     std::uint32_t sysInfoErrorInfo = 0;
+    // Further system-information bytes (offset, value), written over the built sector last.
+    std::vector<std::pair<std::uint16_t, std::uint8_t>> sysInfoBytes;
     // eFuses (sim/controller_efuse.cpp): the die identity words (register 0x0400247C, and bits
     // 0-9 of 0x040024BC beside the IC version), the port fuses, trim good die, CTL version.
     std::uint32_t dieIdentity1 = 0x4A8C2105;

@@ -56,6 +56,11 @@ void BuildSystemInfo(const Controller& drive, std::uint8_t* sector) {
     const std::uint64_t mask = drive.CePositionMask();
     PutLe32(sector + 328, static_cast<std::uint32_t>(mask));
     PutLe32(sector + 332, static_cast<std::uint32_t>(mask >> 32));
+    for (const auto& [offset, value] : drive.config.sysInfoBytes) {
+        if (offset < 512) {
+            sector[offset] = value;
+        }
+    }
 }
 
 void HandleGetSystemInfo(Controller& drive, const AtaRequest& request, AtaOutcome& outcome) {

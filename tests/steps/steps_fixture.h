@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ protected:
         m_Device.reset();
         m_Mode.reset();
         m_Bench.reset();
+        std::filesystem::create_directories(m_Folder / "Configuration" / "System");
         sim::BenchConfig config = sim_test::OneSlotBench(mode);
         adjust(config.slots[0]);
         m_Bench = sim::Bench::Create(config);
