@@ -12,6 +12,8 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,15 @@ public:
     // bench lives; null in tester mode.
     const BenchTopology* Topology() const { return m_Topology.get(); }
 
+    // Bridge mode: pulls a slot's bridge with its drive from its USB port, or plugs it back in.
+    // The device leaves (or rejoins) the device registry, the bridge leaves (or rejoins) the USB
+    // tree, and the disk notifications (platform/disk_notification.h) have been delivered when
+    // the call returns. False in tester mode, for a slot the bench lacks, when the slot is
+    // already pulled (PullDrive) or not pulled (PlugDrive).
+    bool PullDrive(int slotNumber);
+    bool PlugDrive(int slotNumber);
+    bool IsPulled(int slotNumber) const;
+
 private:
     explicit Bench(const BenchConfig& config);
 
@@ -52,6 +63,8 @@ private:
     std::vector<std::shared_ptr<SimSlot>> m_Slots;
     std::vector<std::string> m_Paths;
     std::unique_ptr<BenchTopology> m_Topology;
+    mutable std::mutex m_PlugLock;
+    std::set<int> m_Pulled;  // slot numbers, under m_PlugLock
 };
 
 // The device path of a slot of a bench description.

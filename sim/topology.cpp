@@ -169,14 +169,19 @@ void WriteBenchTopology(const BenchConfig& config, const fs::path& sysfsRoot) {
         tree.AddHub(hub, std::max(ports, kFewestHubPorts));
     }
     for (const auto& [slot, port] : places.bridges) {
-        const platform::BridgeFixture bridge = BridgeFixtureOf(*slot);
-        if (slot->drive.present) {
-            tree.AddBridge(port, bridge);
-        } else {
-            // No drive behind the bridge: its mass-storage interface reports no disk.
-            tree.AddDevice(port, bridge.Device);
-            tree.AddInterface(port, platform::UsbInterfaceFixture{});
-        }
+        AddBridgeOf(tree, *slot);
+    }
+}
+
+void AddBridgeOf(platform::UsbFixtureTree& tree, const SlotConfig& slot) {
+    const std::string port = BridgeUsbPort(slot);
+    const platform::BridgeFixture bridge = BridgeFixtureOf(slot);
+    if (slot.drive.present) {
+        tree.AddBridge(port, bridge);
+    } else {
+        // No drive behind the bridge: its mass-storage interface reports no disk.
+        tree.AddDevice(port, bridge.Device);
+        tree.AddInterface(port, platform::UsbInterfaceFixture{});
     }
 }
 

@@ -39,6 +39,9 @@ std::string DiskBlockName(std::uint32_t diskNumber);
 // and its disk. A bridge without a drive shows its mass-storage interface and no disk.
 platform::BridgeFixture BridgeFixtureOf(const SlotConfig& slot);
 
+// Puts a slot's bridge on its port of `tree` (the hubs on the way must be there).
+void AddBridgeOf(platform::UsbFixtureTree& tree, const SlotConfig& slot);
+
 // Writes the bridges of a bench (bridge mode) under `sysfsRoot`. Bridges whose port is not
 // usable (see CheckBridgePorts) are left out.
 void WriteBenchTopology(const BenchConfig& config, const std::filesystem::path& sysfsRoot);
