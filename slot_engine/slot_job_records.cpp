@@ -8,6 +8,7 @@
 #include "platform/file_system.h"
 #include "platform/profile.h"
 #include "platform/text.h"
+#include "platform/volume_lock.h"
 #include "platform/window_ui.h"
 #include "slot_engine/crc16.h"
 #include "slot_engine/safe_text.h"
@@ -158,7 +159,7 @@ void CSlotJobRecords::ReportSlotResult(bool addSerialNumber, std::int32_t kind, 
     if (m_VolumeLocked) {
         m_VolumeLocked = false;
         if (m_Device->m_VolumeHandle != platform::kInvalidDeviceHandle) {
-            platform::CloseDevice(m_Device->m_VolumeHandle);
+            platform::CloseVolume(m_Device->m_VolumeHandle);
         }
         m_Device->m_VolumeHandle = platform::kInvalidDeviceHandle;
     }
