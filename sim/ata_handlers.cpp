@@ -32,6 +32,7 @@ const AtaHandlerTable& AtaHandlers() {
         RegisterRegisterHandlers(built);
         RegisterIspHandlers(built);
         RegisterSystemInfoHandlers(built);
+        RegisterInfoBlockHandlers(built);
         RegisterEFuseHandlers(built);
         RegisterMaxAddressHandlers(built);
         return built;

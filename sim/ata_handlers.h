@@ -59,6 +59,7 @@ void RegisterUnlockHandlers(AtaHandlerTable& table);
 void RegisterRegisterHandlers(AtaHandlerTable& table);
 void RegisterIspHandlers(AtaHandlerTable& table);
 void RegisterSystemInfoHandlers(AtaHandlerTable& table);
+void RegisterInfoBlockHandlers(AtaHandlerTable& table);
 void RegisterEFuseHandlers(AtaHandlerTable& table);
 void RegisterMaxAddressHandlers(AtaHandlerTable& table);
 

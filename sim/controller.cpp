@@ -36,6 +36,7 @@ void Controller::PowerOff() {
     pram.Clear();
     iccm.Clear();
     pramLoad = {};
+    ddr.Clear();
     m_LastOutcome = {};
 }
 
@@ -57,6 +58,7 @@ void Controller::Restart(CodeState next) {
         pramLoad = {};
     }
     busyUntilMs = platform::ProcessClockMs() + config.powerOnBusyMs;
+    stateReadsSinceStart = 0;
     m_LastOutcome = {};
 }
 
@@ -67,7 +69,7 @@ std::uint8_t Controller::CardState() const {
     if (stuckCardState) {
         return *stuckCardState;
     }
-    if (code == CodeState::SelfBurnIn) {
+    if (SelfBurnInRunning()) {
         return 0xD0;
     }
     if (static_cast<std::int32_t>(busyUntilMs - platform::ProcessClockMs()) > 0) {
@@ -79,7 +81,7 @@ std::uint8_t Controller::CardState() const {
 AtaOutcome Controller::Registers() const {
     AtaOutcome registersNow = m_LastOutcome;
     registersNow.status = CardState();
-    if (code == CodeState::SelfBurnIn && m_Powered) {
+    if (SelfBurnInRunning() && m_Powered) {
         registersNow.lba[0] = 0xAB;
         registersNow.lba[1] = 0xCD;
     }
@@ -101,6 +103,10 @@ void Controller::Execute(const AtaRequest& request, AtaOutcome& outcome) {
         entry->handler(*this, request, outcome);
     }
     m_LastOutcome = outcome;
+}
+
+bool Controller::SelfBurnInRunning() const {
+    return code == CodeState::SelfBurnIn && stateReadsSinceStart >= selfBurnInReadyReads;
 }
 
 const std::string& Controller::FirmwareName() const {

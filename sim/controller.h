@@ -63,6 +63,8 @@ public:
     AtaOutcome Registers() const;
 
     const std::string& FirmwareName() const;
+    // The self burn-in firmware is running its burn-in (busy, mark AB CD).
+    bool SelfBurnInRunning() const;
     std::uint64_t CapacitySectors() const;
     std::uint64_t CePositionMask() const;
 
@@ -86,6 +88,22 @@ public:
     PramLoad pramLoad;
     std::uint32_t jumpCount = 0;
     std::uint32_t unlockCount = 0;
+
+    // Self burn-in firmware: the card-state reads after a start that it answers like other code
+    // before its burn-in shows (busy, with the mark AB CD); 0 = busy from the start.
+    std::uint32_t selfBurnInReadyReads = 0;
+    std::uint32_t stateReadsSinceStart = 0;
+    // Counts one card-state read of the tester or bridge (after its answer was built).
+    void NoteStateRead() { ++stateReadsSinceStart; }
+
+    // DDR behind the controller (controller_ddr.cpp), addressed from the DDR window's start;
+    // bytes past the drive's DDR size are not there. A bad byte reads back inverted.
+    SparseStore ddr;
+    std::optional<std::uint32_t> ddrBadByte;
+    // The info block pages (2 KB apart) and the RDT info record kept beside the bad-block table
+    // (controller_info_block.cpp); both live in flash and survive power cycles.
+    SparseStore infoBlock;
+    std::array<std::uint8_t, 64> rdtInfoRecord{};
 
 private:
     bool m_Powered = false;

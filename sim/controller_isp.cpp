@@ -7,6 +7,7 @@
 
 #include "sim/ata_handlers.h"
 #include "sim/controller.h"
+#include "sim/controller_ddr.h"
 
 namespace sim {
 namespace {
@@ -46,6 +47,10 @@ void HandleProgramPram(Controller& drive, const AtaRequest& request, AtaOutcome&
     const Parameter parameter = ReadParameter(drive);
     if (parameter.bytes != request.length) {
         outcome.Abort();
+        return;
+    }
+    if (IsDdrAddress(parameter.address)) {
+        WriteDdr(drive, parameter.address, request.data, request.length);
         return;
     }
     drive.pram.Write(parameter.address, request.data, request.length);

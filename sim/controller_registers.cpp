@@ -3,6 +3,7 @@
 // where the station hands it over.
 #include "sim/ata_handlers.h"
 #include "sim/controller.h"
+#include "sim/controller_ddr.h"
 
 namespace sim {
 namespace {
@@ -19,10 +20,26 @@ void HandleWriteSram(Controller& drive, const AtaRequest& request, AtaOutcome& o
     }
 }
 
+// The DDR form (CDB byte 9 = 1, byte 8 = 0) reads the DDR chunk that the parameter sector (SRAM
+// sector 0: address, byte count) names, when that address lies in the DDR window.
 void HandleReadSram(Controller& drive, const AtaRequest& request, AtaOutcome& outcome) {
-    if (ExpectData(request, outcome, DataPhase::In, 512)) {
-        drive.sram.Read(SramOffset(request), request.data, request.length);
+    if (!ExpectData(request, outcome, DataPhase::In, 512)) {
+        return;
     }
+    if (request.lba[1] == 0 && request.lba[2] == 1) {
+        std::uint8_t parameter[8];
+        drive.sram.Read(0, parameter, sizeof parameter);
+        const std::uint32_t address = GetLe32(parameter);
+        if (IsDdrAddress(address)) {
+            if (GetLe32(parameter + 4) != request.length) {
+                outcome.Abort();
+                return;
+            }
+            ReadDdr(drive, address, request.data, request.length);
+            return;
+        }
+    }
+    drive.sram.Read(SramOffset(request), request.data, request.length);
 }
 
 // Block: address in bytes 0-3, value in 4-7; the width (1, 2 or 4) in CDB byte 8.

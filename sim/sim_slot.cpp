@@ -99,6 +99,11 @@ std::uint32_t SimSlot::PassThrough(platform::PassThroughRecord& record, void* da
         transfer.data[hit.offset] = static_cast<std::uint8_t>(hit.value);
     }
     reply.WriteTo(record);
+    const std::uint32_t latency = commandLatencyMs;
+    lock.unlock();
+    if (latency != 0) {
+        platform::SleepMs(latency);
+    }
     return platform::kErrorSuccess;
 }
 

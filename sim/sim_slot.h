@@ -70,6 +70,9 @@ public:
     Controller drive;
     TesterState tester;
     std::vector<FaultRule> faults;
+    // Time every command takes (virtual in tests), so that a step polling back to back sees its
+    // time pass; 0 = none.
+    std::uint32_t commandLatencyMs = 0;
 
     // Runs an ATA request on the drive and turns its outcome into the SCSI answer.
     ScsiReply RunAta(const AtaRequest& request);

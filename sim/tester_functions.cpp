@@ -12,6 +12,7 @@ ScsiReply HandleCardDetect(SimSlot& slot, const std::uint8_t*, const Transfer& t
     ++slot.tester.cardDetects;
     std::uint8_t record[16];
     BuildCardDetectRecord(slot, record);
+    slot.drive.NoteStateRead();
     return ReturnAnswer(transfer, record, sizeof record);
 }
 

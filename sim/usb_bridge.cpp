@@ -16,6 +16,7 @@ ScsiReply ReturnRegisters(SimSlot& slot, const SatCommand& command, const Transf
     registers.status = 0x00;  // no drive answers
     if (slot.drive.config.present) {
         registers = slot.drive.Registers();
+        slot.drive.NoteStateRead();
     }
     WriteAtaStatusDescriptor(registers, command.ext, descriptor);
     return ReturnAnswer(transfer, descriptor, sizeof descriptor);

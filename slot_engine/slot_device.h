@@ -32,6 +32,7 @@ class CTesterCommand;
 class CTextFileWriter;
 struct MPBinLoad;
 namespace platform {
+class ProgressBar;
 class SlotTile;
 }
 
@@ -185,6 +186,34 @@ public:
     std::uint32_t GetSelectedCapacity() const { return m_SelectedCapacity; }
     std::uint32_t GetNominalCapacity();
     std::uint32_t GetAutoCapacityMaxBadPercent(std::uint32_t capacityGB);
+
+    // ==== Bring-up (steps/): IO state, running code, PRAM programming, settings check =======
+    // Step letter A (steps/check_io_state.cpp): kind 1 production stations, 4 QC.
+    bool CheckIOState(std::int32_t kind);
+    // Step letter B (steps/check_running_code.cpp): state 0 boot code, 1 burner code, 2 flash
+    // code, 3 or 4 any code; `report` 1 writes the failure report; `versionFlag` has no effect.
+    bool CheckRunningCode(std::int32_t state, std::uint8_t versionFlag, std::uint8_t report,
+                          const std::string& binFileName, std::uint8_t* identifyOut);
+    // Step letter C (steps/isp_program_pram.cpp): the PRAM code of the firmware image into the
+    // controller's program RAM, checked and started; the drive then runs the burner code.
+    bool DoISPProgramPRAM(bool rdtFirmware);
+    bool DoISPProgramPRAMForCardInfo(const std::string& binPath, bool useFlashIdBinType);
+    // Step letter D (steps/verify_param.cpp). `rdtInfoRecordOut`: 64 bytes or null.
+    bool VerifyParamWithDeviceInfo(std::int32_t stationKind, bool checkGoodCardMark,
+                                   std::uint8_t* rdtInfoRecordOut);
+    // Step letter C (steps/sdr_test_on_boot_code.cpp): DDR write-read through the boot code.
+    bool SDRWriteReadOnBootCode(platform::ProgressBar* progressControl,
+                                std::int32_t progressSpan);
+    // Flash IDs and CE map (steps/flash_id_check.cpp); ids with x, no failure report.
+    bool CheckFlashID(bool compare, bool acceptFirst);
+    bool CheckFlashIDAndCEMap(std::uint8_t readInfoBlock, std::uint8_t stopAfterIDs,
+                              std::uint8_t compareFlashID, std::uint8_t deviceCECount);
+    // The scan table m_FlashIdTable as 66 plain report lines (steps/flash_id_table.cpp).
+    void PrintFlashIdTable();
+    // Good-card mark bits of m_InfoBlock byte 511 (steps/good_card_mark_check.cpp); ids with x.
+    bool CheckGoodCardMark(bool needPreTest, bool needQC, bool needBurnIn, bool needPCBurnIn);
+    // The drive's 64-byte RDT info record (steps/rdt_info.cpp); `checksumOut` may be null.
+    bool DoReadRDTInfo(std::uint8_t* record64, std::uint16_t* checksumOut);
 
 private:
     // Shared parts of the power operations (slot_engine/power_control.cpp).
@@ -366,4 +395,14 @@ public:
                  m_EFuseWaferId = 0, m_EFuseLotId4 = 0, m_EFuseLotId3 = 0, m_EFuseLotId2 = 0,
                  m_EFuseLotId1 = 0;
     bool m_ICIsVL7040 = false, m_ICIsQN3318 = false, m_ICIsBR6120 = false;
+
+    // ==== Bring-up fields (steps/) ============================================================
+    // The accepted flash ID (CheckFlashID): seven ID bytes, maker and device code, and whether
+    // the Toshiba device-code normalisation changed it.
+    std::uint32_t m_FlashID[7] = {};
+    std::uint8_t m_FlashMakerCode = 0;
+    std::uint8_t m_FlashDeviceCode = 0;
+    std::uint8_t m_FlashIDRemapped = 0;
+    std::uint8_t m_FlashIdTable[512] = {};  // the last scan of all 64 CE positions
+    std::string m_RDTFWVersion;             // info-block bytes 492-499, pairs swapped
 };

@@ -32,8 +32,26 @@ inline std::vector<std::uint8_t> BringUpPramCode(std::size_t iccmBytes = 131584)
     return mpbin::BuildPramCode(sections);
 }
 
-class BringUpTest : public StepsTest, public ::testing::WithParamInterface<sim::BenchMode> {
+// Parameterised by the bench mode. The station-folder fixture already has a SetParam of its own
+// (the product settings), so the fixture takes gtest's parameter itself instead of deriving from
+// WithParamInterface, whose SetParam would clash with it.
+class BringUpTest : public StepsTest {
+public:
+    using ParamType = sim::BenchMode;
+    static void SetParam(const ParamType* mode) { ModeSlot() = *mode; }
+    static sim::BenchMode GetParam() { return ModeSlot(); }
+
+private:
+    static sim::BenchMode& ModeSlot() {
+        static sim::BenchMode mode = sim::BenchMode::Tester;
+        return mode;
+    }
+
 protected:
+    void Param(const std::string& section, const std::string& key, const std::string& value) {
+        oxbend_test::StationFolderTest::SetParam(section, key, value);
+    }
+
     void SetUp() override {
         StepsTest::SetUp();
         SetFlashIdMaskSource({});
@@ -52,7 +70,7 @@ protected:
             {"Options", "DDRSize", "512"},
         };
         for (const auto& entry : param) {
-            SetParam(entry[0], entry[1], entry[2]);
+            Param(entry[0], entry[1], entry[2]);
         }
         StoreImage(BringUpPramCode());
     }

@@ -48,7 +48,7 @@ TEST_P(IspProgramPram, CrcAnswerOtherThanTheMarkFailsWithTheValueRead) {
     EXPECT_FALSE(device.DoISPProgramPRAM(false));
     EXPECT_EQ(device.m_ErrorCode, "I_C0Ba");
     EXPECT_EQ(device.m_ErrorMessage, "CRC for Section_0 failed (0x55aa5555) !!");
-    EXPECT_TRUE(ReportHas("CRC for Section_0 failed (0x55aa5555) !!"));
+    EXPECT_TRUE(ReportHas("[ Fail ]  Error Message : CRC for Section_0 failed (0x55aa5555) !!"));
     EXPECT_FALSE(device.m_OnBurnerCode);
 }
 
@@ -102,7 +102,7 @@ TEST_P(IspProgramPram, CardInfoFormShowsTheRunningCodeFailureInABox) {
               std::vector<std::string>{"[ChkRC]Got FW-Name not correctly !!!"});
     EXPECT_TRUE(HasLine("   C:\\FW\\MP\\mp.bin "));
     EXPECT_FALSE(ReportHas("Vender_Send_Seed done."));
-    EXPECT_FALSE(ReportHas("P_C03"));  // no failure block
+    EXPECT_FALSE(ReportHas("[ Fail ]"));  // no failure block
 }
 
 TEST_P(IspProgramPram, CardInfoFormKeepsACrcFailureQuiet) {
@@ -112,6 +112,7 @@ TEST_P(IspProgramPram, CardInfoFormKeepsACrcFailureQuiet) {
     EXPECT_EQ(device.m_ErrorCode, "I_C0B");
     EXPECT_EQ(device.m_ErrorMessage, "Issue Vender_Check_CRC cmd. failed on Section_0.");
     EXPECT_TRUE(m_MessageBoxes.Requests().empty());
+    EXPECT_FALSE(ReportHas("[ Fail ]"));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, IspProgramPram,

@@ -1,0 +1,280 @@
+// Which flash devices sit on the drive, and are they the configured ones: the first real flash
+// ID (CheckFlashID), and the full check of identity, flash ID, system information, the IDs of
+// all 64 CE positions and the scan table with its CE-map and lost-CE checks (CheckFlashIDAndCEMap).
+// Neither writes the failure report: the caller letters the id and reports.
+#include <cstring>
+
+#include "platform/clock.h"
+#include "platform/file_system.h"
+#include "platform/profile.h"
+#include "platform/text.h"
+#include "slot_engine/slot_device.h"
+#include "slot_engine/station_globals.h"
+#include "slot_engine/station_utils.h"
+#include "steps/flash_id_mask.h"
+#include "tester_link/tester_command.h"
+
+namespace {
+
+constexpr int kCePositions = 64;
+constexpr std::uint32_t kSectorBytes = 512;
+
+// Two Toshiba devices answer with either of two device codes; the D-variant becomes the
+// E-variant before any comparison. True when the ID was changed.
+bool NormaliseFlashId(std::uint8_t* id) {
+    const bool toshibaEE = id[0] == 0x98 && (id[1] == 0xEE || id[1] == 0xDE) && id[2] == 0x95 &&
+                           id[3] == 0x32 && id[4] == 0x7A && id[5] == 0x55 && id[6] == 0x0A;
+    const bool toshibaE7 = id[0] == 0x98 && (id[1] == 0xE7 || id[1] == 0xD7) && id[2] == 0x94 &&
+                           id[3] == 0x32 && id[4] == 0x76 && id[5] == 0x55 &&
+                           (id[6] == 0x0A || id[6] == 0x0C || id[6] == 0x0D);
+    std::uint8_t code = id[1];
+    if (toshibaEE) {
+        code = 0xEE;
+    } else if (toshibaE7) {
+        code = 0xE7;
+    }
+    const bool changed = code != id[1];
+    id[1] = code;
+    return changed;
+}
+
+// A position that answers without a real ID.
+bool IsEmptyAnswer(const std::uint8_t* id) {
+    return id[0] == 0 || (id[1] == 0 && id[2] == 0 && id[3] == 0) ||
+           (id[0] == 0xFF && id[2] == 0xFF && id[3] == 0xFF) || (id[0] == id[1] && id[1] == id[2]);
+}
+
+// A scan-table entry without a flash: bytes 0-3 all equal (all 00, 20 or FF among them).
+bool IsEmptyScanEntry(const std::uint8_t* entry) {
+    return entry[0] == entry[1] && entry[1] == entry[2] && entry[2] == entry[3];
+}
+
+bool FlashIdsMatch(const std::string& expected, const std::string& found) {
+    const MaskedIdParts parts = CompareMaskedIds(expected, found, GetFlashIdMask(), true);
+    return parts.highEqual && parts.lowEqual;
+}
+
+std::string ExpectedFlashId() {
+    return platform::ToLowerAscii(platform::Trim(
+        platform::GetProfileString(gParamIniPath.Get(), "Flash Info", "Flh_ID", "", 39)));
+}
+
+int SkipCheckFlash() {
+    return platform::GetProfileInt(gParamIniPath.Get(), "Options", "skip_check_Flash", 0);
+}
+
+}  // namespace
+
+bool CSlotDevice::CheckFlashID(bool compare, bool acceptFirst) {
+    const int skipCheck = SkipCheckFlash();
+    const std::string expected = ExpectedFlashId();
+    std::uint8_t answer[kSectorBytes] = {};
+    bool accepted = false;
+    for (int position = 0; position < kCePositions && !accepted; ++position) {
+        if (!DoSetAPKey(1, 300)) {
+            return false;
+        }
+        std::memset(answer, 0, sizeof answer);
+        if (!m_Tester->GetFlashID(answer, static_cast<std::uint8_t>(position))) {
+            return FailStep("I_x09", "Issue GetFlashID Command Failed.", false);
+        }
+        if (IsEmptyAnswer(answer)) {
+            continue;
+        }
+        if (!compare) {
+            accepted = true;
+            break;
+        }
+        m_FlashIDRemapped = NormaliseFlashId(answer) ? 1 : 0;
+        accepted = acceptFirst || FlashIdsMatch(expected, FlashIdText(answer));
+    }
+    if (!accepted) {
+        if (skipCheck != 1) {
+            return FailStep("I_x09", "Don't get corrected FlashID.", false);
+        }
+    } else if (!compare) {
+        m_FlashIDRemapped = NormaliseFlashId(answer) ? 1 : 0;
+    }
+    for (int i = 0; i < 7; ++i) {
+        m_FlashID[i] = answer[i];
+    }
+    m_FlashIdText = FlashIdText(answer);
+    m_FlashMakerCode = answer[0];
+    m_FlashDeviceCode = answer[1];
+    WriteReport(m_FlashIdText, true);
+    return true;
+}
+
+bool CSlotDevice::CheckFlashIDAndCEMap(std::uint8_t readInfoBlock, std::uint8_t stopAfterIDs,
+                                       std::uint8_t compareFlashID, std::uint8_t deviceCECount) {
+    const std::string param = gParamIniPath.Get();
+    const bool dynamicCE =
+        platform::GetProfileInt(param, "Options", "AutoCapacity_DynamicCE_En", 0) != 0;
+    const int skipCheck = SkipCheckFlash();
+    const std::string ceMapText =
+        platform::Trim(platform::GetProfileString(param, "General Info", "CHCEMap", "", 9));
+    const std::uint16_t expectedMap = static_cast<std::uint16_t>(
+        ceMapText.empty() ? 0 : platform::TextToUnsigned(ceMapText, 16) & 0xFFFF);
+
+    if (!DoSetAPKey(1, 300)) {
+        m_ErrorMessage = "GetCardInfomation APKey failed !!!";
+        return false;
+    }
+    if (!ReadDeviceSerialNumber(0, 0) || !CheckFlashID(compareFlashID != 0, false) ||
+        !CheckSystemInfo()) {
+        return false;
+    }
+    const std::uint32_t expectedCount =
+        deviceCECount != 0
+            ? m_CECount
+            : static_cast<std::uint32_t>(platform::TextToInt(
+                  platform::GetProfileString(param, "Flash Info", "Flh_Number", "", 39)));
+
+    for (int position = 0; position < kCePositions; ++position) {
+        if (!DoSetAPKey(1, 300)) {
+            return false;
+        }
+        std::memset(m_TesterPage, 0, kSectorBytes);
+        if (!m_Tester->GetFlashID(m_TesterPage, static_cast<std::uint8_t>(position))) {
+            return FailStep(
+                "I_x09",
+                platform::Format("Issue GetFlashID Command Failed on Flash_Num-%d", position),
+                false);
+        }
+        NormaliseFlashId(m_TesterPage);
+        if (m_TesterPage[1] == m_TesterPage[2] && m_TesterPage[2] == m_TesterPage[3] &&
+            m_TesterPage[3] == m_TesterPage[4]) {
+            std::memset(m_TesterPage, 0, 8);
+        }
+        m_TextTable[position] = FlashIdText(m_TesterPage);
+    }
+    if (stopAfterIDs != 0) {
+        return true;
+    }
+
+    if (readInfoBlock != 0) {
+        if (!DoSetAPKey(1, 300)) {
+            return false;
+        }
+        platform::SleepMs(50);
+        std::memset(m_InfoBlock, 0, kSectorBytes);
+        if (!m_Tester->DirectReadInfoBlock(m_InfoBlock, 0)) {
+            return FailStep("I_x45", "Issue DirectReadInfoBlock Command Failed!!!", false);
+        }
+        return true;
+    }
+
+    if (!DoSetAPKey(1, 300)) {
+        return false;
+    }
+    std::memset(m_TesterPage, 0, kSectorBytes);
+    if (!m_Tester->ScanAllFlashID(m_TesterPage)) {
+        return FailStep("I_x07", "Issue Scan all Flash ID command Failed!!!", false);
+    }
+    if (m_FlashIDRemapped == 1) {
+        for (int e = 0; e < kCePositions; ++e) {
+            std::uint8_t& code = m_TesterPage[8 * e + 1];
+            if (code == 0xEE || code == 0xDE) {
+                code = 0xEE;
+            } else if (code == 0xE7 || code == 0xD7) {
+                code = 0xE7;
+            }
+        }
+    }
+    std::memcpy(m_FlashIdTable, m_TesterPage, sizeof m_FlashIdTable);
+
+    const std::string mask = GetFlashIdMask();
+    std::uint32_t matched = 0;
+    std::uint64_t foundMap = 0;
+    bool allSame = true;
+    bool differing[kCePositions] = {};
+    WriteReport("Scan all ID : ", true);
+    for (int e = 0; e < kCePositions; ++e) {
+        const std::uint8_t* entry = m_FlashIdTable + 8 * e;
+        if (e < 16) {
+            WriteReport(platform::Format("CE_%02d: %02X %02X %02X %02X %02X %02X %02X %02X", e,
+                                         entry[0], entry[1], entry[2], entry[3], entry[4], entry[5],
+                                         entry[6], entry[7]),
+                        true);
+        }
+        if (IsEmptyScanEntry(entry)) {
+            continue;
+        }
+        const bool outsideMap = expectedMap != 0 && ((expectedMap >> e) & 1) == 0;
+        bool same = true;
+        for (int i = 0; i < 7; ++i) {
+            same = same && entry[i] == m_FlashID[i];
+        }
+        if (outsideMap) {
+            continue;
+        }
+        if (!same && dynamicCE && !mask.empty()) {
+            const MaskedIdParts parts =
+                CompareMaskedIds(m_FlashIdText, FlashIdText(entry), mask, true);
+            same = parts.highEqual && parts.lowEqual;
+        }
+        if (same) {
+            ++matched;
+            foundMap |= 1ull << e;
+        } else {
+            differing[e] = true;
+            allSame = false;
+        }
+    }
+
+    if (expectedMap != 0 && expectedMap != foundMap) {
+        return FailStep("F_x02",
+                        platform::Format("Got Different Flash ID CE Map (%X != %x)", expectedMap,
+                                         static_cast<unsigned>(foundMap)),
+                        false);
+    }
+    const std::uint16_t fileMap = GetFlashCEMap();
+    if (fileMap != 0 && fileMap != foundMap) {
+        return FailStep("F_x02",
+                        platform::Format("Got Different Flash ID CE Map from CE Map file(%X != %x)",
+                                         fileMap, static_cast<unsigned>(foundMap)),
+                        false);
+    }
+    if (!allSame) {
+        WriteReport("   Check Following Flash- Have got Different Flash ID !!!", true);
+        for (int p = 0; p < kCePositions; ++p) {
+            if (differing[p]) {
+                WriteReport(platform::Format("      CENo: %d - %s", p,
+                                             FlashIdText(m_FlashIdTable + 8 * p).c_str()),
+                            true);
+            }
+        }
+        m_ErrorCode = "F_x02";
+        m_ErrorMessage = "Got Different Flash ID on SSD sample !!!- (ScanAllID.txt file)";
+    }
+    if (!dynamicCE && matched != expectedCount) {
+        m_ErrorCode = "F_x02";
+        m_ErrorMessage = deviceCECount != 0
+                             ? platform::Format(
+                                   "Found CE lost on SSD sample(System:%d,Scan:%d) !!!- (Check "
+                                   "ScanAllID.txt file)",
+                                   static_cast<int>(m_CECount), static_cast<int>(matched))
+                             : platform::Format(
+                                   "Found CE lost on SSD sample(System:%d,Scan:%d,INI:%d) !!!- "
+                                   "(Check ScanAllID.txt file)",
+                                   static_cast<int>(m_CECount), static_cast<int>(matched),
+                                   static_cast<int>(expectedCount));
+        allSame = false;
+    }
+    if (!allSame) {
+        const std::string dumpName = platform::Format(".\\ScanAllID-%d.txt", m_SlotNo);
+        if (!platform::WriteWholeFile(
+                dumpName, std::string_view(reinterpret_cast<const char*>(m_FlashIdTable),
+                                           sizeof m_FlashIdTable))) {
+            return FailStep(
+                "A_x08", platform::Format("Open Save %s file failed !!!", dumpName.c_str()), false);
+        }
+        if (deviceCECount == 0) {
+            PrintFlashIdTable();
+        }
+        if (skipCheck != 1) {
+            return false;
+        }
+    }
+    return true;
+}

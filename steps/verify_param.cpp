@@ -1,0 +1,351 @@
+// Checks what the drive reports about itself (controller, dash version, flash count, type, maker
+// and ID per CE, capacity, DDR size, SATA speed) against the product configuration, optionally
+// the good-card marks earlier stations left, and keeps the RDT firmware version and the RDT
+// info record (with its CE map) of the drive's info block for the later steps.
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/profile.h"
+#include "platform/text.h"
+#include "slot_engine/slot_device.h"
+#include "slot_engine/station_globals.h"
+#include "slot_engine/station_utils.h"
+#include "steps/flash_id_mask.h"
+#include "steps/step_code.h"
+#include "tester_link/tester_command.h"
+
+namespace {
+
+constexpr std::uint32_t kSectorBytes = 512;
+constexpr int kCePositions = 64;
+constexpr std::size_t kRDTInfoOffset = 401;
+constexpr std::size_t kRDTInfoBytes = 64;
+
+std::uint8_t MakerCode(const std::string& name) {
+    static const struct {
+        const char* name;
+        std::uint8_t code;
+    } kMakers[] = {{"SamSung", 0xEC}, {"Toshiba", 0x98}, {"SanDisk", 0x45},  {"STMicro", 0x20},
+                   {"Hynix", 0xAD},   {"Renesas", 0x07}, {"Infineon", 0xC1}, {"Fujitsu", 0x04},
+                   {"Micron", 0x2C},  {"Intel", 0x89},   {"Qimonda", 0x51},  {"SpecTech", 0xB5}};
+    for (const auto& maker : kMakers) {
+        if (name == maker.name) {
+            return maker.code;
+        }
+    }
+    return 0x00;
+}
+
+// The support flag of a flash-type name; null when the name is not a known type.
+const bool* FlashTypeFlag(const CSlotDevice& d, const std::string& type) {
+    const struct {
+        const char* name;
+        const bool* flag;
+    } kTypes[] = {{"SLC", &d.m_FlashTypeSLC},         {"SLC_2K", &d.m_FlashTypeSLC_2K},
+                  {"SLC_4K", &d.m_FlashTypeSLC_4K},   {"SLC_8K", &d.m_FlashTypeSLC_8K},
+                  {"SLC_16K", &d.m_FlashTypeSLC_16K}, {"MLC", &d.m_FlashTypeMLC},
+                  {"MLC_2K", &d.m_FlashTypeMLC_2K},   {"MLC_4K", &d.m_FlashTypeMLC_4K},
+                  {"MLC_8K", &d.m_FlashTypeMLC_8K},   {"MLC_16K", &d.m_FlashTypeMLC_16K},
+                  {"TLC_8K", &d.m_FlashTypeTLC_8K},   {"TLC_16K", &d.m_FlashTypeTLC_16K}};
+    for (const auto& entry : kTypes) {
+        if (type == entry.name) {
+            return entry.flag;
+        }
+    }
+    return nullptr;
+}
+
+// A drive passes the masked compare unless both its masked high part and its masked low part
+// differ from the configured ID's.
+bool MaskedMismatch(const std::string& configured, const std::string& device,
+                    const std::string& mask) {
+    const MaskedIdParts parts = CompareMaskedIds(configured, device, mask, false);
+    return !parts.highEqual && !parts.lowEqual;
+}
+
+// Capacities above 820 go to a multiple of 1024; smaller ones to the power of two within 20
+// percent, if any.
+std::uint32_t RoundCapacity(std::uint32_t capacity) {
+    if (capacity > 820) {
+        std::uint32_t units = capacity / 1024;
+        if (capacity % 1024 > 819.2) {
+            ++units;
+        }
+        return units * 1024;
+    }
+    for (int i = 2; i <= 9; ++i) {
+        const double t = static_cast<double>(2u << i);
+        if (0.8 * t < capacity && capacity < 1.2 * t) {
+            return static_cast<std::uint32_t>(t);
+        }
+    }
+    return capacity;
+}
+
+bool BeginsWithVLRT(const std::uint8_t* record) {
+    return std::memcmp(record, "VLRT", 4) == 0;
+}
+
+}  // namespace
+
+bool CSlotDevice::VerifyParamWithDeviceInfo(std::int32_t stationKind, bool checkGoodCardMark,
+                                            std::uint8_t* rdtInfoRecordOut) {
+    const std::string param = gParamIniPath.Get();
+    const auto text = [&](const char* section, const char* key, std::size_t chars) {
+        return platform::GetProfileString(param, section, key, "", chars);
+    };
+    const auto number = [&](const char* section, const char* key, int def) {
+        return platform::GetProfileInt(param, section, key, def);
+    };
+    const auto fail = [&](const char* code, std::string message) {
+        return FailStep(code, std::move(message));
+    };
+    const auto lettered = [&]() {
+        m_ErrorCode = WithStepLetter(m_ErrorCode, 'D');
+        WriteErrorReport();
+        return false;
+    };
+
+    // 1-2: clock, dynamic CE mode, controller.
+    m_ClockStart = platform::ProcessClockMs();
+    const bool dynamicCE = number("Options", "AutoCapacity_DynamicCE_En", 0) != 0;
+    const std::string controller = text("Device Info", "ControllerType", 39);
+    if (!m_IsBR6120) {
+        return fail("S_D02", platform::Format("param.ini ControllerType Setting Is un-defined: %s",
+                                              controller.c_str()));
+    }
+    if (!platform::StartsWithNoCase(controller, "BR6120")) {
+        return fail("S_D02",
+                    platform::Format("param.ini ControllerType Setting Is Incorrect, Not %s : %s",
+                                     "BR6120", controller.c_str()));
+    }
+
+    // 3-5: flash IDs and CE map, flash support, dash version.
+    if (!CheckFlashIDAndCEMap(0, 0, 1, 0)) {
+        return lettered();
+    }
+    if (m_SysInfoE6Bit4) {
+        return fail("M_D14", "Flash NOT Support by controller firmware !!!");
+    }
+    if (stationKind == 4) {
+        const int dash = number("Options", "DashVersion", 0);
+        if (dash != 0 && dash != m_DashVersion) {
+            return fail("M_D20",
+                        platform::Format("Use wrong F/W Bin, dash version mis-matched(%d-%d) !!!",
+                                         dash, static_cast<int>(m_DashVersion)));
+        }
+    }
+
+    // 6: good-card marks (QC) or the running code (the others), from the drive's info block.
+    if (checkGoodCardMark) {
+        if (!DoSetAPKey(1, 300)) {
+            return lettered();
+        }
+        std::memset(m_SectorBuffer, 0, kSectorBytes);
+        if (!m_Tester->DirectReadInfoBlock(m_SectorBuffer, 0)) {
+            return fail("I_D45", "Issue DirectReadInfoBlock Command Failed!!!");
+        }
+        if (stationKind == 4) {
+            // The mark check reads the drive's block as last read.
+            std::memcpy(m_InfoBlock, m_SectorBuffer, kSectorBytes);
+            if (!CheckGoodCardMark(true, false, number("Options", "DoBurnInTest", 0) == 1, false)) {
+                lettered();
+                std::memset(m_PageBuffer2, 0, 1024);
+                if (m_Tester->SetAPKey(true) == 1 && m_Tester->GetSystemInfo(m_PageBuffer2, 1)) {
+                    SaveBufferToFile(
+                        platform::Format(".\\RecordSystemInfoBlock_%s.Bin", m_SerialNumber.c_str()),
+                        m_PageBuffer2, kSectorBytes);
+                }
+                return false;
+            }
+        } else if (!CheckRunningCode(2, 1, 0, "", nullptr)) {
+            return lettered();
+        }
+    }
+
+    // 7: flash count.
+    const int configuredCount = platform::TextToInt(text("Flash Info", "Flh_Number", 39));
+    if (!dynamicCE && configuredCount != static_cast<int>(m_CECount)) {
+        const int deviceCount = static_cast<int>(m_CECount);
+        m_ErrorCode = "M_D09";
+        m_ErrorMessage = configuredCount > deviceCount
+                             ? platform::Format(
+                                   "Flash Number(%d) < param.ini setting(%d) have CE open or put "
+                                   "number is uncorrectly!",
+                                   deviceCount, configuredCount)
+                             : platform::Format(
+                                   "Flash Number(%d) > param.ini setting(%d),check ini file "
+                                   "setting & sample data.",
+                                   deviceCount, configuredCount);
+        WriteErrorReport();
+        PrintFlashIdTable();
+        return false;
+    }
+
+    // 8: flash type.
+    const std::string flashType = text("Flash Info", "Flh_Type", 0);
+    const bool* supported = FlashTypeFlag(*this, flashType);
+    if (supported == nullptr) {
+        return fail("S_D03",
+                    "param.ini Flash Type Setting Is Incorrect, Not Belong To "
+                    "SLC,SLC_2K,SLC_4K,MLC,MLC_2K,MLC_4K");
+    }
+    if (!*supported) {
+        return fail("M_D10",
+                    platform::Format(flashType == "MLC" ? "Device Flash Type Is No Match Param.ini "
+                                                          "Setting (%s)"
+                                                        : "Device Flash Type Is No Match param.ini "
+                                                          "Setting (%s)",
+                                     flashType.c_str()));
+    }
+
+    // 9: maker.
+    const std::uint8_t makerCode = MakerCode(text("Flash Info", "Flh_MakeCode", 0));
+    if (makerCode != m_FlashMakerCode) {
+        return fail("M_D12",
+                    platform::Format("Flash MakeCode Is Not Match param.ini Setting(0x%02x-0x%02x)",
+                                     m_FlashMakerCode, makerCode));
+    }
+
+    // 10-11: the flash ID, and every populated CE's, under the main page's mask.
+    const std::string configuredId =
+        platform::ToLowerAscii(platform::Trim(text("Flash Info", "Flh_ID", 39)));
+    std::uint8_t deviceId[7];
+    for (int i = 0; i < 7; ++i) {
+        deviceId[i] = static_cast<std::uint8_t>(m_FlashID[i]);
+    }
+    const std::string deviceIdText = FlashIdText(deviceId);
+    const std::string mask = GetFlashIdMask();
+    if (MaskedMismatch(configuredId, deviceIdText, mask)) {
+        return fail("M_D06",
+                    platform::Format("Flash ID String Is Not Match param.ini Setting(%s-%s)",
+                                     deviceIdText.c_str(), configuredId.c_str()));
+    }
+    bool ceMismatch = false;
+    std::string packages;
+    std::vector<std::string> listedPackages;
+    for (int ce = 0; ce < kCePositions; ++ce) {
+        const std::string& entry = m_TextTable[ce];
+        const std::string head = entry.substr(0, 11);
+        if (platform::CompareNoCase(head, "00 00 00 00") == 0 ||
+            platform::CompareNoCase(head, "FF FF FF FF") == 0 ||
+            platform::CompareNoCase(head, "20 20 20 20") == 0) {
+            continue;
+        }
+        if (!MaskedMismatch(configuredId, entry, mask)) {
+            continue;
+        }
+        ceMismatch = true;
+        m_ErrorCode = "M_D06";
+        m_ErrorMessage = platform::Format(
+            "CE No-%d: Flash ID String Is Not Match param.ini Setting(%s)", ce, entry.c_str());
+        // Each package that holds a failing CE is named once: "[F1,3".
+        const std::string packageNumber = GetFlashPackageOfCE(ce, true);
+        if (listedPackages.empty()) {
+            packages = "[" + GetFlashPackageOfCE(ce, false);
+            listedPackages.push_back(packageNumber);
+        } else if (std::find(listedPackages.begin(), listedPackages.end(), packageNumber) ==
+                   listedPackages.end()) {
+            packages += "," + packageNumber;
+            listedPackages.push_back(packageNumber);
+        }
+    }
+    if (ceMismatch) {
+        if (!packages.empty()) {
+            m_ErrorMessage += packages + "]";
+        }
+        WriteErrorReport();
+        return false;
+    }
+
+    // 12: capacity.
+    const int configuredCapacity = platform::TextToInt(text("Flash Info", "Flh_Capacity", 0));
+    if (dynamicCE) {
+        m_PhysicalSize = m_CECount * static_cast<std::uint32_t>(platform::TextToInt(
+                                         text("Flash Info", "Flh_SingleCE_Capacity", 0)));
+    } else {
+        if (!m_BlockAlign512) {
+            m_PhysicalSize = RoundCapacity(m_PhysicalSize);
+        }
+        if (configuredCapacity != static_cast<int>(m_PhysicalSize)) {
+            return fail("M_D11",
+                        platform::Format("Device Physical Capacity Is Not Match param.ini "
+                                         "Setting(%d-%d)",
+                                         static_cast<int>(m_PhysicalSize), configuredCapacity));
+        }
+    }
+
+    // 13: DDR size; 5 is the default that marks "not set".
+    if (platform::Trim(text("Options", "DDRSize", 0)).empty()) {
+        return fail("D_D01", "Don't set DDRSize parameter on param.ini.");
+    }
+    const int ddrSize = number("Options", "DDRSize", 5);
+    if (ddrSize == 5) {
+        return fail("D_D01", "Don't set DDRSize parameter on param.ini.");
+    }
+    if (ddrSize != static_cast<int>(m_DDRSizeMB)) {
+        return fail("D_D01", platform::Format("Wrong DDR Size.(Ini:%d-Get:%d)", ddrSize,
+                                              static_cast<int>(m_DDRSizeMB)));
+    }
+
+    // 14: SATA speed.
+    const bool skipSpeed = number("Options", "SkipCheckSATASpeed", 0) != 0 ||
+                           (stationKind != 4 && number("Options", "ForceSATA2", 0) != 0);
+    if (!skipSpeed) {
+        const int speed = number("Device Info", "SATASpeed", 0);
+        if (speed != m_SATAGeneration) {
+            return fail("M_D02", platform::Format("SATA Speed is un-corrected!!! ini:%d, Device:%d",
+                                                  speed, static_cast<int>(m_SATAGeneration)));
+        }
+    }
+
+    // 15: what the later steps keep from the info block (not while RDT firmware runs).
+    if (!m_OnSelfBurnInCode) {
+        if (m_OnFlashCode) {
+            if (!DoSetAPKey(1, 300)) {
+                return lettered();
+            }
+            std::memset(m_SectorBuffer, 0, kSectorBytes);
+            if (!m_Tester->DirectReadInfoBlock(m_SectorBuffer, 0)) {
+                return fail("I_D45", "Issue DirectReadInfoBlock Command Failed!!!");
+            }
+            std::string version;
+            for (int i = 492; i < 500; ++i) {
+                version += static_cast<char>(m_SectorBuffer[i ^ 1]);
+            }
+            m_RDTFWVersion = platform::Trim(version.c_str());
+        } else {
+            std::memset(m_SectorBuffer, 0, kSectorBytes);
+        }
+        if (rdtInfoRecordOut != nullptr) {
+            WriteReport("Copy Temperature log 64 bytes", true);
+            std::memcpy(rdtInfoRecordOut, m_SectorBuffer + kRDTInfoOffset, kRDTInfoBytes);
+            if (!BeginsWithVLRT(rdtInfoRecordOut)) {
+                WriteReport("Read RDT Info from BBT", true);
+                std::memset(rdtInfoRecordOut, 0, kRDTInfoBytes);
+                if (!DoReadRDTInfo(rdtInfoRecordOut, nullptr)) {
+                    WriteReport("Reset Temperature log 64 bytes", true);
+                    std::memset(rdtInfoRecordOut, 0, kRDTInfoBytes);
+                }
+            }
+            if (BeginsWithVLRT(rdtInfoRecordOut)) {
+                m_CEMap =
+                    static_cast<std::uint16_t>(rdtInfoRecordOut[19] | rdtInfoRecordOut[20] << 8);
+                if (m_CEMap != 0) {
+                    m_CECount = static_cast<std::uint32_t>(std::popcount(m_CEMap));
+                }
+                WriteReport(platform::Format("Get CE Map=%x", m_CEMap), true);
+            }
+        }
+    }
+
+    // 16.
+    m_ClockNow = platform::ProcessClockMs();
+    m_ElapsedSec = (m_ClockNow - m_ClockStart) / 1000.0;
+    WriteReport(platform::Format("Verify param.ini with Device Info OK- Total take %2.3f sec.",
+                                 m_ElapsedSec));
+    return true;
+}
