@@ -103,11 +103,11 @@ bool DeviceGetNumber(DeviceHandle handle, std::uint32_t& number);
 bool DeviceGetDiskSize(DeviceHandle handle, std::uint64_t& bytes);
 void CloseDevice(DeviceHandle handle);
 
-// Host back end: a path that names no host node by itself (a USB disk interface path
-// "\\?\usbstor#disk&...#{53f56307-b6bf-11d0-94f2-00a0c91efb8b}") is tied to the host's node
-// ("/dev/sdb") by whoever lists the disk (the USB topology stand-in). Letter case of the path is
-// ignored; setting a path again replaces its node. In-process devices take precedence over this
-// table. See platform/linux/sg_io_device.h for the paths the Linux back end resolves by itself.
+// Host back end: a path may be tied to a host node ("/dev/sdb") explicitly. Letter case of the
+// path is ignored; setting a path again replaces its node. In-process devices take precedence
+// over this table, and the table over what the back end resolves by itself (a USB disk's
+// interface path "\\?\usbstor#disk&...#{53f56307-b6bf-11d0-94f2-00a0c91efb8b}" through the USB
+// topology stand-in; see platform/linux/sg_io_device.h).
 void SetHostDeviceNode(const std::string& path, const std::string& hostNode);
 void RemoveHostDeviceNode(const std::string& path);
 void ClearHostDeviceNodes();

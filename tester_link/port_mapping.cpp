@@ -10,24 +10,11 @@
 
 namespace {
 
-constexpr platform::ColorRef kBlack = platform::Rgb(0, 0, 0);
-
 // Who a refresh works for: the main page (tiles, file creation, gDeviceNum) or a result page.
 struct MappingTarget {
     DeviceNumTable devicenum;
     MainPageLink* mainPage;  // null for a result page
 };
-
-void ResetSlotTiles(MainPageLink& page) {
-    const platform::ColorRef gray = page.GrayTextColor();
-    for (int index = 0; index < MainPageLink::kSlotTileCount; ++index) {
-        platform::SlotTile& tile = page.SlotTileAt(index);
-        tile.SetPaintColors(kBlack, gray);
-        tile.SetText("");
-        tile.Repaint();
-        page.SlotProgressAt(index).SetPos(0);
-    }
-}
 
 void WriteEmptyPort(int port) {
     WritePortValue(port, kSymbolicLinkKey, "");
@@ -60,16 +47,7 @@ void RelinkStoredPorts(const std::vector<ListedPort>& list, PortTable& table) {
 // Type 0: the k-th listed disk takes port k for this run.
 void MapInListOrder(const std::vector<ListedPort>& list, PortTable& table,
                     DeviceNumTable devicenum) {
-    table = PortTable{};
-    int k = 0;
-    for (std::size_t j = 0; j < list.size() && k < kMappedPortCount; ++j) {
-        if (!list[j].HasDisk()) {
-            continue;
-        }
-        table[k] = {list[j].PortKey, list[j].DevicePath};
-        devicenum[k + 1] = static_cast<std::uint32_t>(j + 1);
-        ++k;
-    }
+    TakeDisksInListOrder(list, table, devicenum);
     for (int p = 0; p < kMappedPortCount; ++p) {
         if (!table[p].key.empty() && !table[p].path.empty()) {
             WritePortValue(p, kSymbolicTempKey, table[p].path);
@@ -127,7 +105,9 @@ void RefreshMapping(const MappingTarget& target) {
             // Created without truncation; the folder is the main page's to create.
             platform::CreateNewFile(kAutoMappingPath, "");
         }
-        ResetSlotTiles(*target.mainPage);
+        for (int index = 0; index < MainPageLink::kSlotTileCount; ++index) {
+            ResetSlotTile(*target.mainPage, index);
+        }
     }
     if (!platform::FileExists(kAutoMappingPath)) {
         return;
@@ -153,7 +133,17 @@ void RefreshMapping(const MappingTarget& target) {
     AssignDriveNumbers(list, table, target.devicenum, target.mainPage != nullptr);
 }
 
-void StoreMappingType() {
+// A mapping-type box: ticked it chooses `type` and clears the other box, cleared it chooses 0.
+void ChooseMappingType(bool ticked, std::int32_t type, bool& otherBox) {
+    if (gVL_U2A.load() == 0) {
+        return;
+    }
+    if (ticked) {
+        gMappingType = type;
+        otherBox = false;
+    } else {
+        gMappingType = 0;
+    }
     platform::WriteProfileString(kMPToolSettingPath, "General Info", "MappingType",
                                  platform::Format("%d", gMappingType.load()));
 }
@@ -181,29 +171,11 @@ void RefreshPortMapping(ResultPageMappingLink& page) {
 }
 
 void OnMappingByHub(MappingCheckBoxes& boxes) {
-    if (gVL_U2A.load() == 0) {
-        return;
-    }
-    if (boxes.mappingByHub) {
-        gMappingType = 1;
-        boxes.mappingByDriveNo = false;
-    } else {
-        gMappingType = 0;
-    }
-    StoreMappingType();
+    ChooseMappingType(boxes.mappingByHub, 1, boxes.mappingByDriveNo);
 }
 
 void OnMappingByDriveNo(MappingCheckBoxes& boxes) {
-    if (gVL_U2A.load() == 0) {
-        return;
-    }
-    if (boxes.mappingByDriveNo) {
-        gMappingType = 2;
-        boxes.mappingByHub = false;
-    } else {
-        gMappingType = 0;
-    }
-    StoreMappingType();
+    ChooseMappingType(boxes.mappingByDriveNo, 2, boxes.mappingByHub);
 }
 
 void OnMappingLock(const MappingCheckBoxes& boxes) {

@@ -79,3 +79,25 @@ void AssignDriveNumbers(const std::vector<ListedPort>& list, const PortTable& ta
         }
     }
 }
+
+void TakeDisksInListOrder(const std::vector<ListedPort>& list, PortTable& table,
+                          DeviceNumTable devicenum) {
+    table = PortTable{};
+    int k = 0;
+    for (std::size_t j = 0; j < list.size() && k < kMappedPortCount; ++j) {
+        if (!list[j].HasDisk()) {
+            continue;
+        }
+        table[k] = {list[j].PortKey, list[j].DevicePath};
+        devicenum[k + 1] = static_cast<std::uint32_t>(j + 1);
+        ++k;
+    }
+}
+
+void ResetSlotTile(MainPageLink& page, int index) {
+    platform::SlotTile& tile = page.SlotTileAt(index);
+    tile.SetPaintColors(platform::Rgb(0, 0, 0), page.GrayTextColor());
+    tile.SetText("");
+    page.SlotProgressAt(index).SetPos(0);
+    tile.Repaint();
+}

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tester_link/main_page_link.h"
 #include "tester_link/tester_finder.h"
 
 inline constexpr char kAutoMappingPath[] = "C:\\MP_SSD_NODE\\AutoMapping.ini";
@@ -57,6 +58,14 @@ void DeletePortValue(int port, const char* key);
 void ClearDeviceNums(DeviceNumTable devicenum);
 // Clears gDeviceNum.
 void ClearGlobalDeviceNums();
+
+// Mapping type 0's rule: clears the table; the k-th listed port with a disk (list order, at most
+// 24) becomes table entry k and devicenum[k + 1] its list index + 1.
+void TakeDisksInListOrder(const std::vector<ListedPort>& list, PortTable& table,
+                          DeviceNumTable devicenum);
+
+// An idle tile: black text on the grey-text colour, no text, progress 0, repainted.
+void ResetSlotTile(MainPageLink& page, int index);
 
 // The assignment: for every listed port j with a disk and every port p whose table path is not
 // empty and whose table key equals the listed key ignoring case, devicenum[p + 1] = j + 1, and

@@ -17,6 +17,7 @@
 
 #include "platform/host_device.h"
 #include "platform/name_case.h"
+#include "platform/usb_topology.h"
 
 namespace platform::sgio {
 namespace {
@@ -62,6 +63,13 @@ bool IsScsiDiskName(const std::string& name) {
            std::all_of(name.begin() + 2, name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
+// "\\?\...#{53f56307-...}": a disk named by its device-interface path, as Hubwalk lists it.
+bool IsDiskInterfacePath(const std::string& path) {
+    const std::string_view guid = kDiskInterfaceGuid;
+    return path.size() > guid.size() && path.compare(0, 4, "\\\\?\\") == 0 &&
+           EqualsNoCase(std::string_view(path).substr(path.size() - guid.size()), guid);
+}
+
 }  // namespace
 
 SgIoCall SetSgIoCall(SgIoCall call) {
@@ -89,6 +97,9 @@ std::string ResolveHostNode(const std::string& path, const std::string& sysBlock
     std::string node = HostDeviceNodeOf(path);
     if (!node.empty()) {
         return node;
+    }
+    if (IsDiskInterfacePath(path)) {
+        return DiskPathToBlockDevice(path).string();
     }
     const long number = PhysicalDriveNumber(path);
     if (number < 0) {

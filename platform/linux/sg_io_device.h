@@ -2,8 +2,10 @@
 // disk's block node.
 //
 // Paths it resolves:
-// - a path tied to a node with SetHostDeviceNode (platform/device_io.h): that node. The USB
-//   topology stand-in ties each disk interface path it lists to the disk's /dev node;
+// - a path tied to a node with SetHostDeviceNode (platform/device_io.h): that node;
+// - a disk's device-interface path ("\\?\USBSTOR#DISK&...#{53f56307-...}", as Hubwalk lists it):
+//   the block device the USB topology stand-in finds for it (DiskPathToBlockDevice,
+//   platform/usb_topology.h), under the topology's sysfs root; none when no present disk has it;
 // - "\\.\PhysicalDriveN" (letter case ignored): the N-th SCSI disk (0-based) in the order of
 //   ListHostDisks, i.e. the names sd* under /sys/block sorted shortest first, then by name
 //   (sda, sdb, ..., sdz, sdaa, ...), as /dev/<name>. The order is the kernel's naming order, so

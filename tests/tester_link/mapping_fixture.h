@@ -77,10 +77,13 @@ protected:
         return ports;
     }
 
-    // Copies the built Hubwalk library to where the station loads it from.
+    // Copies the built Hubwalk library to where the station loads it from (once: a loaded
+    // library's file is not overwritten).
     void InstallHubwalk() const {
-        std::filesystem::copy_file(HUBWALK_LIBRARY_FILE,
-                                   Root() / "Configuration" / "System" / "Hubwalk.so");
+        const std::filesystem::path target = Root() / "Configuration" / "System" / "Hubwalk.so";
+        if (!std::filesystem::exists(target)) {
+            std::filesystem::copy_file(HUBWALK_LIBRARY_FILE, target);
+        }
     }
 
     static std::string Port(int port, const char* key, const char* absent = "<absent>") {
