@@ -96,6 +96,10 @@ protected:
     // The bench of the test's mode, adjusted, with a context on slot 1.
     template <class Adjust>
     CSlotDevice& Start(Adjust&& adjust) {
+        // A second start in one test ends the first bench and its mode scope first.
+        m_Device.reset();
+        m_Mode.reset();
+        m_Bench.reset();
         return StartBench(GetParam(), std::forward<Adjust>(adjust));
     }
     CSlotDevice& Start() {

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "bring_up_fixture.h"
+#include "platform/clock.h"
+#include "sim/controller.h"
+#include "sim/fault_rule.h"
+
+namespace {
+
+using steps_test::BringUpTest;
+
+// CheckIOState runs on SATA testers only.
+class CheckIOState : public BringUpTest {
+protected:
+    void Fault(const char* rule) { Slot().InjectFault(*sim::FaultRule::Parse(rule)); }
+    std::size_t PowerEvents() {
+        return Slot().Locked([](sim::SimSlot& slot) { return slot.tester.powerLog.size(); });
+    }
+};
+
+TEST_P(CheckIOState, ColdDriveComesUpWithTheReportLines) {
+    CSlotDevice& device = Start();
+    ASSERT_TRUE(device.CheckIOState(1)) << device.m_ErrorCode << " " << device.m_ErrorMessage;
+
+    EXPECT_TRUE(
+        HasLine("   [ Info ] MP AP: V2.04(Normal), MAC Address: 00E04C680001, Tester FW: "
+                "3.08, ISP FW: mp.bin, Station:MP "));
+    const char* const inOrder[] = {
+        "        SATAIII V3.x, 5V+3.3V Tester ",
+        "[ Success ] Power Ground Short check OK. ",
+        "[ Success ] Detect SSD Device insert on Tester OK. ",
+        "   Tester output voltage: 5V ",
+        "[ Success ] Power Reset Tester & Device OK. ",
+        "        USB Gen_3, SATA Gen_3, SATA Power_On: 1 ",
+        "[ Success ] Check Device State OK. ",
+    };
+    int previous = -1;
+    for (const char* line : inOrder) {
+        const int at = LineIndex(line);
+        EXPECT_GT(at, previous) << line;
+        previous = at;
+    }
+    EXPECT_TRUE(HasLine("   *** SN=0, CL=0, Status= 50 "));
+    EXPECT_TRUE(ReportHas("[ Success ] Check IO State OK- Total take "));
+    EXPECT_EQ(device.m_TesterKind, 4u);
+    EXPECT_TRUE(device.m_NewTester);
+    EXPECT_TRUE(device.m_OnBootCode);
+    EXPECT_FALSE(device.m_RecordStandbyCurrent);
+}
+
+TEST_P(CheckIOState, SelfBurnInDriveFailsAtOnce) {
+    CSlotDevice& device =
+        Start([](sim::SlotConfig& slot) { slot.drive.powerOnCode = sim::CodeState::SelfBurnIn; });
+    // The burn-in shows once the power-on wait has seen the drive ready (two state reads).
+    Slot().Locked([](sim::SimSlot& slot) { return slot.drive.selfBurnInReadyReads = 2; });
+    EXPECT_FALSE(device.CheckIOState(1));
+    EXPECT_EQ(device.m_ErrorCode, "M_A31");
+    EXPECT_EQ(device.m_ErrorMessage, "Device run on Self Burnin Code");
+    EXPECT_TRUE(HasLine("   *** SN=ab, CL=cd, Status= d0 "));
+}
+
+TEST_P(CheckIOState, BusyDriveFailsAfterNinetySeconds) {
+    CSlotDevice& device =
+        Start([](sim::SlotConfig& slot) { slot.drive.powerOnCode = sim::CodeState::SelfBurnIn; });
+    // Busy after the power-on wait, without the burn-in mark.
+    Slot().Locked([](sim::SimSlot& slot) {
+        slot.drive.selfBurnInReadyReads = 2;
+        slot.commandLatencyMs = 50;
+        return 0;
+    });
+    Fault("tester:50/00 answer[13]=0 always");
+    const std::uint64_t before = platform::ThreadVirtualElapsedMs();
+    EXPECT_FALSE(device.CheckIOState(1));
+    const std::uint64_t waited = platform::ThreadVirtualElapsedMs() - before;
+    EXPECT_EQ(device.m_ErrorCode, "I_A46");
+    EXPECT_EQ(device.m_ErrorMessage, "Card State Is 0xD0(Busy State) Timeout > 90, Status=0xd0");
+    EXPECT_GT(waited, 90000u);
+    EXPECT_LT(waited, 100000u);
+}
+
+TEST_P(CheckIOState, DriveThatNeverBecomesReadyFailsThePowerOn) {
+    CSlotDevice& device = Start([](sim::SlotConfig& slot) { slot.stuckCardState = 0xD0; });
+    const std::uint64_t before = platform::ThreadVirtualElapsedMs();
+    EXPECT_FALSE(device.CheckIOState(1));
+    EXPECT_EQ(device.m_ErrorCode, "I_A87");
+    EXPECT_EQ(device.m_ErrorMessage, "Power On Timeout, Status=0xd0");
+    EXPECT_GT(platform::ThreadVirtualElapsedMs() - before, 10000u);
+}
+
+TEST_P(CheckIOState, TesterThatStopsAnsweringEndsTheBusyWait) {
+    CSlotDevice& device = Start();
+    // Every state read after the power-on wait fails: the wait gives up at its limit.
+    Fault("tester:50/00 answer[5]=1 times=2");  // the power-on wait's two reads pass
+    Fault("tester:50/00 status=2 always");
+    const std::uint64_t before = platform::ThreadVirtualElapsedMs();
+    EXPECT_FALSE(device.CheckIOState(1));
+    EXPECT_EQ(device.m_ErrorCode, "T_A07");
+    EXPECT_EQ(device.m_ErrorMessage, "Issue Card Detect command Fail");
+    EXPECT_GT(platform::ThreadVirtualElapsedMs() - before, 90000u);
+}
+
+TEST_P(CheckIOState, BgaProductOnAnOldTesterFailsBeforePower) {
+    Param("Device Info", "SSD Size", "BGA_NAND_uSSD_128G");
+    CSlotDevice& device = Start([](sim::SlotConfig& slot) { slot.tester.kind = 1; });
+    const std::size_t powerBefore = PowerEvents();
+    EXPECT_FALSE(device.CheckIOState(1));
+    EXPECT_EQ(device.m_ErrorCode, "P_x15");
+    EXPECT_EQ(device.m_ErrorMessage, "Use Wrong SATA Tester (Must after v2.51) !!!");
+    EXPECT_EQ(PowerEvents(), powerBefore);
+    EXPECT_TRUE(HasLine("        2.5\" 5V Tester "));
+}
+
+TEST_P(CheckIOState, BgaProductSwitchBoardByDDRSize) {
+    Param("Device Info", "SSD Size", "BGA_NAND_uSSD_128G");
+    for (const auto& [ddr, line, board] : std::vector<std::tuple<std::string, std::string, bool>>{
+             {"None", "   BGA NAND_No_DDR ", false}, {"512MB", "   BGA NAND_with_DDR ", true}}) {
+        Param("Options", "DDRSize", ddr);
+        CSlotDevice& device = Start();
+        EXPECT_TRUE(device.CheckIOState(1)) << device.m_ErrorMessage;
+        EXPECT_TRUE(HasLine(line)) << ddr;
+        EXPECT_EQ(device.m_SwitchBoard, board) << ddr;
+    }
+}
+
+TEST_P(CheckIOState, TesterGenerationByFirmwareVersion) {
+    struct Case {
+        std::uint8_t minor, sataPower;
+        bool newTester;
+        const char* code;
+    };
+    for (const Case& c :
+         {Case{0x02, 0, false, ""}, Case{0x03, 1, true, ""}, Case{0x03, 0, true, "T_pxx"}}) {
+        CSlotDevice& device = Start([&](sim::SlotConfig& slot) {
+            slot.tester.fwMinor = c.minor;
+            slot.tester.sataPowerOn = c.sataPower;
+        });
+        const bool passed = device.CheckIOState(1);
+        SCOPED_TRACE(device.m_TesterFWVersion);
+        EXPECT_EQ(passed, std::string(c.code).empty()) << device.m_ErrorMessage;
+        EXPECT_EQ(device.m_NewTester, c.newTester);
+        EXPECT_EQ(ReportHas("USB Gen_3, SATA Gen_3"), c.newTester);
+        if (!passed) {
+            EXPECT_EQ(device.m_ErrorCode, c.code);
+            EXPECT_EQ(device.m_ErrorMessage, "Tester don't turn SATA Power On !!!");
+        }
+    }
+}
+
+TEST_P(CheckIOState, SecurityStateExceptOnEraseAll) {
+    const auto frozen = [](sim::SlotConfig& slot) { slot.drive.securityWord = 0x0C; };
+    CSlotDevice& mp = Start(frozen);
+    EXPECT_FALSE(mp.CheckIOState(1));
+    EXPECT_EQ(mp.m_ErrorCode, "P_A12");
+    EXPECT_EQ(mp.m_ErrorMessage, "After Power On, Security Frozen again!!!");
+
+    SetStation("EraseAll");
+    CSlotDevice& eraseAll = Start(frozen);
+    EXPECT_TRUE(eraseAll.CheckIOState(1)) << eraseAll.m_ErrorMessage;
+}
+
+TEST_P(CheckIOState, RunningCodeFailureGetsOneResetAndRetry) {
+    CSlotDevice& device = Start();
+    Fault("tester:50/60 status=2 once");
+    EXPECT_TRUE(device.CheckIOState(1)) << device.m_ErrorMessage;
+
+    CSlotDevice& twice = Start();
+    Fault("tester:50/60 status=2 times=2");
+    EXPECT_FALSE(twice.CheckIOState(1));
+    EXPECT_EQ(twice.m_ErrorCode, "I_B06");
+    EXPECT_EQ(twice.m_ErrorMessage, "[ChkRC]GetICFWName Command Fail");
+}
+
+TEST_P(CheckIOState, QCStationArmsTheStandbyRecordAndTakesTheSerialNumber) {
+    SetStation("QC");
+    CSlotDevice& device = Start();
+    EXPECT_TRUE(device.CheckIOState(4)) << device.m_ErrorMessage;
+    EXPECT_EQ(gSlotBarcodeSN[0].Get(), "OXB0000000001");
+    EXPECT_TRUE(
+        HasLine("   [ Info ] MP AP: V2.04(Normal), MAC Address: 00E04C680001, Tester FW: "
+                "3.08, ISP FW: mp.bin, Station:QC "));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tester, CheckIOState, ::testing::Values(sim::BenchMode::Tester),
+                         steps_test::ModeName);
+
+}  // namespace

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bring_up_fixture.h"
+#include "sim/controller.h"
+
+namespace {
+
+using steps_test::BringUpTest;
+
+class VerifyParam : public BringUpTest {
+protected:
+    // A cold drive brought to burner code the way the MP flow does before the check.
+    CSlotDevice& BringToBurnerCode() {
+        CSlotDevice& device = Start();
+        EXPECT_TRUE(device.CheckRunningCode(3, 0, 1, "", nullptr)) << device.m_ErrorMessage;
+        EXPECT_TRUE(device.DoISPProgramPRAM(false)) << device.m_ErrorMessage;
+        return device;
+    }
+
+    // An RDT info record with the CE map `ceMap`.
+    static std::array<std::uint8_t, 64> RdtRecord(std::uint16_t ceMap) {
+        std::array<std::uint8_t, 64> record{};
+        std::memcpy(record.data(), "VLRT", 4);
+        record[19] = static_cast<std::uint8_t>(ceMap);
+        record[20] = static_cast<std::uint8_t>(ceMap >> 8);
+        record[21] = 0x34;
+        record[22] = 0x12;
+        return record;
+    }
+};
+
+TEST_P(VerifyParam, DriveOnBurnerCodeMatchesTheConfiguration) {
+    CSlotDevice& device = BringToBurnerCode();
+    std::array<std::uint8_t, 64> record{};
+    ASSERT_TRUE(device.VerifyParamWithDeviceInfo(1, false, record.data()))
+        << device.m_ErrorCode << " " << device.m_ErrorMessage;
+    EXPECT_TRUE(HasLine("   98 3c 98 b3 76 72 08 "));
+    EXPECT_TRUE(HasLine("   CE_00: 98 3C 98 B3 76 72 08 00 "));
+    EXPECT_TRUE(HasLine("   Copy Temperature log 64 bytes "));
+    EXPECT_TRUE(HasLine("   Read RDT Info from BBT "));
+    EXPECT_TRUE(HasLine("   Reset Temperature log 64 bytes "));
+    EXPECT_TRUE(ReportHas("[ Success ] Verify param.ini with Device Info OK- Total take "));
+    EXPECT_EQ(device.m_PhysicalSize, 16384u);
+    EXPECT_EQ(record, (std::array<std::uint8_t, 64>{}));
+}
+
+TEST_P(VerifyParam, RdtRecordFromTheBadBlockTableSetsTheCEMap) {
+    CSlotDevice& device = BringToBurnerCode();
+    Slot().Locked([&](sim::SimSlot& slot) { return slot.drive.rdtInfoRecord = RdtRecord(0x0007); });
+    std::array<std::uint8_t, 64> record{};
+    ASSERT_TRUE(device.VerifyParamWithDeviceInfo(1, false, record.data())) << device.m_ErrorMessage;
+    EXPECT_EQ(record, RdtRecord(0x0007));
+    EXPECT_TRUE(HasLine("   Find RDT Info "));
+    EXPECT_TRUE(HasLine("   BBT check sum from RDT:1234 "));
+    EXPECT_TRUE(HasLine("   Get CE Map=7 "));
+    EXPECT_EQ(device.m_CEMap, 0x0007);
+    EXPECT_EQ(device.m_CECount, 3u);
+}
+
+TEST_P(VerifyParam, FlashCodeDriveKeepsItsInfoBlock) {
+    Param("Flash Info", "Flh_Number", "4");
+    CSlotDevice& device =
+        Start([](sim::SlotConfig& slot) { slot.drive.powerOnCode = sim::CodeState::Flash; });
+    std::uint8_t block[512] = {};
+    const auto rdt = RdtRecord(0x000F);
+    std::memcpy(block + 401, rdt.data(), rdt.size());
+    std::memcpy(block + 492, "1RTDA020", 8);  // taken in swapped pairs
+    Slot().Locked([&](sim::SimSlot& slot) {
+        slot.drive.infoBlock.Write(0, block, sizeof block);
+        return 0;
+    });
+    ASSERT_TRUE(device.CheckRunningCode(3, 0, 1, "", nullptr));
+    std::array<std::uint8_t, 64> record{};
+    ASSERT_TRUE(device.VerifyParamWithDeviceInfo(1, true, record.data())) << device.m_ErrorMessage;
+    EXPECT_EQ(record, rdt);
+    EXPECT_EQ(device.m_RDTFWVersion, "R1DT0A02");
+    EXPECT_FALSE(ReportHas("Read RDT Info from BBT"));
+    EXPECT_TRUE(HasLine("   Get CE Map=f "));
+}
+
+TEST_P(VerifyParam, FlashIdOutsideTheMaskFails) {
+    SetFlashIdMaskSource([] { return std::string("FFFFFFFFFFFFFF"); });
+    Param("Flash Info", "Flh_ID", "98 3c 98 b3 76 72 09");
+    CSlotDevice& device = BringToBurnerCode();
+    Slot().Locked([](sim::SimSlot& slot) {
+        slot.drive.config.flashId = {0x2C, 0x84, 0x64, 0x3C, 0xA5, 0x00, 0x08, 0x00};
+        return 0;
+    });
+    EXPECT_FALSE(device.VerifyParamWithDeviceInfo(1, false, nullptr));
+    EXPECT_EQ(device.m_ErrorCode, "I_D09");
+    EXPECT_EQ(device.m_ErrorMessage, "Don't get corrected FlashID.");
+    EXPECT_TRUE(ReportHas("[ Fail ]  Error Message : Don't get corrected FlashID."));
+}
+
+TEST(FlashIdMask, PartsCompareUnderTheMask) {
+    struct Case {
+        const char* expected;
+        const char* found;
+        const char* mask;
+        bool high, low;
+    };
+    const Case cases[] = {
+        {"98 3c 98 b3 76 72 08", "98 3C 98 B3 76 72 08", "FFFFFFFFFFFFFF", true, true},
+        {"98 3c 98 b3 76 72 08", "98 3c 98 b4 76 72 08", "FFFFFFFFFFFFFF", false, true},
+        {"98 3c 98 b3 76 72 08", "98 3c 98 b4 76 72 09", "FFFFFF00FFFF00", true, true},
+        {"98 3c 98 b3 76 72 08", "2c 84 64 3c a5 00 08", "", true, true},
+        {"98 3c 98 b3 76 72 08", "2c 84 64 3c a5 00 08", "00000000000000", true, true},
+        {"98 3c 98 b3 76 72 08", "2c 84 64 3c a5 00 08", "FF FF FF FF FF FF FF", false, false},
+    };
+    for (const Case& c : cases) {
+        const MaskedIdParts parts = CompareMaskedIds(c.expected, c.found, c.mask, true);
+        EXPECT_EQ(parts.highEqual, c.high) << c.found << " / " << c.mask;
+        EXPECT_EQ(parts.lowEqual, c.low) << c.found << " / " << c.mask;
+    }
+}
+
+struct SettingCase {
+    const char* section;
+    const char* key;
+    const char* value;
+    const char* code;
+    const char* message;
+};
+
+TEST_P(VerifyParam, EachSettingThatDiffersFailsWithItsText) {
+    const SettingCase cases[] = {
+        {"Device Info", "ControllerType", "BR61", "S_D02",
+         "param.ini ControllerType Setting Is Incorrect, Not BR6120 : BR61"},
+        {"Flash Info", "Flh_Number", "5", "F_D02",
+         "Found CE lost on SSD sample(System:4,Scan:4,INI:5) !!!- (Check ScanAllID.txt file)"},
+        {"Flash Info", "Flh_Type", "TLC_4K", "S_D03",
+         "param.ini Flash Type Setting Is Incorrect, Not Belong To "
+         "SLC,SLC_2K,SLC_4K,MLC,MLC_2K,MLC_4K"},
+        {"Flash Info", "Flh_Type", "MLC", "M_D10",
+         "Device Flash Type Is No Match Param.ini Setting (MLC)"},
+        {"Flash Info", "Flh_Type", "SLC_8K", "M_D10",
+         "Device Flash Type Is No Match param.ini Setting (SLC_8K)"},
+        {"Flash Info", "Flh_MakeCode", "Micron", "M_D12",
+         "Flash MakeCode Is Not Match param.ini Setting(0x98-0x2c)"},
+        {"Flash Info", "Flh_Capacity", "8192", "M_D11",
+         "Device Physical Capacity Is Not Match param.ini Setting(16384-8192)"},
+        {"Options", "DDRSize", "5", "D_D01", "Don't set DDRSize parameter on param.ini."},
+        {"Options", "DDRSize", " ", "D_D01", "Don't set DDRSize parameter on param.ini."},
+        {"Options", "DDRSize", "1024", "D_D01", "Wrong DDR Size.(Ini:1024-Get:512)"},
+        {"Device Info", "SATASpeed", "2", "M_D02", "SATA Speed is un-corrected!!! ini:2, Device:3"},
+    };
+    for (const SettingCase& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        const std::string previous =
+            platform::GetProfileString(".\\param.ini", c.section, c.key, "");
+        CSlotDevice& device = BringToBurnerCode();
+        Param(c.section, c.key, c.value);
+        EXPECT_FALSE(device.VerifyParamWithDeviceInfo(1, false, nullptr));
+        EXPECT_EQ(device.m_ErrorCode, c.code);
+        EXPECT_EQ(device.m_ErrorMessage, c.message);
+        Param(c.section, c.key, previous);
+    }
+}
+
+TEST_P(VerifyParam, ControllerOfAnotherKindIsUndefined) {
+    CSlotDevice& device = BringToBurnerCode();
+    device.m_IsBR6120 = false;
+    EXPECT_FALSE(device.VerifyParamWithDeviceInfo(1, false, nullptr));
+    EXPECT_EQ(device.m_ErrorCode, "S_D02");
+    EXPECT_EQ(device.m_ErrorMessage, "param.ini ControllerType Setting Is un-defined: BR6120");
+}
+
+TEST_P(VerifyParam, DynamicCEModeDerivesTheCapacity) {
+    Param("Options", "AutoCapacity_DynamicCE_En", "1");
+    Param("Flash Info", "Flh_Number", "8");
+    Param("Flash Info", "Flh_SingleCE_Capacity", "4096");
+    CSlotDevice& device = BringToBurnerCode();
+    ASSERT_TRUE(device.VerifyParamWithDeviceInfo(1, false, nullptr)) << device.m_ErrorMessage;
+    EXPECT_EQ(device.m_PhysicalSize, 4u * 4096u);
+}
+
+TEST_P(VerifyParam, QCStationChecksTheGoodCardMarks) {
+    SetStation("QC");
+    Param("Options", "DoBurnInTest", "1");
+    CSlotDevice& device =
+        Start([](sim::SlotConfig& slot) { slot.drive.powerOnCode = sim::CodeState::Flash; });
+    std::uint8_t block[512] = {};
+    block[511] = 0x01;
+    Slot().Locked([&](sim::SimSlot& slot) {
+        slot.drive.infoBlock.Write(0, block, sizeof block);
+        return 0;
+    });
+    ASSERT_TRUE(device.CheckRunningCode(3, 0, 1, "", nullptr));
+    EXPECT_FALSE(device.VerifyParamWithDeviceInfo(4, true, nullptr));
+    EXPECT_EQ(device.m_ErrorCode, "P_D02");
+    EXPECT_EQ(device.m_ErrorMessage,
+              "Good Card Mark NOT enable(01), NOT pass (Self_)BurnIn stage!!");
+    EXPECT_TRUE(Exists("RecordSystemInfoBlock_.Bin"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, VerifyParam,
+                         ::testing::Values(sim::BenchMode::Tester, sim::BenchMode::Bridge),
+                         steps_test::ModeName);
+
+}  // namespace
