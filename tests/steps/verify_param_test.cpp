@@ -48,6 +48,27 @@ TEST_P(VerifyParam, DriveOnBurnerCodeMatchesTheConfiguration) {
     EXPECT_EQ(record, (std::array<std::uint8_t, 64>{}));
 }
 
+// The first half of a station flow: a drive from power-off to verified burner code (the bridge
+// mode's flows leave out the IO-state step).
+TEST_P(VerifyParam, ColdDriveFromPowerOffToVerifiedBurnerCode) {
+    CSlotDevice& device = Start();
+    if (GetParam() == sim::BenchMode::Tester) {
+        ASSERT_TRUE(device.CheckIOState(1)) << device.m_ErrorMessage;
+    }
+    ASSERT_TRUE(device.CheckRunningCode(3, 0, 1, "", nullptr)) << device.m_ErrorMessage;
+    ASSERT_TRUE(device.m_OnBootCode);
+    ASSERT_TRUE(device.DoISPProgramPRAM(false)) << device.m_ErrorMessage;
+    ASSERT_TRUE(device.VerifyParamWithDeviceInfo(1, false, nullptr)) << device.m_ErrorMessage;
+    EXPECT_TRUE(device.m_OnBurnerCode);
+    EXPECT_EQ(ReportHas("[ Success ] Check IO State OK- Total take "),
+              GetParam() == sim::BenchMode::Tester);
+    const int pram = static_cast<int>(Report().find("[ Success ] ISP Program PRAM OK"));
+    const int verify = static_cast<int>(Report().find("[ Success ] Verify param.ini with Device"));
+    EXPECT_GT(pram, 0);
+    EXPECT_GT(verify, pram);
+    EXPECT_FALSE(ReportHas("[ Fail ]"));
+}
+
 TEST_P(VerifyParam, RdtRecordFromTheBadBlockTableSetsTheCEMap) {
     CSlotDevice& device = BringToBurnerCode();
     Slot().Locked([&](sim::SimSlot& slot) { return slot.drive.rdtInfoRecord = RdtRecord(0x0007); });
