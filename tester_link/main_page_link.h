@@ -3,9 +3,11 @@
 // records, its timers and StartSlotIdentify. The main page implements it; tests use a recording
 // fake.
 //
-// Threads: the arrival thread calls SetIdentifyDriveNumber and StartSlotIdentify (the page starts
-// its timer and the identify from there as it sees fit); everything else is called on the page's
-// user-interface thread.
+// Threads: the arrival thread calls SetIdentifyDriveNumber and StartSlotIdentify, and the disk
+// notifications call PostToPage from the thread that noticed the change; everything else is
+// called on the page's user-interface thread. Neither StartSlotIdentify nor PostToPage may wait
+// for the user-interface thread (hand the work over and return): the page's destruction waits for
+// the arrival threads and the notifications on that thread.
 #pragma once
 
 #include <cstdint>
