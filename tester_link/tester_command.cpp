@@ -22,8 +22,22 @@ constexpr std::uint32_t kSenseOffset = 48;
 
 }  // namespace
 
+namespace {
+
+// The entry's path, or "" when it names no disk.
+std::string DiskPathOfMapEntry(std::uint32_t driveNo) {
+    std::string path = CopyDevicePath(driveNo - 1);
+    return path == "NULL" ? std::string() : path;
+}
+
+}  // namespace
+
 CTesterCommand::CTesterCommand(std::uint32_t driveNo)
-    : m_APCommand{}, m_OSLastError(0), m_DriveNo(driveNo) {}
+    : m_APCommand{}, m_OSLastError(0), m_DriveNo(driveNo) {
+    if (gVL_U2A.load() != 0) {
+        m_PinnedDevicePath = DiskPathOfMapEntry(driveNo);
+    }
+}
 
 int CTesterCommand::FillPassThroughDirect(platform::PassThroughRecord& record,
                                           std::uint8_t cdbLength, const std::uint8_t* cdb,
@@ -46,9 +60,14 @@ int CTesterCommand::FillPassThroughDirect(platform::PassThroughRecord& record,
 
 platform::DeviceHandle CTesterCommand::OpenDriveHandle(std::uint32_t driveNo) {
     // The U2A path is copied under the refill lock once, so a refill between tries cannot tear it.
-    const std::string path =
-        gVL_U2A.load() != 0 ? CopyDevicePath(driveNo - 1)
-                            : platform::Format("\\\\.\\PhysicalDrive%d", static_cast<int>(driveNo));
+    std::string path;
+    if (gVL_U2A.load() == 0) {
+        path = platform::Format("\\\\.\\PhysicalDrive%d", static_cast<int>(driveNo));
+    } else if (driveNo == m_DriveNo && !m_PinnedDevicePath.empty()) {
+        path = m_PinnedDevicePath;
+    } else {
+        path = CopyDevicePath(driveNo - 1);
+    }
     for (int attempt = 0; attempt < kOpenTries; ++attempt) {
         const platform::DeviceHandle handle = platform::OpenDevice(path);
         if (handle != platform::kInvalidDeviceHandle) {

@@ -8,7 +8,8 @@
 // mask it first, see unlock_key.h) and m_OSLastError the OS error of the last I/O control.
 //
 // Modes (gVL_U2A, link_globals.h): SATA-tester mode opens "\\.\PhysicalDrive<driveNo>"; U2A mode
-// opens the DevicePath of gRootDevice.Map entry driveNo - 1.
+// opens the DevicePath of gRootDevice.Map entry driveNo - 1, taken when the object is made (the
+// entry is read again only while it held no disk then).
 //
 // Buffers are the caller's and at least as long as the command's data phase. Builders taking a
 // byte length put length / 512 (low 8 bits) in the CDB; builders taking a sector count send
@@ -20,6 +21,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 
 #include "platform/device_io.h"
 
@@ -229,4 +231,8 @@ private:
     std::uint8_t m_APCommand[16];
     std::uint32_t m_OSLastError;
     std::uint32_t m_DriveNo;
+    // U2A mode: the slot's DevicePath as the Map listed it when the object was made. A pulled
+    // drive refills the Map and shifts the entries after it, so reading the entry afresh on
+    // every command could reach another slot's drive; empty while the entry has no disk.
+    std::string m_PinnedDevicePath;
 };

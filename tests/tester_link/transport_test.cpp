@@ -219,6 +219,23 @@ TEST_F(TransportTest, U2ADriveNumberOneOpensTheFirstMapEntry) {
     EXPECT_EQ(m_Bridge->Requests().size(), 1u);
 }
 
+TEST_F(TransportTest, U2ASlotKeepsItsDriveWhenARefillShiftsTheMap) {
+    gVL_U2A = 1;
+    CTesterCommand command(kBridgeDriveNo);
+    // A drive listed before this one was pulled: the refill moves another disk into the entry.
+    auto other = std::make_shared<ScriptedDevice>();
+    platform::RegisterDevice("\\\\?\\usbstor#other", other);
+    SetMapPath(kBridgeDriveNo - 1, "\\\\?\\usbstor#other");
+    EXPECT_TRUE(command.TestUnitReady());
+    EXPECT_EQ(m_Bridge->Requests().size(), 1u);
+    EXPECT_EQ(other->Opens(), 0);
+
+    // A context made after the refill follows the new entry.
+    CTesterCommand later(kBridgeDriveNo);
+    EXPECT_TRUE(later.TestUnitReady());
+    EXPECT_EQ(other->Requests().size(), 1u);
+}
+
 TEST_F(TransportTest, U2ADriveWithoutADiskFailsToOpen) {
     gVL_U2A = 1;
     struct Case {
