@@ -312,13 +312,25 @@ bool RemoveFolder(const std::string& path) {
     return FailErrno(err == EEXIST ? ENOTEMPTY : err, host);
 }
 
-bool DeleteFileAt(const std::string& path) {
+namespace {
+
+// Maps `path` to the host and runs `change` on it under the file's lock.
+template <class Change>
+bool WithLockedFile(const std::string& path, Change change) {
     fs::path host;
     if (!Map(path, host)) {
         return false;
     }
     HostFileLock lock(host);
-    return ::unlink(host.c_str()) == 0 ? Succeed() : FailErrno(errno, host);
+    return change(host);
+}
+
+}  // namespace
+
+bool DeleteFileAt(const std::string& path) {
+    return WithLockedFile(path, [](const fs::path& host) {
+        return ::unlink(host.c_str()) == 0 ? Succeed() : FailErrno(errno, host);
+    });
 }
 
 bool CopyFileTo(const std::string& from, const std::string& to, bool failIfExists) {
@@ -445,30 +457,20 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
 }
 
 bool WriteWholeFile(const std::string& path, std::string_view bytes) {
-    fs::path host;
-    if (!Map(path, host)) {
-        return false;
-    }
-    HostFileLock lock(host);
-    return WriteHostFileAtomic(host, bytes);
+    return WithLockedFile(path,
+                          [&](const fs::path& host) { return WriteHostFileAtomic(host, bytes); });
 }
 
 bool AppendToFile(const std::string& path, std::string_view bytes) {
-    fs::path host;
-    if (!Map(path, host)) {
-        return false;
-    }
-    HostFileLock lock(host);
-    return WriteToOpened(host, O_WRONLY | O_CREAT | O_APPEND, bytes, kErrorAlreadyExists);
+    return WithLockedFile(path, [&](const fs::path& host) {
+        return WriteToOpened(host, O_WRONLY | O_CREAT | O_APPEND, bytes, kErrorAlreadyExists);
+    });
 }
 
 bool CreateNewFile(const std::string& path, std::string_view bytes) {
-    fs::path host;
-    if (!Map(path, host)) {
-        return false;
-    }
-    HostFileLock lock(host);
-    return WriteToOpened(host, O_WRONLY | O_CREAT | O_EXCL, bytes, kErrorFileExists);
+    return WithLockedFile(path, [&](const fs::path& host) {
+        return WriteToOpened(host, O_WRONLY | O_CREAT | O_EXCL, bytes, kErrorFileExists);
+    });
 }
 
 }  // namespace platform

@@ -97,6 +97,19 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
            CompareNoCase(text.substr(0, prefix.size()), prefix) == 0;
 }
 
+std::string BytesToSpacedHex(const std::uint8_t* bytes, std::size_t count) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i != 0) {
+            text += ' ';
+        }
+        text += kDigits[bytes[i] >> 4];
+        text += kDigits[bytes[i] & 0x0F];
+    }
+    return text;
+}
+
 int TextToInt(std::string_view text) {
     const std::string copy(text);
     const long long value = std::strtoll(copy.c_str(), nullptr, 10);

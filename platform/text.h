@@ -27,6 +27,9 @@ int CompareNoCase(std::string_view left, std::string_view right);
 // True when text begins with prefix, letter case ignored (an empty prefix always matches).
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 
+// Bytes as upper-case hexadecimal pairs separated by one blank: "08 F2 71"; no bytes give "".
+std::string BytesToSpacedHex(const std::uint8_t* bytes, std::size_t count);
+
 // Number parsers with the C library's semantics: leading white space is skipped, the leading
 // number is read and the rest ignored; a text without a number gives 0. Results saturate as the
 // Windows C library's do, so no input has undefined behaviour.

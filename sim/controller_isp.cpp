@@ -101,16 +101,27 @@ void HandleResetCard(Controller& drive, const AtaRequest&, AtaOutcome&) {
     drive.Restart(drive.flashBootCode);
 }
 
-// CDB byte 8: last-chunk flag; byte 9: chunk index. Only the running burner code takes it.
-void HandleProgramIccm(Controller& drive, const AtaRequest& request, AtaOutcome& outcome) {
+// CDB byte 9: chunk index. Only the running burner code takes ICCM chunks; true with the chunk's
+// offset, false when the command has been answered.
+bool AcceptIccmChunk(const Controller& drive, const AtaRequest& request, AtaOutcome& outcome,
+                     std::uint64_t& offset) {
     if (drive.code != CodeState::Burner) {
         outcome.Abort();
-        return;
+        return false;
     }
     if (!ExpectData(request, outcome, DataPhase::Out, 512)) {
+        return false;
+    }
+    offset = request.lba[2] * kIccmChunkBytes;
+    return true;
+}
+
+// CDB byte 8: last-chunk flag.
+void HandleProgramIccm(Controller& drive, const AtaRequest& request, AtaOutcome& outcome) {
+    std::uint64_t offset = 0;
+    if (!AcceptIccmChunk(drive, request, outcome, offset)) {
         return;
     }
-    const std::uint64_t offset = request.lba[2] * kIccmChunkBytes;
     drive.iccm.Write(offset, request.data, request.length);
     drive.pramLoad.iccmBytes = std::max(drive.pramLoad.iccmBytes, offset + request.length);
     if (request.lba[1] != 0) {
@@ -120,14 +131,10 @@ void HandleProgramIccm(Controller& drive, const AtaRequest& request, AtaOutcome&
 
 // The host sends the chunk again; a difference fails the command.
 void HandleVerifyIccm(Controller& drive, const AtaRequest& request, AtaOutcome& outcome) {
-    if (drive.code != CodeState::Burner) {
-        outcome.Abort();
+    std::uint64_t offset = 0;
+    if (!AcceptIccmChunk(drive, request, outcome, offset)) {
         return;
     }
-    if (!ExpectData(request, outcome, DataPhase::Out, 512)) {
-        return;
-    }
-    const std::uint64_t offset = request.lba[2] * kIccmChunkBytes;
     if (offset + request.length > drive.pramLoad.iccmBytes) {
         outcome.Abort();
         return;

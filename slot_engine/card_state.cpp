@@ -118,17 +118,9 @@ std::int32_t CSlotDevice::WaitCardReady(std::uint8_t& state, double timeoutSec) 
 }
 
 bool CSlotDevice::PollDeviceStatus(std::uint32_t timeoutSec) {
-    std::uint8_t state = 0;
-    const std::int32_t result = WaitCardReady(state, timeoutSec);
-    if (result == 0) {
-        return FailStep("I_x24",
-                        platform::Format("Polling Device Status failed, State Is 0x%02x", state));
-    }
-    if (result == 2) {
-        return FailStep("I_x87",
-                        platform::Format("Polling Device Status Timeout, Status=0x%02x", state));
-    }
-    return true;
+    return WaitReadyOrFail(timeoutSec, true, "I_x24",
+                           "Polling Device Status failed, State Is 0x%02x", "I_x87",
+                           "Polling Device Status Timeout, Status=0x%02x");
 }
 
 bool CSlotDevice::DetectCardReady() {

@@ -34,17 +34,22 @@ bool SendWithRetries(int tries, std::uint32_t pauseMs, const std::function<bool(
 }  // namespace
 
 // The ready wait after a reset: result 0 and 2 become the reset's codes.
-bool CSlotDevice::WaitAfterReset(double timeoutSec, std::uint8_t report, const char* failCode,
-                                 const char* failFormat, const char* timeoutCode) {
+bool CSlotDevice::WaitReadyOrFail(double timeoutSec, bool writeReport, const char* failCode,
+                                  const char* failFormat, const char* timeoutCode,
+                                  const char* timeoutFormat) {
     std::uint8_t state = 0;
     const std::int32_t result = WaitCardReady(state, timeoutSec);
     if (result == 0)
-        return FailStep(failCode, platform::Format(failFormat, state), report == 1);
-    if (result == 2) {
-        return FailStep(timeoutCode, platform::Format("Reset Timeout, Status=0x%02x", state),
-                        report == 1);
-    }
+        return FailStep(failCode, platform::Format(failFormat, state), writeReport);
+    if (result == 2)
+        return FailStep(timeoutCode, platform::Format(timeoutFormat, state), writeReport);
     return true;
+}
+
+bool CSlotDevice::WaitAfterReset(double timeoutSec, std::uint8_t report, const char* failCode,
+                                 const char* failFormat, const char* timeoutCode) {
+    return WaitReadyOrFail(timeoutSec, report == 1, failCode, failFormat, timeoutCode,
+                           "Reset Timeout, Status=0x%02x");
 }
 
 bool CSlotDevice::DoResetCard(std::uint8_t report) {

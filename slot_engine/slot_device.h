@@ -219,6 +219,11 @@ private:
     // Shared parts of the power operations (slot_engine/power_control.cpp).
     bool WaitAfterReset(double timeoutSec, std::uint8_t report, const char* failCode,
                         const char* failFormat, const char* timeoutCode);
+    // Waits for the card to be ready; an error state fails the step with `failCode` and a time-out
+    // with `timeoutCode`, each message formatted with the card state.
+    bool WaitReadyOrFail(double timeoutSec, bool writeReport, const char* failCode,
+                         const char* failFormat, const char* timeoutCode,
+                         const char* timeoutFormat);
     bool PowerOnFailed(std::uint8_t state, const char* code, bool writeReport);
     bool MeasureCurrent(double& milliamperes, bool maximum);
 

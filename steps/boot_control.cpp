@@ -12,6 +12,7 @@ namespace {
 
 constexpr double kJumpReadyWaitSec = 20.0;
 constexpr double kSoftResetReadyWaitSec = 60.0;
+constexpr char kJumpStatusFailed[] = "After ISP Jump, Device status(%02x) failed !!";
 
 void PutLe32(std::uint8_t* at, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) {
@@ -72,21 +73,8 @@ bool CSlotDevice::DoJumpToBoot() {
         return FailStep("I_x05", "Failed! Jump to Boot Fail !!", false);
     }
     platform::SleepMs(5000);
-    std::uint8_t state = 0;
-    switch (WaitCardReady(state, kJumpReadyWaitSec)) {
-        case 1:
-            return true;
-        case 2:
-            return FailStep(
-                "I_x87",
-                platform::Format("After ISP Jump, polling Device status(%02x) TimeOut(20 sec) !!",
-                                 state),
-                false);
-        default:
-            return FailStep(
-                "I_x24", platform::Format("After ISP Jump, Device status(%02x) failed !!", state),
-                false);
-    }
+    return WaitReadyOrFail(kJumpReadyWaitSec, false, "I_x24", kJumpStatusFailed, "I_x87",
+                           "After ISP Jump, polling Device status(%02x) TimeOut(20 sec) !!");
 }
 
 bool CSlotDevice::ForceToBootCode() {
@@ -131,22 +119,9 @@ bool CSlotDevice::DoSoftResetCard() {
         return FailStep("I_x04", "Issue Reset Card Command Failed", false);
     }
     platform::SleepMs(2000);
-    std::uint8_t state = 0;
-    switch (WaitCardReady(state, kSoftResetReadyWaitSec)) {
-        case 1:
-            return true;
-        case 2:
-            // The message names the wait this variant really makes.
-            return FailStep(
-                "I_x87",
-                platform::Format("After ISP Jump, polling Device status(%02x) TimeOut(60sec) !!",
-                                 state),
-                false);
-        default:
-            return FailStep(
-                "I_x24", platform::Format("After ISP Jump, Device status(%02x) failed !!", state),
-                false);
-    }
+    // The time-out message names the wait this variant really makes.
+    return WaitReadyOrFail(kSoftResetReadyWaitSec, false, "I_x24", kJumpStatusFailed, "I_x87",
+                           "After ISP Jump, polling Device status(%02x) TimeOut(60sec) !!");
 }
 
 bool CSlotDevice::DoQuickJumpToBoot() {

@@ -7,6 +7,7 @@
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "slot_engine/settings_paths.h"
+#include "steps/flash_id_mask.h"
 
 namespace mpbin {
 namespace {
@@ -46,11 +47,6 @@ std::string GetText(const std::uint8_t* at, std::size_t width) {
         ++length;
     }
     return std::string(reinterpret_cast<const char*>(at), length);
-}
-
-std::string FlashIdText(const std::uint8_t* id) {
-    return platform::Format("%02x %02x %02x %02x %02x %02x %02x", id[0], id[1], id[2], id[3], id[4],
-                            id[5], id[6]);
 }
 
 }  // namespace

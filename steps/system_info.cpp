@@ -108,16 +108,24 @@ std::uint32_t FlashSizeMB(std::uint32_t blocks, std::uint32_t sectorsPerBlock, b
     return static_cast<std::uint32_t>(size);
 }
 
+// The drive's system information into the cleared first kilobyte of `sector`, after the AP key.
+bool ReadSystemInfoSector(CSlotDevice& device, std::uint8_t* sector) {
+    std::memset(sector, 0, 1024);
+    if (!device.DoSetAPKey(1, 300)) {
+        return false;
+    }
+    if (!device.m_Tester->GetSystemInfo(sector, 1)) {
+        return device.FailStep("I_x08", "Issue GetSystemInfo Command Failed.", false);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool CSlotDevice::CheckSystemInfo() {
     std::uint8_t* sector = m_PageBuffer2;
-    std::memset(sector, 0, 1024);
-    if (!DoSetAPKey(1, 300)) {
+    if (!ReadSystemInfoSector(*this, sector)) {
         return false;
-    }
-    if (!m_Tester->GetSystemInfo(sector, 1)) {
-        return FailStep("I_x08", "Issue GetSystemInfo Command Failed.", false);
     }
     m_ErrorInfo = Le32(sector + 252);
     m_ErrorID = static_cast<std::uint32_t>(sector[256] | sector[257] << 8);
@@ -222,12 +230,8 @@ bool CSlotDevice::CheckSystemInfo() {
 
 bool CSlotDevice::DoGetSystemInfo() {
     std::uint8_t* sector = m_PageBuffer2;
-    std::memset(sector, 0, 1024);
-    if (!DoSetAPKey(1, 300)) {
+    if (!ReadSystemInfoSector(*this, sector)) {
         return false;
-    }
-    if (!m_Tester->GetSystemInfo(sector, 1)) {
-        return FailStep("I_x08", "Issue GetSystemInfo Command Failed.", false);
     }
     m_SysInfoByte244 = sector[244];
     m_SysInfoByte245 = sector[245];

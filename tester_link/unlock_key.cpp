@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/profile.h"
+#include "platform/text.h"
 #include "slot_engine/settings_paths.h"
 
 namespace {
@@ -51,16 +52,7 @@ std::optional<std::array<std::uint8_t, N>> ParseHexBytes(const std::string& text
 
 template <std::size_t N>
 std::string HexText(const std::array<std::uint8_t, N>& bytes) {
-    static const char kDigits[] = "0123456789ABCDEF";
-    std::string text;
-    for (std::uint8_t b : bytes) {
-        if (!text.empty()) {
-            text += ' ';
-        }
-        text += kDigits[b >> 4];
-        text += kDigits[b & 0x0F];
-    }
-    return text;
+    return platform::BytesToSpacedHex(bytes.data(), bytes.size());
 }
 
 }  // namespace

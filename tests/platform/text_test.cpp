@@ -99,6 +99,13 @@ TEST(LetterCase, TestsPrefixIgnoringCase) {
     EXPECT_FALSE(platform::StartsWithNoCase(" mSATA", "msata"));
 }
 
+TEST(SpacedHex, WritesUpperCasePairsSeparatedByOneBlank) {
+    const std::uint8_t bytes[] = {0x08, 0xF2, 0x71, 0x00, 0xAB, 0x5C};
+    EXPECT_EQ(platform::BytesToSpacedHex(bytes, sizeof bytes), "08 F2 71 00 AB 5C");
+    EXPECT_EQ(platform::BytesToSpacedHex(bytes, 1), "08");
+    EXPECT_EQ(platform::BytesToSpacedHex(bytes, 0), "");
+}
+
 TEST(NumberParsing, TextToIntHasAtoiSemantics) {
     struct Case {
         std::string text;

@@ -13,6 +13,7 @@
 
 #include "platform/clock.h"
 #include "platform/device_io.h"
+#include "platform/text.h"
 #include "support/scripted_device.h"
 #include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
@@ -97,16 +98,7 @@ inline std::array<std::uint8_t, 16> CdbOf(const platform::PassThroughRecord& rec
 
 // "08 F2 71 ..." of 16 bytes, for readable comparisons.
 inline std::string Hex(const std::array<std::uint8_t, 16>& bytes) {
-    static const char kDigits[] = "0123456789ABCDEF";
-    std::string text;
-    for (std::uint8_t b : bytes) {
-        if (!text.empty()) {
-            text += ' ';
-        }
-        text += kDigits[b >> 4];
-        text += kDigits[b & 0x0F];
-    }
-    return text;
+    return platform::BytesToSpacedHex(bytes.data(), bytes.size());
 }
 
 }  // namespace oxbend_test
