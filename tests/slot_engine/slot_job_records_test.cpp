@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <regex>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/system_info.h"
 #include "platform/text.h"
 #include "slot_engine/crc16.h"
@@ -213,9 +216,21 @@ TEST_F(SlotJobRecordsTest, StationLogsCountCardsAndListFailures) {
     device->m_ErrorCode = "I_x24";
     device->m_BaseSerialNumber = "S1";
 
+    // The error-list key holds the wall-clock second: start just after a second begins, and
+    // expect one key only when both failures did land in the same second.
+    const auto second = [] {
+        const platform::CalendarTime t = platform::LocalCalendarTime();
+        return std::make_tuple(t.year, t.month, t.day, t.hour, t.minute, t.second);
+    };
+    const int intoSecond = platform::LocalCalendarTime().milliseconds;
+    if (intoSecond > 100) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1005 - intoSecond));
+    }
     job.WriteStationLogs(true);
+    const auto firstFailure = second();
     job.WriteStationLogs(false);
     job.WriteStationLogs(false);
+    const bool sameSecond = second() == firstFailure;
 
     EXPECT_EQ(job.m_TotalLogPath, "C:\\Log\\Total_Init.log");
     EXPECT_EQ(job.m_ErrorLogPath, "C:\\Log\\Error_Init.log");
@@ -229,7 +244,7 @@ TEST_F(SlotJobRecordsTest, StationLogsCountCardsAndListFailures) {
 
     // Two failures of one slot in the same second share their key.
     const auto errors = platform::GetProfileSection("C:\\Log\\Error_Init.log", "Error List");
-    ASSERT_EQ(errors.size(), 1u);
+    ASSERT_EQ(errors.size(), sameSecond ? 1u : 2u);
     EXPECT_TRUE(std::regex_match(
         errors[0].first, std::regex(R"(\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\]   SlotNo:03   SN:S1)")))
         << errors[0].first;
