@@ -16,6 +16,7 @@
 #include "slot_engine/station_utils.h"
 #include "slot_engine/text_file_writer.h"
 #include "tester_link/tester_command.h"
+#include "tester_link/tester_firmware_version.h"
 #include "tester_link/unlock_key.h"
 
 namespace {
@@ -28,17 +29,6 @@ constexpr std::uint32_t kUSBPageBytes = 528;
 std::string IniTimeKey(const platform::CalendarTime& t) {
     return platform::Format("[%02d-%02d-%02d %02d:%02d:%02d]", t.year, t.month, t.day, t.hour,
                             t.minute, t.second);
-}
-
-// Tester firmware version 3.03 or later: first digit 3 or more and the two hexadecimal minor
-// digits 3 or more (a text that does not parse counts as 0).
-bool TesterFirmwareHasGenerations(std::string& version) {
-    version = platform::Trim(version);
-    if (version.size() < 2)
-        return false;
-    const int major = platform::TextToInt(version.substr(0, 1));
-    const std::uint32_t minor = platform::TextToUnsigned(version.substr(version.size() - 2), 16);
-    return major >= 3 && minor >= 3;
 }
 
 }  // namespace
@@ -151,7 +141,8 @@ void CSlotDevice::WriteErrorReport() {
                 default:
                     break;
             }
-            if (TesterFirmwareHasGenerations(m_TesterFWVersion)) {
+            m_TesterFWVersion = platform::Trim(m_TesterFWVersion);
+            if (TesterFirmwareVersion::Parse(m_TesterFWVersion).HasGenerations()) {
                 lines += platform::Format("     USB Gen_%d, SATA Gen_%d, SATA Power_On: %d  \r\n",
                                           m_TesterPage[256], m_TesterPage[257], m_TesterPage[258]);
             }

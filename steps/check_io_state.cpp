@@ -11,6 +11,7 @@
 #include "steps/step_code.h"
 #include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
+#include "tester_link/tester_firmware_version.h"
 
 namespace {
 
@@ -77,18 +78,6 @@ bool IsRDTStation() {
     const std::string station = platform::Trim(
         platform::GetProfileString(kMPToolSettingPath, "General Info", "TestStation", "", 10));
     return platform::StartsWithNoCase(station, "RDT");
-}
-
-// Tester firmware "major.minor": major the first character in decimal, minor the last two
-// characters in hexadecimal; a new tester has both at 3 or more.
-bool IsNewTesterFirmware(const std::string& version) {
-    const std::string text = platform::Trim(version);
-    if (text.size() < 2) {
-        return false;
-    }
-    const int major = text[0] >= '0' && text[0] <= '9' ? text[0] - '0' : 0;
-    const std::uint32_t minor = platform::TextToUnsigned(text.substr(text.size() - 2), 16);
-    return major >= 3 && minor >= 3;
 }
 
 }  // namespace
@@ -265,7 +254,7 @@ bool CSlotDevice::CheckIOState(std::int32_t kind) {
     WriteReport("Power Reset Tester & Device OK.");
 
     // 14: tester generation.
-    m_NewTester = IsNewTesterFirmware(m_TesterFWVersion);
+    m_NewTester = TesterFirmwareVersion::Parse(m_TesterFWVersion).HasGenerations();
     if (m_NewTester) {
         m_TesterUSBGen = m_TesterPage[256];
         m_TesterSATAGen = m_TesterPage[257];

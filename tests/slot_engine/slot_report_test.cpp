@@ -139,7 +139,7 @@ TEST_F(SlotReportTest, DebugLinesOfAnI_I24Failure) {
         bool generations;
     };
     const std::vector<Row> rows = {
-        {" 3.05 ", true}, {"3.02", false}, {"2.10", false}, {"4.00", false}, {"x", false}};
+        {" 3.05 ", true}, {"3.02", false}, {"2.10", false}, {"4.00", true}, {"x", false}};
     for (const Row& row : rows) {
         m_Device->WriteReport("START");
         m_Device->m_ErrorCode = "I_I24";
@@ -149,6 +149,7 @@ TEST_F(SlotReportTest, DebugLinesOfAnI_I24Failure) {
         const std::string report = ReadFile(ReportPath());
         const std::string debug = report.substr(report.find("[ Debug Message ]"));
         SCOPED_TRACE(row.firmware);
+        EXPECT_EQ(m_Device->m_TesterFWVersion, platform::Trim(row.firmware));  // trimmed in place
         EXPECT_EQ(debug, std::string("[ Debug Message ] \r\n"
                                      "     SATAIII V3.x, 5V+3.3V Tester \r\n") +
                              (row.generations ? "     USB Gen_3, SATA Gen_3, SATA Power_On: 1  \r\n"

@@ -128,13 +128,14 @@ TEST_P(CheckIOState, BgaProductSwitchBoardByDDRSize) {
 
 TEST_P(CheckIOState, TesterGenerationByFirmwareVersion) {
     struct Case {
-        std::uint8_t minor, sataPower;
+        std::uint8_t major, minor, sataPower;
         bool newTester;
         const char* code;
     };
-    for (const Case& c :
-         {Case{0x02, 0, false, ""}, Case{0x03, 1, true, ""}, Case{0x03, 0, true, "T_pxx"}}) {
+    for (const Case& c : {Case{3, 0x02, 0, false, ""}, Case{3, 0x03, 1, true, ""},
+                          Case{3, 0x03, 0, true, "T_pxx"}, Case{4, 0x01, 1, true, ""}}) {
         CSlotDevice& device = Start([&](sim::SlotConfig& slot) {
+            slot.tester.fwMajor = c.major;
             slot.tester.fwMinor = c.minor;
             slot.tester.sataPowerOn = c.sataPower;
         });
