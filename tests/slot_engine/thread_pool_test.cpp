@@ -32,15 +32,16 @@ public:
         : m_Id(id), m_Log(log), m_Gate(gate) {}
 
     void Run(std::uint32_t parameter) override {
-        const int now = ++m_Log.running;
-        int most = m_Log.mostAtOnce.load();
-        while (now > most && !m_Log.mostAtOnce.compare_exchange_weak(most, now)) {
-        }
+        // Logged before `running` counts the job, so a test that sees it running sees it logged.
         {
             std::lock_guard<std::mutex> lock(m_Log.lock);
             m_Log.started.push_back(m_Id);
             m_Log.parameters.push_back(parameter);
             m_Log.stackSizes.push_back(platform::CurrentThreadStackSize());
+        }
+        const int now = ++m_Log.running;
+        int most = m_Log.mostAtOnce.load();
+        while (now > most && !m_Log.mostAtOnce.compare_exchange_weak(most, now)) {
         }
         if (m_Gate)
             m_Gate->Wait();
