@@ -78,29 +78,47 @@ bool ParseTarget(std::string_view text, FaultRule& rule) {
     return false;
 }
 
-bool ParseAction(std::string_view text, FaultRule& rule) {
+// Empty when the action reads; otherwise why not. A status or OS error of 0 is success, which
+// would be no fault at all.
+std::string ParseAction(std::string_view text, FaultRule& rule) {
     const std::string lower = platform::ToLowerAscii(text);
     std::string_view view(lower);
+    const std::string quoted = "\"" + std::string(text) + "\"";
+    const std::string unknown = "unknown fault action " + quoted;
+    const auto refused = [&](const char* rule) {
+        return "fault " + std::string(rule) + ", not " + quoted;
+    };
     if (view == "timeout") {
         rule.action = FaultRule::Action::Timeout;
-        return true;
+        return "";
     }
     if (view.rfind("status=", 0) == 0) {
         rule.action = FaultRule::Action::ScsiStatus;
-        return ParseNumber(view.substr(7), rule.value) && rule.value != 0 && rule.value <= 0xFF;
+        if (!ParseNumber(view.substr(7), rule.value)) {
+            return unknown;
+        }
+        return rule.value == 0 || rule.value > 0xFF
+                   ? refused("status must be 1 to 255 (0 is success)")
+                   : "";
     }
     if (view.rfind("oserror=", 0) == 0) {
         rule.action = FaultRule::Action::OsError;
-        return ParseNumber(view.substr(8), rule.value) && rule.value != 0;
+        if (!ParseNumber(view.substr(8), rule.value)) {
+            return unknown;
+        }
+        return rule.value == 0 ? refused("oserror must not be 0 (0 is success)") : "";
     }
     if (view.rfind("answer[", 0) == 0) {
         rule.action = FaultRule::Action::AnswerByte;
         const auto close = view.find("]=");
-        return close != std::string_view::npos &&
-               ParseNumber(view.substr(7, close - 7), rule.offset) &&
-               ParseNumber(view.substr(close + 2), rule.value) && rule.value <= 0xFF;
+        if (close == std::string_view::npos ||
+            !ParseNumber(view.substr(7, close - 7), rule.offset) ||
+            !ParseNumber(view.substr(close + 2), rule.value)) {
+            return unknown;
+        }
+        return rule.value > 0xFF ? refused("answer byte must be 0 to 255") : "";
     }
-    return false;
+    return unknown;
 }
 
 bool ParseCount(std::string_view text, FaultRule& rule) {
@@ -154,11 +172,13 @@ std::optional<FaultRule> FaultRule::Parse(std::string_view text, std::string* er
         why = "a fault needs a target and an action";
     } else if (!ParseTarget(target, rule)) {
         why = "unknown fault target \"" + target + "\"";
-    } else if (!ParseAction(action, rule)) {
-        why = "unknown fault action \"" + action + "\"";
-    } else if (!count.empty() && !ParseCount(count, rule)) {
+    } else {
+        why = ParseAction(action, rule);
+    }
+    if (why.empty() && !count.empty() && !ParseCount(count, rule)) {
         why = "unknown fault count \"" + count + "\"";
-    } else if (!extra.empty()) {
+    }
+    if (why.empty() && !extra.empty()) {
         why = "unexpected \"" + extra + "\" after the fault";
     }
     if (!why.empty()) {

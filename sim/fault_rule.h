@@ -42,7 +42,9 @@ struct FaultRule {
 
     bool Matches(const CommandKey& key) const;
 
-    // Parses the text form; on a bad text returns nothing and says why in `error`.
+    // Parses the text form. A text that is not a fault (bad words, or a status or OS error of 0,
+    // which is success) gives nothing, with a reason for the user in `error`: check the result
+    // before using it.
     static std::optional<FaultRule> Parse(std::string_view text, std::string* error = nullptr);
 };
 

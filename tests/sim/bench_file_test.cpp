@@ -86,6 +86,7 @@ TEST_F(BenchFile, RefusesBadEntries) {
         {"[Slot 1]\nFlashID=98 3C\n", "flashid"},
         {"[Slot 1]\nFault1=ata:EC explode\n", "unknown fault action"},
         {"[Slot 1]\nFault1=ata:ZZ status=2\n", "unknown fault target"},
+        {"[Slot 1]\nFault2=ata:EC status=0\n", "fault2: fault status must be 1 to 255"},
         {"[Slot 1]\nTesterFW=3.8\n", "testerfw"},
         {"[Slot 1]\nDisk=3\n[Slot 2]\nDisk=3\n", "one device path"},
         {"[Slot 1]\n[Slots]\n", "unknown section"},

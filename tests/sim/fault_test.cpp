@@ -3,6 +3,7 @@
 
 #include "sim/fault_rule.h"
 #include "sim_fixture.h"
+#include "support/fault_text.h"
 
 namespace {
 
@@ -40,10 +41,28 @@ TEST(FaultRule, ParsesTheTextForm) {
         EXPECT_EQ(rule->offset, c.offset) << c.text;
         EXPECT_EQ(rule->remaining, c.remaining) << c.text;
     }
-    for (const char* bad :
-         {"", "ata:EC", "ata:ECC status=2", "ata:EC status=0", "cdb:0 status=2",
-          "ata:EC status=2 twice", "ata:EC answer[x]=1", "ata:EC status=2 once x"}) {
-        EXPECT_FALSE(FaultRule::Parse(bad)) << bad;
+    // Every refusal says why, so a bench file or a test can show it.
+    const struct {
+        const char* text;
+        const char* why;
+    } bad[] = {
+        {"", "a fault needs a target and an action"},
+        {"ata:EC", "a fault needs a target and an action"},
+        {"ata:ECC status=2", "unknown fault target \"ata:ECC\""},
+        {"cdb:0 status=2", "unknown fault target \"cdb:0\""},
+        {"ata:EC status=0", "fault status must be 1 to 255 (0 is success), not \"status=0\""},
+        {"ata:EC status=256", "fault status must be 1 to 255 (0 is success), not \"status=256\""},
+        {"ata:EC oserror=0 once", "fault oserror must not be 0 (0 is success), not \"oserror=0\""},
+        {"ata:EC answer[1]=0x100", "fault answer byte must be 0 to 255, not \"answer[1]=0x100\""},
+        {"ata:EC answer[x]=1", "unknown fault action \"answer[x]=1\""},
+        {"ata:EC explode", "unknown fault action \"explode\""},
+        {"ata:EC status=2 twice", "unknown fault count \"twice\""},
+        {"ata:EC status=2 once x", "unexpected \"x\" after the fault"},
+    };
+    for (const auto& c : bad) {
+        std::string error;
+        EXPECT_FALSE(FaultRule::Parse(c.text, &error)) << c.text;
+        EXPECT_EQ(error, c.why) << c.text;
     }
 }
 
@@ -58,7 +77,7 @@ protected:
         mode.emplace(*bench);
         command.emplace(sim_test::DriveNumber(*bench, 1));
     }
-    void Inject(const char* text) { bench->Slot(1)->InjectFault(*FaultRule::Parse(text)); }
+    void Inject(const char* text) { bench->Slot(1)->InjectFault(oxbend_test::ParsedFault(text)); }
     std::int32_t SendIdentify(std::uint8_t* buffer) {
         std::uint8_t cdb[16] = {0x08, 0xF2, 0x71, 0x01, 0xEC, 0x00, 0x01, 0, 0, 0, 0x00, 0x01};
         if (GetParam() == BenchMode::Bridge) {

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "platform/clock.h"
-#include "sim/fault_rule.h"
 #include "steps_fixture.h"
+#include "support/fault_text.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ using steps_test::StepsTest;
 
 class BootControlTest : public StepsTest {
 protected:
-    void Inject(const char* rule) { Slot().InjectFault(*sim::FaultRule::Parse(rule)); }
+    void Inject(const char* rule) { Slot().InjectFault(oxbend_test::ParsedFault(rule)); }
     sim::CodeState Code() {
         return Slot().Locked([](sim::SimSlot& s) { return s.drive.code; });
     }

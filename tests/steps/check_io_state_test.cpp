@@ -7,7 +7,7 @@
 #include "bring_up_fixture.h"
 #include "platform/clock.h"
 #include "sim/controller.h"
-#include "sim/fault_rule.h"
+#include "support/fault_text.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ using steps_test::BringUpTest;
 // CheckIOState runs on SATA testers only.
 class CheckIOState : public BringUpTest {
 protected:
-    void Fault(const char* rule) { Slot().InjectFault(*sim::FaultRule::Parse(rule)); }
+    void Fault(const char* rule) { Slot().InjectFault(oxbend_test::ParsedFault(rule)); }
     std::size_t PowerEvents() {
         return Slot().Locked([](sim::SimSlot& slot) { return slot.tester.powerLog.size(); });
     }

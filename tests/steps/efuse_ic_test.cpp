@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "sim/fault_rule.h"
 #include "steps_fixture.h"
+#include "support/fault_text.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ TEST_F(EFuseIcTest, IcVersionCodesSetTheirFlags) {
 TEST_F(EFuseIcTest, IcVersionReadFailureKeepsTheFlagsAndTheAccessRegister) {
     StartBench();
     m_Device->m_ICIsQN3318 = true;
-    Slot().InjectFault(*sim::FaultRule::Parse("ata:21/61 status=2 once"));
+    Slot().InjectFault(oxbend_test::ParsedFault("ata:21/61 status=2 once"));
     EXPECT_FALSE(m_Device->CheckICVersion());
     EXPECT_EQ(m_Device->m_ErrorCode, "I_S34");
     EXPECT_TRUE(m_Device->m_ICIsQN3318);
@@ -137,7 +137,7 @@ TEST_F(EFuseIcTest, CutDisablesThePortsAndThePortModeChecksThem) {
         EXPECT_NE(report.find(line), std::string::npos) << line;
     }
     // The fuses are permanent: a second cut finds both ports disabled and sends nothing.
-    Slot().InjectFault(*sim::FaultRule::Parse("ata:31/27 status=2 always"));
+    Slot().InjectFault(oxbend_test::ParsedFault("ata:31/27 status=2 always"));
     EXPECT_TRUE(m_Device->CutEFuse(true, true, false));
     EXPECT_FALSE(m_Device->CheckEFuseInfo(1, false, false, true));
     EXPECT_EQ(m_Device->m_ErrorMessage, "UART Must be Enable");
@@ -145,7 +145,7 @@ TEST_F(EFuseIcTest, CutDisablesThePortsAndThePortModeChecksThem) {
 
 TEST_F(EFuseIcTest, CutWithoutTheControllerTypeSendsNothing) {
     StartBench();
-    Slot().InjectFault(*sim::FaultRule::Parse("ata:31/27 status=2 always"));
+    Slot().InjectFault(oxbend_test::ParsedFault("ata:31/27 status=2 always"));
     ASSERT_TRUE(m_Device->CutEFuse(true, true, false));
     const std::string report = Report();
     EXPECT_NE(report.find("   Current eFuse Info: \r\n[ Success ] Do Cut_EFuse Pass."),
@@ -157,8 +157,8 @@ TEST_F(EFuseIcTest, CutRetriesThreeTimesInAllAcrossBothFuses) {
     SetParam("Device Info", "ControllerType", "BR6120");
     StartBench();
     // UART fails twice then takes; JTAG then fails twice: the third restart is the last.
-    Slot().InjectFault(*sim::FaultRule::Parse("cdb:08F2710331270100 status=2 times=2"));
-    Slot().InjectFault(*sim::FaultRule::Parse("cdb:08F2710331270101 status=2 times=2"));
+    Slot().InjectFault(oxbend_test::ParsedFault("cdb:08F2710331270100 status=2 times=2"));
+    Slot().InjectFault(oxbend_test::ParsedFault("cdb:08F2710331270101 status=2 times=2"));
     EXPECT_FALSE(m_Device->CutEFuse(true, true, false));
     EXPECT_EQ(m_Device->m_ErrorCode, "T_x18");
     EXPECT_EQ(m_Device->m_ErrorMessage, "issue DoCut_EFuse command failed_JTAG DISABLE !");

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "platform/profile.h"
-#include "sim/fault_rule.h"
 #include "slot_engine/settings_paths.h"
 #include "steps_fixture.h"
+#include "support/fault_text.h"
 
 namespace {
 
@@ -50,14 +50,14 @@ TEST_F(IdentityTest, NormalModeSizeGenerationAndDeviceSleep) {
     EXPECT_EQ(m_Device->m_SATAGeneration, 3);
     EXPECT_TRUE(m_Device->m_DevSlpEnabled);
     // Word 77 bits 1-3 = 2 win over word 76.
-    Slot().InjectFault(*sim::FaultRule::Parse("ata:EC answer[154]=0x04 once"));
+    Slot().InjectFault(oxbend_test::ParsedFault("ata:EC answer[154]=0x04 once"));
     ASSERT_TRUE(m_Device->ReadDeviceSerialNumber(0, 0));
     EXPECT_EQ(m_Device->m_SATAGeneration, 2);
 }
 
 TEST_F(IdentityTest, BridgeModeAlwaysReportsGenerationThree) {
     StartBench(sim::BenchMode::Bridge);
-    Slot().InjectFault(*sim::FaultRule::Parse("ata:EC answer[154]=0x02 once"));
+    Slot().InjectFault(oxbend_test::ParsedFault("ata:EC answer[154]=0x02 once"));
     ASSERT_TRUE(m_Device->ReadDeviceSerialNumber(0, 0)) << m_Device->m_ErrorMessage;
     EXPECT_EQ(m_Device->m_SATAGeneration, 3);
 }
@@ -169,7 +169,7 @@ TEST_F(IdentityTest, IdentifyDataForTheIdentifyThread) {
     std::uint8_t buffer[512] = {};
     ASSERT_TRUE(m_Device->ReadIdentifyData(buffer, true));
     EXPECT_EQ(buffer[0], 0x40);
-    Slot().InjectFault(*sim::FaultRule::Parse("tester:50/60 status=2 once"));
+    Slot().InjectFault(oxbend_test::ParsedFault("tester:50/60 status=2 once"));
     EXPECT_FALSE(m_Device->ReadIdentifyData(buffer, false));
     EXPECT_EQ(m_Device->m_ErrorCode, "I_B06");
     EXPECT_EQ(m_Device->m_ErrorMessage, "GetICFWName Command Fail");

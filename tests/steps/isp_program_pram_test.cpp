@@ -4,7 +4,7 @@
 
 #include "bring_up_fixture.h"
 #include "sim/controller.h"
-#include "sim/fault_rule.h"
+#include "support/fault_text.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ TEST_P(IspProgramPram, ColdDriveOnBootCodeEndsOnBurnerCodeWithTheReportLines) {
 
 TEST_P(IspProgramPram, CrcAnswerOtherThanTheMarkFailsWithTheValueRead) {
     CSlotDevice& device = Start();
-    Slot().InjectFault(*sim::FaultRule::Parse("ata:21/30 answer[8]=0x55 once"));
+    Slot().InjectFault(oxbend_test::ParsedFault("ata:21/30 answer[8]=0x55 once"));
     EXPECT_FALSE(device.DoISPProgramPRAM(false));
     EXPECT_EQ(device.m_ErrorCode, "I_C0Ba");
     EXPECT_EQ(device.m_ErrorMessage, "CRC for Section_0 failed (0x55aa5555) !!");
@@ -107,7 +107,7 @@ TEST_P(IspProgramPram, CardInfoFormShowsTheRunningCodeFailureInABox) {
 
 TEST_P(IspProgramPram, CardInfoFormKeepsACrcFailureQuiet) {
     CSlotDevice& device = Start();
-    Slot().InjectFault(*sim::FaultRule::Parse("ata:21/30 status=2 once"));
+    Slot().InjectFault(oxbend_test::ParsedFault("ata:21/30 status=2 once"));
     EXPECT_FALSE(device.DoISPProgramPRAMForCardInfo("C:\\FW\\MP\\mp.bin", false));
     EXPECT_EQ(device.m_ErrorCode, "I_C0B");
     EXPECT_EQ(device.m_ErrorMessage, "Issue Vender_Check_CRC cmd. failed on Section_0.");

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/text.h"
-#include "sim/fault_rule.h"
 #include "steps_fixture.h"
+#include "support/fault_text.h"
 
 namespace {
 
@@ -133,7 +133,7 @@ TEST_F(SystemInfoTest, ControllerErrorIdsGiveTheirTexts) {
 
 TEST_F(SystemInfoTest, CommandFailureAndTheDumpFile) {
     StartBench();
-    Slot().InjectFault(*sim::FaultRule::Parse("ata:21/13 status=2 once"));
+    Slot().InjectFault(oxbend_test::ParsedFault("ata:21/13 status=2 once"));
     EXPECT_FALSE(m_Device->CheckSystemInfo());
     EXPECT_EQ(m_Device->m_ErrorMessage, "Issue GetSystemInfo Command Failed.");
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "sim/fault_rule.h"
 #include "steps_fixture.h"
+#include "support/fault_text.h"
 
 namespace {
 
@@ -37,10 +37,10 @@ TEST_F(TesterInfoTest, MinimumFirmwareComparesAsNumbers) {
 
 TEST_F(TesterInfoTest, FailedVersionReadGivesZeroWhichEveryMinimumRefuses) {
     StartBench();
-    Slot().InjectFault(*sim::FaultRule::Parse("tester:50/30 status=2 always"));
+    Slot().InjectFault(oxbend_test::ParsedFault("tester:50/30 status=2 always"));
     EXPECT_EQ(m_Device->GetTesterFWVersionText(), "0.00");
     EXPECT_FALSE(m_Device->CheckTesterFWVersion(false));
-    Slot().InjectFault(*sim::FaultRule::Parse("tester:A0 status=2 always"));
+    Slot().InjectFault(oxbend_test::ParsedFault("tester:A0 status=2 always"));
     EXPECT_FALSE(m_Device->ReadTesterInfoPage());
     EXPECT_EQ(m_Device->m_ErrorCode, "T_A13");
     EXPECT_EQ(m_Device->m_ErrorMessage, "issue ReadUSBPage command failed.");

@@ -7,8 +7,8 @@
 
 #include "platform/text.h"
 #include "platform/volume_lock.h"
-#include "sim/fault_rule.h"
 #include "steps_fixture.h"
+#include "support/fault_text.h"
 #include "tester_link/link_globals.h"
 
 namespace {
@@ -105,11 +105,11 @@ TEST_F(HpaCurrentTest, EnableHpaSetsAndChecksTheMaximumAddress) {
     EXPECT_EQ(m_Device->m_LogicalSize_Sectors, 1000000u);
     EXPECT_NE(Report().find("[ Success ] Enable HPA Pass."), std::string::npos);
 
-    Slot().InjectFault(*sim::FaultRule::Parse("ata:F8 status=2 once"));
+    Slot().InjectFault(oxbend_test::ParsedFault("ata:F8 status=2 once"));
     EXPECT_FALSE(m_Device->EnableHPA(maxLba));
     EXPECT_EQ(m_Device->m_ErrorCode, "I_x97");
     EXPECT_EQ(m_Device->m_ErrorMessage, "Issue READ_NATIVE_MAX_ADDRESS command Failed !!");
-    Slot().InjectFault(*sim::FaultRule::Parse("ata:EC status=2 once"));
+    Slot().InjectFault(oxbend_test::ParsedFault("ata:EC status=2 once"));
     EXPECT_FALSE(m_Device->EnableHPA(maxLba));
     EXPECT_EQ(m_Device->m_ErrorCode, "I_P06");
 }
@@ -120,7 +120,7 @@ TEST_F(HpaCurrentTest, RefusedOrMisreportedMaximumFails) {
     EXPECT_FALSE(m_Device->EnableHPA(0x0FFFFFF0u));
     EXPECT_EQ(m_Device->m_ErrorMessage, "Issue SET_MAX_ADDRESS command Failed !!");
     // An IDENTIFY after the set that reports another size.
-    Slot().InjectFault(*sim::FaultRule::Parse("ata:EC answer[121]=0x20 always"));
+    Slot().InjectFault(oxbend_test::ParsedFault("ata:EC answer[121]=0x20 always"));
     EXPECT_FALSE(m_Device->EnableHPA(4095));
     EXPECT_EQ(m_Device->m_ErrorMessage, "HPA Enable Failed !!");
 }

@@ -12,6 +12,7 @@
 #include "platform/device_io.h"
 #include "platform/profile.h"
 #include "sim/bench.h"
+#include "support/fault_text.h"
 #include "support/scratch_folder.h"
 #include "support/scripted_device.h"
 #include "tester_link/tester_finder.h"
@@ -190,12 +191,12 @@ TEST_F(TesterFinderTest, BoardsWithTheWrongPageOrAFailingProbeAreNoSlot) {
          false},
         {"page probe refused",
          [](sim::SlotConfig& s) {
-             s.faults.push_back(*sim::FaultRule::Parse("tester:A0 status=2 always"));
+             s.faults.push_back(oxbend_test::ParsedFault("tester:A0 status=2 always"));
          },
          false},
         {"page probe I/O error",
          [](sim::SlotConfig& s) {
-             s.faults.push_back(*sim::FaultRule::Parse("tester:A0 oserror=31 always"));
+             s.faults.push_back(oxbend_test::ParsedFault("tester:A0 oserror=31 always"));
          },
          false},
     };
