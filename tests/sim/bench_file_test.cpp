@@ -9,6 +9,7 @@
 #include "platform/win_path.h"
 #include "sim/bench.h"
 #include "sim/bench_file.h"
+#include "support/source_folder.h"
 
 namespace {
 
@@ -103,9 +104,7 @@ TEST_F(BenchFile, RefusesBadEntries) {
 }
 
 TEST_F(BenchFile, SampleBenchesLoadAndTheEnvironmentPicksOne) {
-    const char* source = std::getenv("OXBEND_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    const fs::path samples = fs::path(source) / "station" / "bench";
+    const fs::path samples = oxbend_test::SourceFolder() / "station" / "bench";
     for (const char* name : {"bridge_8_slots.ini", "tester_4_slots.ini"}) {
         std::string error;
         EXPECT_NE(sim::Bench::Load((samples / name).string(), &error), nullptr) << name << error;

@@ -10,6 +10,7 @@
 #include "steps/mp_bin_load.h"
 #include "steps_fixture.h"
 #include "support/scratch_folder.h"
+#include "support/source_folder.h"
 
 namespace {
 
@@ -361,9 +362,7 @@ class SampleImagesTest : public steps_test::StepsTest {};
 
 // The images committed to the sample station's firmware folder, as the packer made them.
 TEST_F(SampleImagesTest, CommittedImagesLoadWithTheirBinTypes) {
-    const char* source = std::getenv("OXBEND_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    const std::filesystem::path fw = std::filesystem::path(source) / "station" / "FW";
+    const std::filesystem::path fw = oxbend_test::SourceFolder() / "station" / "FW";
     std::filesystem::create_directories(m_Folder / "FW");
     std::filesystem::copy(fw, m_Folder / "FW", std::filesystem::copy_options::recursive);
     StartBench();
