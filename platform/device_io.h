@@ -36,22 +36,22 @@ enum : std::uint32_t {
 // fit the 32-bit field), so DataBuffer only tells whether there is one.
 #pragma pack(push, 1)
 struct PassThroughRecord {
-    std::uint16_t Length;             // 0: 44
-    std::uint8_t ScsiStatus;          // 2
-    std::uint8_t PathId;              // 3
-    std::uint8_t TargetId;            // 4
-    std::uint8_t Lun;                 // 5
-    std::uint8_t CdbLength;           // 6
-    std::uint8_t SenseInfoLength;     // 7: 24
-    std::uint8_t DataIn;              // 8: 0 out, 1 in, 2 none
-    std::uint8_t Reserved[3];         // 9
-    std::uint32_t DataTransferLength; // 12
-    std::uint32_t TimeOutValue;       // 16: seconds
-    std::uint32_t DataBuffer;         // 20: non-zero when a buffer goes with the record
-    std::uint32_t SenseInfoOffset;    // 24: 48
-    std::uint8_t Cdb[16];             // 28
-    std::uint8_t Filler[4];           // 44
-    std::uint8_t Sense[32];           // 48
+    std::uint16_t Length;              // 0: 44
+    std::uint8_t ScsiStatus;           // 2
+    std::uint8_t PathId;               // 3
+    std::uint8_t TargetId;             // 4
+    std::uint8_t Lun;                  // 5
+    std::uint8_t CdbLength;            // 6
+    std::uint8_t SenseInfoLength;      // 7: 24
+    std::uint8_t DataIn;               // 8: 0 out, 1 in, 2 none
+    std::uint8_t Reserved[3];          // 9
+    std::uint32_t DataTransferLength;  // 12
+    std::uint32_t TimeOutValue;        // 16: seconds
+    std::uint32_t DataBuffer;          // 20: non-zero when a buffer goes with the record
+    std::uint32_t SenseInfoOffset;     // 24: 48
+    std::uint8_t Cdb[16];              // 28
+    std::uint8_t Filler[4];            // 44
+    std::uint8_t Sense[32];            // 48
 };
 #pragma pack(pop)
 static_assert(sizeof(PassThroughRecord) == 80);

@@ -15,8 +15,7 @@ std::optional<std::string_view> HeaderName(std::string_view line) {
     // "[2018-05-03 10:05:07]   SlotNo:03=..." is an entry whose key begins with "[" (the
     // station's logs and results list use such keys): "=" after the closing "]" marks it.
     const auto close = inside.find(']');
-    if (close != std::string_view::npos &&
-        inside.find('=', close + 1) != std::string_view::npos) {
+    if (close != std::string_view::npos && inside.find('=', close + 1) != std::string_view::npos) {
         return std::nullopt;
     }
     return TrimIniBlanks(inside.substr(0, close));

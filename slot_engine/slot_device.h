@@ -34,7 +34,7 @@ struct MPBinLoad;
 namespace platform {
 class ProgressBar;
 class SlotTile;
-}
+}  // namespace platform
 
 // Test hook: a function that refuses page regions of some sizes, to see how a context without
 // its page buffers behaves. Null restores normal allocation.
@@ -168,8 +168,7 @@ public:
     void SetTestStation(std::int32_t station);
     std::string GetCustomFwName(bool useSetName, const std::string& binFileName);
     std::string GetMPBinTypeByFlashID(const std::string& flashIdText);
-    bool DumpBufferToFile(const std::uint8_t* buffer, std::uint32_t count,
-                          const std::string& path);
+    bool DumpBufferToFile(const std::uint8_t* buffer, std::uint32_t count, const std::string& path);
 
     // eFuse and IC version, step letter S (steps/efuse.cpp, steps/ic_version.cpp).
     bool CheckEFuseInfo(std::int32_t mode, bool quiet, bool uartDisabled, bool jtagDisabled);
@@ -202,8 +201,7 @@ public:
     bool VerifyParamWithDeviceInfo(std::int32_t stationKind, bool checkGoodCardMark,
                                    std::uint8_t* rdtInfoRecordOut);
     // Step letter C (steps/sdr_test_on_boot_code.cpp): DDR write-read through the boot code.
-    bool SDRWriteReadOnBootCode(platform::ProgressBar* progressControl,
-                                std::int32_t progressSpan);
+    bool SDRWriteReadOnBootCode(platform::ProgressBar* progressControl, std::int32_t progressSpan);
     // Flash IDs and CE map (steps/flash_id_check.cpp); ids with x, no failure report.
     bool CheckFlashID(bool compare, bool acceptFirst);
     bool CheckFlashIDAndCEMap(std::uint8_t readInfoBlock, std::uint8_t stopAfterIDs,

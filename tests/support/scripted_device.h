@@ -23,7 +23,7 @@ public:
         std::uint32_t osError = platform::kErrorSuccess;
         std::uint8_t scsiStatus = 0;
         std::vector<std::uint8_t> answer = {};  // copied into a data-in buffer
-        bool raise = false;                // throw from the request (a fault during a try)
+        bool raise = false;                     // throw from the request (a fault during a try)
     };
 
     // One request as the device saw it.
