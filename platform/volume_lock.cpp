@@ -13,7 +13,7 @@ namespace platform {
 namespace {
 
 struct Simulated {
-    SimulatedVolume spec;
+    SimulatedVolume volume;
     SimulatedVolumeState state;
     VolumeHandle lockHolder = kInvalidVolumeHandle;
 };
@@ -99,7 +99,7 @@ DriveType GetDriveType(char letter) {
         if (!tables.simulated.empty()) {
             const auto found = tables.simulated.find(letter);
             return found == tables.simulated.end() ? DriveType::kNoRootDir
-                                                   : found->second.spec.type;
+                                                   : found->second.volume.type;
         }
     }
     return IsLetter(letter) ? HostDriveType(letter) : DriveType::kNoRootDir;
@@ -118,7 +118,7 @@ VolumeHandle OpenVolume(char letter) {
             return kInvalidVolumeHandle;
         }
         ++found->second.state.openCount;
-        if (!found->second.spec.opens) {
+        if (!found->second.volume.opens) {
             SetLastOsError(kErrorAccessDenied);
             return kInvalidVolumeHandle;
         }
@@ -142,7 +142,7 @@ VolumeHandle OpenVolume(char letter) {
 bool GetVolumeDeviceNumber(VolumeHandle handle, std::uint32_t& number) {
     return WithVolume(handle, [&](OpenVolumeEntry& entry, Simulated* simulated) {
         if (simulated != nullptr) {
-            number = simulated->spec.deviceNumber;
+            number = simulated->volume.deviceNumber;
             return true;
         }
         return entry.host->GetDeviceNumber(number);
@@ -154,7 +154,7 @@ bool LockVolume(VolumeHandle handle) {
         if (simulated == nullptr) {
             return entry.host->Lock();
         }
-        if (!simulated->spec.lockable ||
+        if (!simulated->volume.lockable ||
             (simulated->state.locked && simulated->lockHolder != handle)) {
             SetLastOsError(kErrorAccessDenied);
             return false;

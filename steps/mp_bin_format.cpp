@@ -239,30 +239,30 @@ std::vector<std::uint8_t> BuildPramCode(const std::vector<PramSection>& sections
     return code;
 }
 
-std::vector<std::uint8_t> BuildImage(const ImageSpec& spec) {
+std::vector<std::uint8_t> BuildImage(const ImageContents& contents) {
     std::vector<std::uint8_t> image(kHeaderSize, 0);
     std::uint8_t* header = image.data();
-    PutText(header, 2, spec.headerMark);
-    PutBe16(header + 2, spec.icType);
-    const std::string version = (spec.firmwareVersion + "     ").substr(0, 5);
+    PutText(header, 2, contents.headerMark);
+    PutBe16(header + 2, contents.icType);
+    const std::string version = (contents.firmwareVersion + "     ").substr(0, 5);
     header[4] = static_cast<std::uint8_t>(version[0]);
     header[5] = static_cast<std::uint8_t>(version[1]);
     header[6] = static_cast<std::uint8_t>(version[2]);
     header[20] = static_cast<std::uint8_t>(version[3]);
     header[28] = static_cast<std::uint8_t>(version[4]);
-    PutBe32(header + 7, static_cast<std::uint32_t>(spec.pramCode.size()));
-    PutBe16(header + 11, ByteSum16(spec.pramCode.data(), spec.pramCode.size()));
-    PutBe32(header + 14, static_cast<std::uint32_t>(spec.normalCode.size()));
-    PutBe16(header + 18, ByteSum16(spec.normalCode.data(), spec.normalCode.size()));
-    PutText(header + 21, 2, spec.dashVersion);
-    if (spec.rdtFirmware) {
+    PutBe32(header + 7, static_cast<std::uint32_t>(contents.pramCode.size()));
+    PutBe16(header + 11, ByteSum16(contents.pramCode.data(), contents.pramCode.size()));
+    PutBe32(header + 14, static_cast<std::uint32_t>(contents.normalCode.size()));
+    PutBe16(header + 18, ByteSum16(contents.normalCode.data(), contents.normalCode.size()));
+    PutText(header + 21, 2, contents.dashVersion);
+    if (contents.rdtFirmware) {
         std::memcpy(header + 97, "RDT", 3);
     }
-    std::copy(spec.buildTime.begin(), spec.buildTime.end(), header + 503);
+    std::copy(contents.buildTime.begin(), contents.buildTime.end(), header + 503);
     header[510] = 0x55;
     header[511] = 0xAA;
-    image.insert(image.end(), spec.pramCode.begin(), spec.pramCode.end());
-    image.insert(image.end(), spec.normalCode.begin(), spec.normalCode.end());
+    image.insert(image.end(), contents.pramCode.begin(), contents.pramCode.end());
+    image.insert(image.end(), contents.normalCode.begin(), contents.normalCode.end());
     return image;
 }
 

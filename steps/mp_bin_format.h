@@ -112,7 +112,7 @@ struct PramSection {
 // The PRAM code: the seed block with the section table (7 entries), then the sections' data.
 std::vector<std::uint8_t> BuildPramCode(const std::vector<PramSection>& sections);
 
-struct ImageSpec {
+struct ImageContents {
     std::string headerMark = "PS";
     std::uint16_t icType = kIcType;
     std::string firmwareVersion = "A1000";  // characters at 4, 5, 6, 20 and 28
@@ -123,7 +123,7 @@ struct ImageSpec {
     std::array<std::uint8_t, 7> buildTime{0x20, 0x24, 0x01, 0x01, 0x00, 0x00, 0x00};  // BCD
 };
 // Header (sizes, checksums, 55 AA) followed by both codes.
-std::vector<std::uint8_t> BuildImage(const ImageSpec& spec);
+std::vector<std::uint8_t> BuildImage(const ImageContents& contents);
 
 struct ContainerEntry {
     std::string binType;  // up to 4 characters

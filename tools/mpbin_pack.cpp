@@ -32,7 +32,7 @@ struct Options {
     std::string out;
     std::vector<std::string> binTypes;
     std::vector<mpbin::FlashRecord> records;
-    mpbin::ImageSpec image;
+    mpbin::ImageContents image;
     int sections = 2;
     std::uint32_t iccmBytes = 512;
     std::uint32_t normalBytes = 4096;
@@ -148,9 +148,9 @@ std::string Parse(int argc, char** argv, Options& options) {
 
 // One image with the options' code; each call draws new code bytes from `state`.
 bool MakeImage(const Options& options, std::uint32_t& state, std::vector<std::uint8_t>& image) {
-    mpbin::ImageSpec spec = options.image;
+    mpbin::ImageContents contents = options.image;
     if (!options.pramFile.empty()) {
-        if (!ReadRaw(options.pramFile, spec.pramCode)) {
+        if (!ReadRaw(options.pramFile, contents.pramCode)) {
             return false;
         }
     } else {
@@ -160,16 +160,16 @@ bool MakeImage(const Options& options, std::uint32_t& state, std::vector<std::ui
             sections[i].data = Generated(1024, state);
         }
         sections[6].data = Generated(options.iccmBytes, state);
-        spec.pramCode = mpbin::BuildPramCode(sections);
+        contents.pramCode = mpbin::BuildPramCode(sections);
     }
     if (!options.normalFile.empty()) {
-        if (!ReadRaw(options.normalFile, spec.normalCode)) {
+        if (!ReadRaw(options.normalFile, contents.normalCode)) {
             return false;
         }
     } else {
-        spec.normalCode = Generated(options.normalBytes, state);
+        contents.normalCode = Generated(options.normalBytes, state);
     }
-    image = mpbin::BuildImage(spec);
+    image = mpbin::BuildImage(contents);
     return true;
 }
 

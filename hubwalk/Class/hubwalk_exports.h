@@ -17,7 +17,7 @@ using ComPortConnectFunction = bool (*)(const char* portName, const char* defini
 using ComPortDisconnectFunction = bool (*)(void** handle);
 using ComPortTxFunction = bool (*)(void** handle, const char* text);
 using ComPortRxFunction = bool (*)(void** handle, char* buffer);  // at least 1025 bytes
-// The device check stub (standard-call convention on 32-bit Windows).
+// The device check export (standard-call convention on 32-bit Windows).
 using CheckVelmorUfdFunction = bool (*)(unsigned char* first, unsigned char* second, bool flag);
 }
 

@@ -82,11 +82,11 @@ protected:
 
     // The MP firmware image file with `pramCode`, sealed as the packer seals it.
     void StoreImage(std::vector<std::uint8_t> pramCode) {
-        mpbin::ImageSpec spec;
-        spec.pramCode = std::move(pramCode);
-        spec.normalCode.assign(2048, 0x5C);
-        WriteBytesFile("FW/MP/mp.bin",
-                       mpbin::SealFile(mpbin::BuildImage(spec), mpbin::kDefaultRestoreConstant));
+        mpbin::ImageContents contents;
+        contents.pramCode = std::move(pramCode);
+        contents.normalCode.assign(2048, 0x5C);
+        WriteBytesFile("FW/MP/mp.bin", mpbin::SealFile(mpbin::BuildImage(contents),
+                                                       mpbin::kDefaultRestoreConstant));
     }
 
     void SetStation(const std::string& station) {

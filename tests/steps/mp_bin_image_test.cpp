@@ -14,13 +14,13 @@
 
 namespace {
 
-using steps_test::SmallImageSpec;
+using steps_test::SmallImageContents;
 using steps_test::StepsTest;
 
 constexpr std::uint8_t kConstant = mpbin::kDefaultRestoreConstant;
 
-std::vector<std::uint8_t> SingleFile(const mpbin::ImageSpec& spec) {
-    return mpbin::SealFile(mpbin::BuildImage(spec), kConstant);
+std::vector<std::uint8_t> SingleFile(const mpbin::ImageContents& contents) {
+    return mpbin::SealFile(mpbin::BuildImage(contents), kConstant);
 }
 
 void PutBe32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
@@ -88,15 +88,15 @@ TEST(MPBinFormat, RestoreConstantIsASettingWithADefault) {
 }
 
 TEST_F(MPBinImageTest, PackedSingleImageRestoresPassesItsSumAndFillsTheSizes) {
-    const mpbin::ImageSpec spec = SmallImageSpec(3);
-    const std::vector<std::uint8_t> image = mpbin::BuildImage(spec);
-    Store(SingleFile(spec));
+    const mpbin::ImageContents contents = SmallImageContents(3);
+    const std::vector<std::uint8_t> image = mpbin::BuildImage(contents);
+    Store(SingleFile(contents));
     SetParam("Flash Info", "Flh_MPBinType", "ZZZZ");  // never read for a single image
     ASSERT_TRUE(Load(MPBinLoad::ForFlashProgramming(MPBinLoad::Firmware::kMP, "")))
         << m_Device->m_ErrorMessage;
     EXPECT_EQ(m_Device->m_MPBinImageSize, image.size());
-    EXPECT_EQ(m_Device->m_PramSize, spec.pramCode.size());
-    EXPECT_EQ(m_Device->m_NormalSize, spec.normalCode.size());
+    EXPECT_EQ(m_Device->m_PramSize, contents.pramCode.size());
+    EXPECT_EQ(m_Device->m_NormalSize, contents.normalCode.size());
     // The header's bytes 35-47 carry the file's sum; the rest is the image as built.
     EXPECT_EQ(0, std::memcmp(m_Device->m_PageBuffer1 + 48, image.data() + 48, image.size() - 48));
     const std::string report = Report();
@@ -105,9 +105,9 @@ TEST_F(MPBinImageTest, PackedSingleImageRestoresPassesItsSumAndFillsTheSizes) {
 }
 
 TEST_F(MPBinImageTest, ContainerPicksTheFirstEntryOfTheBinTypeWithCaseSignificant) {
-    const auto first = mpbin::BuildImage(SmallImageSpec(10));
-    const auto second = mpbin::BuildImage(SmallImageSpec(20));
-    const auto third = mpbin::BuildImage(SmallImageSpec(30));
+    const auto first = mpbin::BuildImage(SmallImageContents(10));
+    const auto second = mpbin::BuildImage(SmallImageContents(20));
+    const auto third = mpbin::BuildImage(SmallImageContents(30));
     mpbin::FlashRecord record;
     record.flashId = {0x98, 0x3C, 0x98, 0xB3, 0x76, 0x72, 0x08};
     record.mpBinType = "AB";
@@ -140,7 +140,7 @@ TEST_F(MPBinImageTest, ContainerPicksTheFirstEntryOfTheBinTypeWithCaseSignifican
 }
 
 TEST_F(MPBinImageTest, DirectoryTypeEndsAtAZeroByte) {
-    const auto image = mpbin::BuildImage(SmallImageSpec(4));
+    const auto image = mpbin::BuildImage(SmallImageContents(4));
     Store(
         mpbin::SealFile(mpbin::BuildContainer({}, {{std::string("AB\0\0", 4), image}}), kConstant));
     SetParam("Flash Info", "Flh_MPBinType", "AB");
@@ -148,8 +148,8 @@ TEST_F(MPBinImageTest, DirectoryTypeEndsAtAZeroByte) {
 }
 
 TEST_F(MPBinImageTest, SecondBinTypeFollowsTheCeLimit) {
-    const auto mp = mpbin::BuildImage(SmallImageSpec(1));
-    const auto second = mpbin::BuildImage(SmallImageSpec(2));
+    const auto mp = mpbin::BuildImage(SmallImageContents(1));
+    const auto second = mpbin::BuildImage(SmallImageContents(2));
     Store(mpbin::SealFile(mpbin::BuildContainer({}, {{"MP01", mp}, {"MP02", second}}), kConstant));
     SetParam("Flash Info", "Flh_MPBinType", "MP01");
     SetParam("Flash Info", "Flash2ndMPBinType", "MP02");
@@ -214,10 +214,10 @@ TEST_F(MPBinImageTest, HeaderCheckMessagesInTheirOrder) {
          4, false, nullptr},
     };
     for (const Row& row : rows) {
-        mpbin::ImageSpec spec = SmallImageSpec(0, 512);
-        spec.normalCode.assign(512, 0);
-        spec.normalCode[511] = 0x10;
-        std::vector<std::uint8_t> image = mpbin::BuildImage(spec);
+        mpbin::ImageContents contents = SmallImageContents(0, 512);
+        contents.normalCode.assign(512, 0);
+        contents.normalCode[511] = 0x10;
+        std::vector<std::uint8_t> image = mpbin::BuildImage(contents);
         row.edit(image);
         if (row.rdt) {
             image[97] = 'R';
@@ -240,7 +240,7 @@ TEST_F(MPBinImageTest, HeaderCheckMessagesInTheirOrder) {
 }
 
 TEST_F(MPBinImageTest, SizesAreStoredEvenWhenTheSizeCheckFailsAndNeverWrap) {
-    std::vector<std::uint8_t> image = mpbin::BuildImage(SmallImageSpec(0, 512));
+    std::vector<std::uint8_t> image = mpbin::BuildImage(SmallImageContents(0, 512));
     // PRAM size 0xFFFFFF00 and a normal size that wraps the 32-bit sum to the true total.
     const std::uint32_t pram = 0xFFFFFF00u;
     const std::uint32_t normal = static_cast<std::uint32_t>(image.size() - 512) - pram;
@@ -254,9 +254,9 @@ TEST_F(MPBinImageTest, SizesAreStoredEvenWhenTheSizeCheckFailsAndNeverWrap) {
 }
 
 TEST_F(MPBinImageTest, DamagedFilesFailCleanlyWithTheirOwnIds) {
-    const std::vector<std::uint8_t> good = SingleFile(SmallImageSpec(5));
+    const std::vector<std::uint8_t> good = SingleFile(SmallImageContents(5));
     const std::vector<std::uint8_t> container = mpbin::SealFile(
-        mpbin::BuildContainer({}, {{"MP01", mpbin::BuildImage(SmallImageSpec(6))}}), kConstant);
+        mpbin::BuildContainer({}, {{"MP01", mpbin::BuildImage(SmallImageContents(6))}}), kConstant);
     SetParam("Flash Info", "Flh_MPBinType", "MP01");
     struct Row {
         const char* name;
@@ -296,14 +296,14 @@ TEST_F(MPBinImageTest, DamagedFilesFailCleanlyWithTheirOwnIds) {
 }
 
 TEST_F(MPBinImageTest, ImageLargerThanTheImageBufferIsRefused) {
-    mpbin::ImageSpec spec = SmallImageSpec(7, 2 * 1024 * 1024);
-    Store(SingleFile(spec));
+    mpbin::ImageContents contents = SmallImageContents(7, 2 * 1024 * 1024);
+    Store(SingleFile(contents));
     EXPECT_FALSE(Load(MPBinLoad::ForFlashVerify()));
     EXPECT_EQ(m_Device->m_ErrorCode, "S_F04");
     // The microcode step's own buffer takes any size.
     std::vector<std::uint8_t> own;
     EXPECT_TRUE(Load(MPBinLoad::ForMicrocode(own))) << m_Device->m_ErrorMessage;
-    EXPECT_EQ(own.size(), mpbin::BuildImage(spec).size());
+    EXPECT_EQ(own.size(), mpbin::BuildImage(contents).size());
 }
 
 TEST_F(MPBinImageTest, MissingFileTriesBothPathsWithTheStepsMessages) {
@@ -320,7 +320,7 @@ TEST_F(MPBinImageTest, MissingFileTriesBothPathsWithTheStepsMessages) {
               std::string::npos);
 
     // The second candidate is the file name in the working folder.
-    WriteBytesFile("image.bin", SingleFile(SmallImageSpec(1)));
+    WriteBytesFile("image.bin", SingleFile(SmallImageContents(1)));
     EXPECT_TRUE(Load(MPBinLoad::ForFlashVerify())) << m_Device->m_ErrorMessage;
 
     SetParam("Device Info", "ISP_MPBINCode", "D:\\none.bin");
@@ -331,7 +331,7 @@ TEST_F(MPBinImageTest, MissingFileTriesBothPathsWithTheStepsMessages) {
 }
 
 TEST_F(MPBinImageTest, SumFailureOfTheProgrammingStepShowsItsBoxFirst) {
-    std::vector<std::uint8_t> file = SingleFile(SmallImageSpec(2));
+    std::vector<std::uint8_t> file = SingleFile(SmallImageContents(2));
     file[45] ^= 0x02;
     Store(file);
     EXPECT_FALSE(Load(MPBinLoad::ForFlashProgramming(MPBinLoad::Firmware::kMP, "")));
@@ -341,10 +341,10 @@ TEST_F(MPBinImageTest, SumFailureOfTheProgrammingStepShowsItsBoxFirst) {
 }
 
 TEST_F(MPBinImageTest, RdtFirmwareComesFromItsOwnKeyAndMustBeRdt) {
-    mpbin::ImageSpec spec = SmallImageSpec(9);
-    WriteBytesFile("FW/RDT/mp.bin", SingleFile(spec));
-    spec.rdtFirmware = true;
-    WriteBytesFile("FW/RDT/rdt.bin", SingleFile(spec));
+    mpbin::ImageContents contents = SmallImageContents(9);
+    WriteBytesFile("FW/RDT/mp.bin", SingleFile(contents));
+    contents.rdtFirmware = true;
+    WriteBytesFile("FW/RDT/rdt.bin", SingleFile(contents));
     SetParam("Device Info", "ISP_RDTBINCode", "C:\\FW\\RDT\\mp.bin");
     EXPECT_FALSE(Load(MPBinLoad::ForPramProgramming(MPBinLoad::Firmware::kRDT)));
     EXPECT_EQ(m_Device->m_ErrorCode, "S_C06");

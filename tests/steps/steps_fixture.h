@@ -76,18 +76,18 @@ protected:
 };
 
 // A small image: two PRAM sections, an ICCM section and `normalBytes` of normal code.
-inline mpbin::ImageSpec SmallImageSpec(std::uint8_t fill, std::size_t normalBytes = 1024) {
+inline mpbin::ImageContents SmallImageContents(std::uint8_t fill, std::size_t normalBytes = 1024) {
     std::vector<mpbin::PramSection> sections(mpbin::kPramSections);
     sections[0] = {0x00100000, std::vector<std::uint8_t>(1024, fill)};
     sections[1] = {0x00110000, std::vector<std::uint8_t>(512, static_cast<std::uint8_t>(fill + 1))};
     sections[6] = {0, std::vector<std::uint8_t>(512, static_cast<std::uint8_t>(fill + 2))};
-    mpbin::ImageSpec spec;
-    spec.pramCode = mpbin::BuildPramCode(sections);
-    spec.normalCode.resize(normalBytes);
+    mpbin::ImageContents contents;
+    contents.pramCode = mpbin::BuildPramCode(sections);
+    contents.normalCode.resize(normalBytes);
     for (std::size_t i = 0; i < normalBytes; ++i) {
-        spec.normalCode[i] = static_cast<std::uint8_t>(i * 7 + fill);
+        contents.normalCode[i] = static_cast<std::uint8_t>(i * 7 + fill);
     }
-    return spec;
+    return contents;
 }
 
 }  // namespace steps_test

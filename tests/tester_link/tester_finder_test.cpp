@@ -21,7 +21,7 @@ namespace {
 
 using oxbend_test::ScriptedDevice;
 
-struct TesterSpec {
+struct TesterSetup {
     std::uint32_t disk;
     std::uint8_t number;
 };
@@ -58,16 +58,16 @@ protected:
         config.slots = std::move(slots);
         m_Bench = sim::Bench::Create(config);
     }
-    static sim::SlotConfig Tester(TesterSpec spec) {
+    static sim::SlotConfig Tester(TesterSetup setup) {
         sim::SlotConfig slot;
-        slot.tester.diskNumber = spec.disk;
-        slot.tester.number = spec.number;
+        slot.tester.diskNumber = setup.disk;
+        slot.tester.number = setup.number;
         return slot;
     }
-    void BuildTesters(const std::vector<TesterSpec>& testers) {
+    void BuildTesters(const std::vector<TesterSetup>& testers) {
         std::vector<sim::SlotConfig> slots;
-        for (const TesterSpec& spec : testers) {
-            slots.push_back(Tester(spec));
+        for (const TesterSetup& setup : testers) {
+            slots.push_back(Tester(setup));
         }
         Build(slots);
     }
