@@ -9,10 +9,10 @@
 #include "platform/window_ui.h"
 #include "slot_engine/error_code_map.h"
 #include "slot_engine/safe_text.h"
-#include "slot_engine/settings_paths.h"
 #include "slot_engine/station_globals.h"
 #include "slot_engine/station_utils.h"
 #include "slot_engine/text_file_writer.h"
+#include "tester_link/settings_paths.h"
 #include "tester_link/tester_command.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "slot_engine/station_globals.h"
 
-#include "slot_engine/settings_paths.h"
+#include "tester_link/settings_paths.h"
 
 SharedText gParamIniPath{kDefaultParamIniPath};
 SharedText gWorkFolder;

@@ -11,7 +11,7 @@
 #include "platform/profile.h"
 #include "platform/system_info.h"
 #include "platform/text.h"
-#include "slot_engine/settings_paths.h"
+#include "tester_link/settings_paths.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include "platform/profile.h"
 #include "platform/text.h"
-#include "slot_engine/settings_paths.h"
 #include "slot_engine/slot_device.h"
 #include "slot_engine/station_globals.h"
 #include "steps/sort_compare.h"
+#include "tester_link/settings_paths.h"
 
 namespace {
 

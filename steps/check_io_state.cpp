@@ -5,11 +5,11 @@
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "platform/text.h"
-#include "slot_engine/settings_paths.h"
 #include "slot_engine/slot_device.h"
 #include "slot_engine/station_globals.h"
 #include "steps/step_code.h"
 #include "tester_link/link_globals.h"
+#include "tester_link/settings_paths.h"
 #include "tester_link/tester_command.h"
 #include "tester_link/tester_firmware_version.h"
 

@@ -6,9 +6,9 @@
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "platform/text.h"
-#include "slot_engine/settings_paths.h"
 #include "slot_engine/slot_device.h"
 #include "tester_link/link_globals.h"
+#include "tester_link/settings_paths.h"
 #include "tester_link/tester_command.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "platform/profile.h"
 #include "platform/text.h"
-#include "slot_engine/settings_paths.h"
 #include "steps/flash_id_mask.h"
+#include "tester_link/settings_paths.h"
 
 namespace mpbin {
 namespace {

@@ -5,10 +5,10 @@
 
 #include "platform/profile.h"
 #include "platform/text.h"
-#include "slot_engine/settings_paths.h"
 #include "slot_engine/slot_device.h"
 #include "steps/ata_text.h"
 #include "tester_link/link_globals.h"
+#include "tester_link/settings_paths.h"
 #include "tester_link/tester_command.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "platform/profile.h"
 #include "platform/text.h"
-#include "slot_engine/settings_paths.h"
+#include "tester_link/settings_paths.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "platform/debug_output.h"
 #include "platform/system_info.h"
 #include "platform/win_path.h"
-#include "slot_engine/settings_paths.h"
 #include "slot_engine/station_globals.h"
 #include "support/scratch_folder.h"
+#include "tester_link/settings_paths.h"
 
 namespace fs = std::filesystem;
 

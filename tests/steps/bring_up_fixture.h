@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "platform/profile.h"
-#include "slot_engine/settings_paths.h"
 #include "steps/flash_id_mask.h"
 #include "steps/mp_bin_format.h"
 #include "steps_fixture.h"
+#include "tester_link/settings_paths.h"
 
 namespace steps_test {
 

@@ -7,9 +7,9 @@
 
 #include "platform/profile.h"
 #include "platform/window_ui.h"
-#include "slot_engine/settings_paths.h"
 #include "steps/sort_compare.h"
 #include "steps_fixture.h"
+#include "tester_link/settings_paths.h"
 
 namespace {
 

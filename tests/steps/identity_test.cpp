@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "platform/profile.h"
-#include "slot_engine/settings_paths.h"
 #include "steps_fixture.h"
 #include "support/fault_text.h"
+#include "tester_link/settings_paths.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "link_fixture.h"
 #include "platform/profile.h"
-#include "slot_engine/settings_paths.h"
 #include "support/scratch_folder.h"
+#include "tester_link/settings_paths.h"
 #include "tester_link/unlock_key.h"
 
 namespace oxbend_test {
