@@ -325,6 +325,19 @@ bool WithLockedFile(const std::string& path, Change change) {
     return change(host);
 }
 
+// Maps both paths of a copy or move and reads what the source is; false (error set) when a path
+// does not map or the source cannot be read.
+bool MapExistingSource(const std::string& from, const std::string& to, fs::path& source,
+                       fs::path& target, FileEntry& info) {
+    if (!Map(from, source) || !Map(to, target)) {
+        return false;
+    }
+    if (!StatEntry(source, info)) {
+        return FailErrno(errno, source);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool DeleteFileAt(const std::string& path) {
@@ -335,12 +348,9 @@ bool DeleteFileAt(const std::string& path) {
 
 bool CopyFileTo(const std::string& from, const std::string& to, bool failIfExists) {
     fs::path source, target;
-    if (!Map(from, source) || !Map(to, target)) {
-        return false;
-    }
     FileEntry info;
-    if (!StatEntry(source, info)) {
-        return FailErrno(errno, source);
+    if (!MapExistingSource(from, to, source, target, info)) {
+        return false;
     }
     if (info.isFolder) {
         return Fail(kErrorAccessDenied);
@@ -362,12 +372,9 @@ bool CopyFileTo(const std::string& from, const std::string& to, bool failIfExist
 
 bool MoveFileTo(const std::string& from, const std::string& to, bool replaceExisting) {
     fs::path source, target;
-    if (!Map(from, source) || !Map(to, target)) {
-        return false;
-    }
     FileEntry info;
-    if (!StatEntry(source, info)) {
-        return FailErrno(errno, source);
+    if (!MapExistingSource(from, to, source, target, info)) {
+        return false;
     }
     struct stat st {};
     const bool targetExists = ::lstat(target.c_str(), &st) == 0;
