@@ -3,10 +3,10 @@
 #include "platform/file_system.h"
 #include "platform/profile.h"
 #include "platform/text.h"
-#include "slot_engine/settings_paths.h"
 #include "slot_engine/station_globals.h"
 #include "tester_link/hubwalk_loader.h"
 #include "tester_link/link_globals.h"
+#include "tester_link/settings_paths.h"
 
 namespace {
 

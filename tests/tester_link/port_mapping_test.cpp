@@ -9,8 +9,8 @@
 
 #include "main_page_fake.h"
 #include "mapping_fixture.h"
-#include "slot_engine/settings_paths.h"
 #include "tester_link/port_mapping.h"
+#include "tester_link/settings_paths.h"
 
 namespace {
 
