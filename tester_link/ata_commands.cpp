@@ -11,9 +11,10 @@ using namespace cdb;
 bool CTesterCommand::SendLba28(std::uint8_t protocol, std::uint8_t command, std::uint8_t deviceBase,
                                std::uint32_t sectors, std::uint32_t lba, bool dataIn,
                                std::uint8_t* buffer, std::uint32_t length) {
-    // The tunnel carries 28 LBA bits; bits 24-27 ride in the device byte.
+    // LBA bits 24-31 are ORed into the device byte; callers keep the LBA below 2^28, so only
+    // bits 24-27 reach it.
     const std::uint8_t n = Byte(sectors, 0);
-    const auto device = static_cast<std::uint8_t>(deviceBase | ((lba >> 24) & 0x0F));
+    const auto device = static_cast<std::uint8_t>(deviceBase | Byte(lba, 3));
     SetTaskFileCDB(protocol, command, 0x00, n, Byte(lba, 0), Byte(lba, 1), Byte(lba, 2), device, n);
     return Send(InU2A::kTranslate, dataIn, buffer, length);
 }

@@ -13,8 +13,8 @@
 //
 // Buffers are the caller's and at least as long as the command's data phase. Builders taking a
 // byte length put length / 512 (low 8 bits) in the CDB; builders taking a sector count send
-// count x 512 bytes and put the count's low 8 bits in the CDB. 28-bit builders use the LBA's low
-// 28 bits.
+// count x 512 bytes and put the count's low 8 bits in the CDB. 28-bit builders take LBAs below
+// 2^28: they OR LBA bits 24-31 into the device byte (SetMaxAddress only bits 24-27).
 //
 // One object per slot thread; no locks of its own.
 #pragma once
