@@ -18,6 +18,9 @@
 
 namespace {
 
+// Characters of the [WaitForUpload] section that one upload pass reads.
+constexpr std::size_t kWaitForUploadChars = 1000;
+
 // Keeps a results-list entry and the checksum written after it together, whoever calls.
 std::mutex gResultsListLock;
 
@@ -268,8 +271,16 @@ void CSlotJobRecords::WriteFailSNRecord() {
         uploadFolder + platform::Format("%s_%s_%s.log", SafeFileNameText(workOrder).c_str(),
                                         SafeFileNameText(labelTail).c_str(), word.c_str());
 
-    // A record that does not reach the server stays queued for the next call.
+    // A record that does not reach the server stays queued for the next call. One call reads
+    // the waiting entries that fit whole into 1000 characters ("key=value" and a terminating
+    // zero each, one more zero at the end); the rest wait for the next call rather than being
+    // taken cut short.
+    std::size_t sectionChars = 1;
     for (const auto& [waitKey, mappingKey] : platform::GetProfileSection(record, "WaitForUpload")) {
+        const std::size_t entryChars = waitKey.size() + 1 + mappingKey.size() + 1;
+        if (sectionChars + entryChars > kWaitForUploadChars)
+            break;
+        sectionChars += entryChars;
         if (mappingKey.empty())
             continue;
         const std::string mapping = platform::Trim(

@@ -405,4 +405,36 @@ TEST_F(SlotJobRecordsTest, RecordsThatCannotBeUploadedWaitForTheNextCall) {
         3u);
 }
 
+TEST_F(SlotJobRecordsTest, OneUploadPassTakesTheWaitingEntriesThatFitIn1000Characters) {
+    RecordsJob job;
+    auto device = MakeJob(job, 2, 4);
+    device->m_SerialNumber = "S1";
+    device->m_ErrorCode = "F_E04";
+    const std::string record = "C:\\Log\\QC_FailSNRecord.log";
+    for (int n = 0; n < 59; ++n) {
+        const std::string key = platform::Format("xxxx%04d", n);
+        platform::WriteProfileString(record, "Fail_SN_Mapping_Table", key, "S1,F_E04");
+        platform::WriteProfileString(record, "WaitForUpload", platform::Format("Wait_%04d", n),
+                                     key);
+    }
+    platform::WriteProfileString(record, "Serial Number", "Last Serial Number", "0059");
+
+    // Sixty entries of 19 characters each ("Wait_0000=xxxx0000" and its zero): 52 fit.
+    job.WriteFailSNRecord();
+    const std::string upload = "P:\\FailSNLog\\_xxxx_QC.log";
+    const auto waiting = platform::GetProfileSection(record, "WaitForUpload");
+    ASSERT_EQ(waiting.size(), 8u);
+    EXPECT_EQ(waiting.front().first, "Wait_0052");
+    EXPECT_EQ(waiting.back().second, "xxxx0059");
+    EXPECT_EQ(platform::GetProfileSection(upload, "Fail_SN_Mapping_Table").size(), 52u);
+    EXPECT_EQ(platform::GetProfileString(upload, "Fail_SN_Mapping_Table", "xxxx0051", ""),
+              "S1,F_E04");
+    EXPECT_EQ(platform::GetProfileString(upload, "Fail_SN_Mapping_Table", "xxxx0052", ""), "");
+
+    // The next call uploads the rest with its own record.
+    job.WriteFailSNRecord();
+    EXPECT_TRUE(platform::GetProfileSection(record, "WaitForUpload").empty());
+    EXPECT_EQ(platform::GetProfileSection(upload, "Fail_SN_Mapping_Table").size(), 61u);
+}
+
 }  // namespace
