@@ -89,9 +89,8 @@ void QueryDeviceVolumes(USBDevice& context, PORT_STATUS& record) {
     int volumeNumber = 1;
     bool found = false;
     for (const platform::VolumeEntry& volume : volumes) {
-        if (!volume.InstanceId.empty()) {
-            WriteDetailLog(context, "szCompInstanceId : " + volume.InstanceId);
-        }
+        // Written for every volume, also one whose id could not be read (an empty id).
+        WriteDetailLog(context, "szCompInstanceId : " + volume.InstanceId);
         if (!volume.InstanceId.empty() && Contains(volume.InstanceId, FieldText(record.DeviceID))) {
             WriteDetailLog(context, "szCompInstanceId : " + volume.InstanceId);
             WriteDetailLog(context, "Registry Propert(SPDRP_PHYSICAL_DEVICE_OBJECT_NAME) : " +

@@ -2,8 +2,10 @@
 // the way a Windows PC would, over a fixture tree, and check the choices of the resolution.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "hubwalk/Class/ctrl_device.h"
 #include "platform/linux/sysfs_usb_topology.h"
@@ -103,6 +105,29 @@ TEST_F(VolumeResolutionTest, NothingFoundLeavesTheDriveLetterEmpty) {
     const hubwalk::PORT_STATUS& port = WalkFirstPort(topology);
     EXPECT_EQ(port.DriverLetter[0], 0);
     EXPECT_EQ(port.PhysicalDeviceObjectName[0], 0);
+}
+
+TEST_F(VolumeResolutionTest, EveryListedVolumeIsLoggedAlsoOneWhoseIdCannotBeRead) {
+    Tree().AddRootHub(1, 2, 1, "c1");
+    platform::BridgeFixture bridge;
+    bridge.Block = "sdb";
+    Tree().AddBridge("1-1", bridge);
+    WindowsLikeTopology topology(Folder() / "sys");
+    const std::string own =
+        "STORAGE\\VOLUME\\USBSTOR\\DISK&VEN_JMICRON&PROD_GENERIC&REV_0508\\1-1:1.0&0";
+    topology.Volumes = {{"", "\\Device\\HarddiskVolume1"}, {own, "\\Device\\HarddiskVolume2"}};
+    topology.DosDevices = {{"G:", "\\Device\\HarddiskVolume2"}};
+    std::ofstream(Folder() / "dout.log").flush();
+    m_Context.LogEnabled = 1;
+    const hubwalk::PORT_STATUS& port = WalkFirstPort(topology);
+    EXPECT_STREQ(port.DriverLetter, "\\\\.\\G:");
+    const std::string log = ReadFile("dout.log");
+    EXPECT_NE(log.find("szCompInstanceId : \r\nszCompInstanceId : " + own +
+                       "\r\nszCompInstanceId : " + own +
+                       "\r\nRegistry Propert(SPDRP_PHYSICAL_DEVICE_OBJECT_NAME) : "
+                       "\\Device\\HarddiskVolume2\r\n"),
+              std::string::npos)
+        << log;
 }
 
 }  // namespace
