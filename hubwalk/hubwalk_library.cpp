@@ -36,6 +36,14 @@ HUBWALK_EXPORT bool Check_Velmor_UFD(unsigned char*, unsigned char*, bool) {
     return true;
 }
 
+HUBWALK_EXPORT void Ctrldevice_Initialize() {
+    hubwalk::CtrldeviceInitialize();
+}
+
+HUBWALK_EXPORT void Ctrldevice_Finalize() {
+    hubwalk::CtrldeviceFinalize();
+}
+
 // The exported functions have exactly the types the station binds.
 static_assert(std::is_same_v<decltype(&ListVlDevice), ListVlDeviceFunction>);
 static_assert(std::is_same_v<decltype(&ComPort_Connect), ComPortConnectFunction>);
@@ -43,6 +51,8 @@ static_assert(std::is_same_v<decltype(&ComPort_Disconnect), ComPortDisconnectFun
 static_assert(std::is_same_v<decltype(&ComPort_Tx), ComPortTxFunction>);
 static_assert(std::is_same_v<decltype(&ComPort_Rx), ComPortRxFunction>);
 static_assert(std::is_same_v<decltype(&Check_Velmor_UFD), CheckVelmorUfdFunction>);
+static_assert(std::is_same_v<decltype(&Ctrldevice_Initialize), CtrldeviceStartupFunction>);
+static_assert(std::is_same_v<decltype(&Ctrldevice_Finalize), CtrldeviceStartupFunction>);
 
 __attribute__((constructor)) static void HubwalkLoad() {
     hubwalk::CtrldeviceInitialize();
@@ -50,4 +60,5 @@ __attribute__((constructor)) static void HubwalkLoad() {
 
 __attribute__((destructor)) static void HubwalkUnload() {
     hubwalk::CtrldeviceFinalize();
+    hubwalk::CloseDebugLogSemaphore();
 }

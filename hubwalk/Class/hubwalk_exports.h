@@ -19,6 +19,8 @@ using ComPortTxFunction = bool (*)(void** handle, const char* text);
 using ComPortRxFunction = bool (*)(void** handle, char* buffer);  // at least 1025 bytes
 // The device check export (standard-call convention on 32-bit Windows).
 using CheckVelmorUfdFunction = bool (*)(unsigned char* first, unsigned char* second, bool flag);
+// The walk unit's start-up and shut-down, also run by the library's own load and unload.
+using CtrldeviceStartupFunction = void (*)();
 }
 
 namespace hubwalk {
@@ -31,6 +33,8 @@ inline constexpr char kComPortDisconnectExport[] = "@ComPort_Disconnect$qppv";
 inline constexpr char kComPortTxExport[] = "@ComPort_Tx$qppvpc";
 inline constexpr char kComPortRxExport[] = "@ComPort_Rx$qppvpc";
 inline constexpr char kCheckVelmorUfdExport[] = "@Check_Velmor_UFD$qqspuct1o";
+inline constexpr char kCtrldeviceInitializeExport[] = "@@Ctrldevice@Initialize";
+inline constexpr char kCtrldeviceFinalizeExport[] = "@@Ctrldevice@Finalize";
 #else
 inline constexpr char kHubwalkLibraryPath[] = ".\\Configuration\\System\\Hubwalk.so";
 inline constexpr char kListVlDeviceExport[] = "ListVlDevice";
@@ -39,6 +43,8 @@ inline constexpr char kComPortDisconnectExport[] = "ComPort_Disconnect";
 inline constexpr char kComPortTxExport[] = "ComPort_Tx";
 inline constexpr char kComPortRxExport[] = "ComPort_Rx";
 inline constexpr char kCheckVelmorUfdExport[] = "Check_Velmor_UFD";
+inline constexpr char kCtrldeviceInitializeExport[] = "Ctrldevice_Initialize";
+inline constexpr char kCtrldeviceFinalizeExport[] = "Ctrldevice_Finalize";
 #endif
 
 }  // namespace hubwalk

@@ -79,11 +79,12 @@ void CtrldeviceInitialize() {
 }
 
 void CtrldeviceFinalize() {
-    // The last unload closes the semaphore, so a library loaded and freed again leaks nothing.
-    if (--gStartupCount == 0) {
-        std::lock_guard<std::mutex> guard(gSemaphoreLock);
-        gSemaphore.reset();
-    }
+    --gStartupCount;
+}
+
+void CloseDebugLogSemaphore() {
+    std::lock_guard<std::mutex> guard(gSemaphoreLock);
+    gSemaphore.reset();
 }
 
 }  // namespace hubwalk

@@ -32,9 +32,13 @@ void WriteDetailLog(const USBDevice& context, const std::string& text);
 // The system's product description.
 std::string GetOsVersionString();
 
-// The unit's start-up and shut-down, run when the library is loaded and unloaded: the first
-// start-up creates the debug log's semaphore, the last shut-down closes it.
+// The unit's start-up and shut-down, run when the library is loaded and unloaded and exported
+// for programs that load it: both count their calls; the first start-up creates the debug log's
+// semaphore; the shut-down releases nothing.
 void CtrldeviceInitialize();
 void CtrldeviceFinalize();
+// Closes the debug log's semaphore when the library is unloaded, so a library loaded and freed
+// again leaks nothing. A later debug line opens it anew.
+void CloseDebugLogSemaphore();
 
 }  // namespace hubwalk

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 
 #include "hubwalk/Class/hubwalk_exports.h"
@@ -43,6 +44,24 @@ TEST_F(SharedLibraryTest, EveryExportResolvesByItsName) {
     EXPECT_TRUE(check(nullptr, nullptr, false));
     // Nothing else leaks out of the library.
     EXPECT_EQ(::dlsym(m_Library, "_ZN7hubwalk12ListVlDeviceEP11ROOT_Device"), nullptr);
+}
+
+TEST_F(SharedLibraryTest, StartUpAndShutDownAreExportedAndLeaveTheDebugLogWorking) {
+    const auto initialize = Bind<CtrldeviceStartupFunction>(hubwalk::kCtrldeviceInitializeExport);
+    const auto finalize = Bind<CtrldeviceStartupFunction>(hubwalk::kCtrldeviceFinalizeExport);
+    ASSERT_NE(initialize, nullptr);
+    ASSERT_NE(finalize, nullptr);
+    initialize();
+    finalize();
+    finalize();  // below the library's own start-up: still nothing is released
+    std::ofstream(Folder() / "dout.log").flush();
+    ::setenv("OXBEND_SYSFS_ROOT", (Folder() / "sys").c_str(), 1);
+    const auto listVlDevice = Bind<ListVlDeviceFunction>(hubwalk::kListVlDeviceExport);
+    ASSERT_NE(listVlDevice, nullptr);
+    auto root = std::make_unique<ROOT_Device>();
+    listVlDevice(root.get());
+    EXPECT_EQ(ReadFile("dout.log"), "Ver 1.1\r\nWindows 7\r\n");
+    initialize();
 }
 
 TEST_F(SharedLibraryTest, ListVlDeviceThroughTheLibraryReadsTheConfiguredTree) {
