@@ -321,14 +321,15 @@ bool CSlotDevice::CheckIOState(std::int32_t kind) {
         }
     }
 
-    // 17: card current.
-    if (m_TesterKind == 4) {
+    // 17: card current; QC always records the standby current, production only on RDT stations.
+    if (kind == 4) {
         m_RecordStandbyCurrent = true;
-    } else if (m_TesterKind == 1) {
+    } else if (kind == 1) {
         m_RecordStandbyCurrent = IsRDTStation();
     }
     if (!CheckDeviceCurrent(0)) {
-        return lettered();
+        // The current check has written its failure report, its ids already lettered (I).
+        return false;
     }
     m_RecordStandbyCurrent = false;
 

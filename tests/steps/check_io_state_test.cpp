@@ -185,6 +185,39 @@ TEST_P(CheckIOState, QCStationArmsTheStandbyRecordAndTakesTheSerialNumber) {
                 "3.08, ISP FW: mp.bin, Station:QC "));
 }
 
+// The standby current is recorded by the step's kind, not by the tester's: QC always, a
+// production run only on an RDT station (any letter case).
+TEST_P(CheckIOState, StandbyCurrentRecordByKindAndStation) {
+    struct Case {
+        std::int32_t kind;
+        const char* station;
+        bool recorded;
+    };
+    for (const Case& c : {Case{1, "MP", false}, Case{1, "rdt02", true}, Case{4, "QC", true}}) {
+        SetStation(c.station);
+        CSlotDevice& device = Start();
+        device.m_StandbyStatistics = true;
+        device.m_StandbyCurrentText = "0000";
+        EXPECT_TRUE(device.CheckIOState(c.kind)) << device.m_ErrorMessage;
+        EXPECT_EQ(device.m_StandbyCurrentText != "0000", c.recorded) << c.kind << c.station;
+        EXPECT_FALSE(device.m_RecordStandbyCurrent);
+    }
+}
+
+TEST_P(CheckIOState, CurrentOverTheLimitFailsWithOneFailureBlock) {
+    Param("General Info", "MaxCurrent", "1");
+    CSlotDevice& device = Start();
+    EXPECT_FALSE(device.CheckIOState(1));
+    EXPECT_EQ(device.m_ErrorCode, "M_I16");
+    const std::string report = Report();
+    std::size_t blocks = 0;
+    for (std::size_t at = report.find("[ Fail ]"); at != std::string::npos;
+         at = report.find("[ Fail ]", at + 1)) {
+        ++blocks;
+    }
+    EXPECT_EQ(blocks, 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Tester, CheckIOState, ::testing::Values(sim::BenchMode::Tester),
                          steps_test::ModeName);
 
