@@ -200,7 +200,8 @@ bool CSlotDevice::CheckFlashIDAndCEMap(std::uint8_t readInfoBlock, std::uint8_t 
         if (IsEmptyScanEntry(entry)) {
             continue;
         }
-        const bool outsideMap = expectedMap != 0 && ((expectedMap >> e) & 1) == 0;
+        // The map has 16 bits: positions 16-63 lie outside any map that is set.
+        const bool outsideMap = expectedMap != 0 && (e >= 16 || ((expectedMap >> e) & 1) == 0);
         bool same = true;
         for (int i = 0; i < 7; ++i) {
             same = same && entry[i] == m_FlashID[i];

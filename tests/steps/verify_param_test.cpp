@@ -182,6 +182,19 @@ TEST_P(VerifyParam, EachSettingThatDiffersFailsWithItsText) {
     }
 }
 
+// CHCEMap has 16 bits: with a map set, a matching flash on position 32 lies outside it and is
+// not counted.
+TEST_P(VerifyParam, CeMapLeavesOutPositionsAboveFifteen) {
+    Param("General Info", "CHCEMap", "F");
+    CSlotDevice& device =
+        Start([](sim::SlotConfig& slot) { slot.drive.cePositionMask = 0x10000000Full; });
+    ASSERT_TRUE(device.CheckRunningCode(3, 0, 1, "", nullptr)) << device.m_ErrorMessage;
+    ASSERT_TRUE(device.DoISPProgramPRAM(false)) << device.m_ErrorMessage;
+    EXPECT_TRUE(device.CheckFlashIDAndCEMap(0, 0, 1, 0))
+        << device.m_ErrorCode << " " << device.m_ErrorMessage;
+    EXPECT_EQ(device.m_FlashIdTable[8 * 32], 0x98);  // the scan did see position 32
+}
+
 TEST_P(VerifyParam, ControllerOfAnotherKindIsUndefined) {
     CSlotDevice& device = BringToBurnerCode();
     device.m_IsBR6120 = false;
