@@ -323,7 +323,7 @@ bool CSlotDevice::DoISPProgramPRAM(bool rdtFirmware) {
 bool CSlotDevice::DoISPProgramPRAMForCardInfo(const std::string& binPath, bool useFlashIdBinType) {
     WriteReport(binPath, true);
     const std::string binType =
-        useFlashIdBinType ? m_FlashIdText
+        useFlashIdBinType ? ""
                           : platform::TrimRight(platform::GetProfileString(
                                 gParamIniPath.Get(), "Flash Info", "Flh_MPBinType", "", 259));
     if (!LoadMPBinImage(MPBinLoad::ForCardInfo(binPath, binType, useFlashIdBinType))) {

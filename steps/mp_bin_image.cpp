@@ -8,6 +8,7 @@
 
 #include "platform/file_system.h"
 #include "platform/profile.h"
+#include "platform/system_info.h"
 #include "platform/text.h"
 #include "platform/win_path.h"
 #include "platform/window_ui.h"
@@ -16,6 +17,7 @@
 #include "steps/mp_bin_format.h"
 #include "steps/mp_bin_load.h"
 #include "steps/step_code.h"
+#include "tester_link/settings_paths.h"
 
 namespace {
 
@@ -62,6 +64,13 @@ std::string ConfiguredBinType(const MPBinLoad& request, std::uint32_t ceCount) {
             param, "Flash Info", rdt ? "Flash2ndRDTBinType" : "Flash2ndMPBinType", "", 259);
     }
     return platform::TrimRight(type);
+}
+
+// The flash database beside the program, when the station is set to use it.
+bool UseFlashDatabase() {
+    return platform::FileExists(platform::ProgramFolderText() +
+                                "\\Configuration\\System\\FlashInfo.ini") &&
+           platform::GetProfileInt(kMPToolSettingPath, "General Info", "UseFlashDBFile", 0) != 0;
 }
 
 }  // namespace
@@ -172,8 +181,12 @@ bool CSlotDevice::LoadMPBinImage(const MPBinLoad& request) {
                 binType = request.binType;
                 break;
             case MPBinLoad::BinTypeRule::kFlashTable:
-                binType =
-                    mpbin::FindBinTypeByFlashId(bytes.data(), bytes.size(), request.flashIdText);
+                // A drive whose flash ID cannot be read leaves the bin type empty.
+                if (CheckFlashID(false, false)) {
+                    binType = UseFlashDatabase() ? GetMPBinTypeByFlashID(m_FlashIdText)
+                                                 : mpbin::FindBinTypeByFlashId(
+                                                       bytes.data(), bytes.size(), m_FlashIdText);
+                }
                 break;
             default:
                 binType = ConfiguredBinType(request, m_CECount);

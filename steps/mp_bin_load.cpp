@@ -39,18 +39,12 @@ MPBinLoad MPBinLoad::ForMicrocode(std::vector<std::uint8_t>& destination) {
     return load;
 }
 
-MPBinLoad MPBinLoad::ForCardInfo(std::string filePath, std::string binTypeOrFlashId,
-                                 bool byFlashTable) {
+MPBinLoad MPBinLoad::ForCardInfo(std::string filePath, std::string binType, bool byFlashId) {
     MPBinLoad load;
     load.stepLetter = 'C';
     load.filePath = std::move(filePath);
-    if (byFlashTable) {
-        load.binTypeRule = BinTypeRule::kFlashTable;
-        load.flashIdText = std::move(binTypeOrFlashId);
-    } else {
-        load.binTypeRule = BinTypeRule::kGiven;
-        load.binType = std::move(binTypeOrFlashId);
-    }
+    load.binTypeRule = byFlashId ? BinTypeRule::kFlashTable : BinTypeRule::kGiven;
+    load.binType = std::move(binType);
     load.sumFailureMessage = "MP Bin Code Fail!!!";
     load.failuresInBox = true;
     load.checksumMode = 4;

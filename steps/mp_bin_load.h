@@ -15,7 +15,9 @@ struct MPBinLoad {
         kConfigured,  // [Flash Info] Flh_RDTBinType / Flh_MPBinType and the second-bin rule
         kMPOnly,      // [Flash Info] Flh_MPBinType
         kGiven,       // `binType` as given
-        kFlashTable,  // the container's flash record whose ID equals `flashIdText`
+        // The drive's flash ID (CheckFlashID, no comparison) looked up in the flash database
+        // when the station uses it, else in the container's flash table.
+        kFlashTable,
     };
 
     Firmware firmware = Firmware::kMP;
@@ -23,7 +25,6 @@ struct MPBinLoad {
     std::string filePath;   // empty: [Device Info] ISP_RDTBINCode / ISP_MPBINCode of param.ini
     BinTypeRule binTypeRule = BinTypeRule::kConfigured;
     std::string binType;              // kGiven
-    std::string flashIdText;          // kFlashTable
     std::string binTypeOverride;      // non-empty replaces the chosen bin type
     bool writeBinTypeLine = false;    // "New Bin Type = %s"
     bool writePathLine = false;       // the first path candidate as a plain line
@@ -48,8 +49,7 @@ struct MPBinLoad {
     // The microcode download (letter F) into the step's own buffer.
     static MPBinLoad ForMicrocode(std::vector<std::uint8_t>& destination);
     // The card-information PRAM load: the file the caller names, opened once, no checksum,
-    // failures shown in a message box; the bin type as given, or from the container's flash
-    // table when `byFlashTable` (then `binTypeOrFlashId` is the drive's flash ID text).
-    static MPBinLoad ForCardInfo(std::string filePath, std::string binTypeOrFlashId,
-                                 bool byFlashTable);
+    // failures shown in a message box; the bin type as given, or by the drive's flash ID when
+    // `byFlashId`.
+    static MPBinLoad ForCardInfo(std::string filePath, std::string binType, bool byFlashId);
 };

@@ -133,10 +133,21 @@ TEST_F(MPBinImageTest, ContainerPicksTheFirstEntryOfTheBinTypeWithCaseSignifican
                       "BINHeaderCheck: Invalid Header(Don't have 55AA) !!!");
         }
     }
-    // The card-information load may take the bin type from the container's flash table.
-    ASSERT_TRUE(
-        Load(MPBinLoad::ForCardInfo("C:\\FW\\MP\\image.bin", "98 3C 98 B3 76 72 08", true)));
+    // The card-information load may take the bin type from the drive's flash ID, read from the
+    // drive and found in the container's flash table.
+    SetParam("Flash Info", "Flh_MPBinType", "ab");
+    ASSERT_TRUE(Load(MPBinLoad::ForCardInfo("C:\\FW\\MP\\image.bin", "", true)))
+        << m_Device->m_ErrorMessage;
     EXPECT_EQ(0, std::memcmp(m_Device->m_PageBuffer1, second.data(), second.size()));
+    EXPECT_EQ(m_Device->m_FlashIdText, "98 3c 98 b3 76 72 08");
+
+    // A drive whose flash the table does not list gets no bin type: the header check refuses.
+    StartBench(sim::BenchMode::Tester, [](sim::SlotConfig& slot) {
+        slot.drive.flashId = {0x2C, 0x84, 0x64, 0x54, 0xA9, 0x00, 0x00, 0x00};
+    });
+    EXPECT_FALSE(Load(MPBinLoad::ForCardInfo("C:\\FW\\MP\\image.bin", "", true)));
+    EXPECT_EQ(m_Device->m_ErrorCode, "S_C06");
+    EXPECT_EQ(m_Device->m_FlashIdText, "2c 84 64 54 a9 00 00");
 }
 
 TEST_F(MPBinImageTest, DirectoryTypeEndsAtAZeroByte) {
