@@ -86,7 +86,7 @@ std::string GetProfileString(const std::string& file, const std::string& section
 int GetProfileInt(const std::string& file, const std::string& section, const std::string& key,
                   int def) {
     const auto value = FindValue(file, section, key);
-    if (!value || value->empty()) {
+    if (!value) {
         return def;
     }
     std::size_t i = 0;

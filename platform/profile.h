@@ -32,8 +32,8 @@ constexpr std::size_t RoomFor(std::size_t bufferChars) {
 }
 
 // Reads the leading decimal number of a value (optional sign; beyond the range of int the
-// nearest limit); a non-number gives 0; a missing key, or one with an empty value, gives `def`
-// (as GetPrivateProfileInt does).
+// nearest limit); a non-number gives 0, and so does a key present with an empty value (the
+// station's readers rely on it); only a missing key gives `def`.
 int GetProfileInt(const std::string& file, const std::string& section, const std::string& key,
                   int def);
 

@@ -79,7 +79,7 @@ TEST_F(ProfileTest, ReadsTheLeadingNumber) {
         const char* key;
         int expected;
     } cases[] = {
-        {"Count", 42},       {"Neg", -17},   {"Empty", 5},     {"Text", 0},
+        {"Count", 42},       {"Neg", -17},   {"Empty", 0},     {"Text", 0},
         {"BuildVersion", 0}, {"Missing", 5}, {"Big", INT_MAX}, {"Small", INT_MIN},
     };
     for (const auto& c : cases) {
