@@ -27,8 +27,8 @@ std::uint32_t DoubleWord(const std::uint8_t* identify, int word) {
 }  // namespace
 
 bool CSlotDevice::ReadDeviceSerialNumber(std::uint8_t, std::uint8_t fullMode) {
-    std::uint8_t* identify = m_SectorBuffer;
-    std::memset(identify, 0, 512);
+    // A buffer of its own: m_SectorBuffer keeps the info block for the steps that follow.
+    std::uint8_t identify[512] = {};
     if (!m_Tester->IdentifyDevice(identify)) {
         return FailStep("I_x06", "Issue Identify Command Fail.", false);
     }

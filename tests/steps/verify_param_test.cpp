@@ -101,6 +101,11 @@ TEST_P(VerifyParam, FlashCodeDriveKeepsItsInfoBlock) {
     EXPECT_EQ(device.m_RDTFWVersion, "R1DT0A02");
     EXPECT_FALSE(ReportHas("Read RDT Info from BBT"));
     EXPECT_TRUE(HasLine("   Get CE Map=f "));
+    // The info block stays for the later steps of the flow, whatever identity reads follow.
+    EXPECT_EQ(0, std::memcmp(device.m_SectorBuffer, block, sizeof block));
+    ASSERT_TRUE(device.ReadDeviceSerialNumber(0, 0)) << device.m_ErrorMessage;
+    ASSERT_TRUE(device.ReadDeviceSerialNumber(0, 1)) << device.m_ErrorMessage;
+    EXPECT_EQ(0, std::memcmp(device.m_SectorBuffer, block, sizeof block));
 }
 
 TEST_P(VerifyParam, FlashIdOutsideTheMaskFails) {
