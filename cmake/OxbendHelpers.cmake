@@ -1,16 +1,29 @@
-# oxbend_library(<target> <folder>...): a static library of every .cpp under the folders
-# (an empty library while the folders hold none yet).
+# oxbend_library(<target> <folder>...): a static library of every .cpp under the folders; an
+# interface library (nothing to compile) while the folders hold none yet.
 function(oxbend_library target)
   set(sources)
   foreach(folder ${ARGN})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
     list(APPEND sources ${found})
   endforeach()
-  if(NOT sources)
-    set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
   endif()
-  add_library(${target} STATIC ${sources})
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# oxbend_link_layer(<target> <libraries>...): links the layers below, whichever kind of library
+# oxbend_library made.
+function(oxbend_link_layer target)
+  get_target_property(kind ${target} TYPE)
+  if(kind STREQUAL "INTERFACE_LIBRARY")
+    target_link_libraries(${target} INTERFACE ${ARGN})
+  else()
+    target_link_libraries(${target} PUBLIC ${ARGN})
+  endif()
 endfunction()
 
 # oxbend_test_folder(<folder> <libraries>...): one GoogleTest program for tests/<folder>,

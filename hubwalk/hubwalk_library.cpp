@@ -1,7 +1,7 @@
 // The exports of the Hubwalk shared library and its load and unload hooks.
 #include "hubwalk/Class/com_port.h"
 #include "hubwalk/Class/ctrl_device.h"
-#include "hubwalk/Class/hubwalk_exports.h"
+#include "hubwalk/abi/hubwalk_exports.h"
 
 #include <type_traits>
 

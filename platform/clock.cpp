@@ -1,7 +1,5 @@
 #include "platform/clock.h"
 
-#include <time.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -43,33 +41,12 @@ ThreadAdvance& CurrentAdvance() {
     return tAdvance;
 }
 
-CalendarTime ToCalendarTime(const struct tm& parts, int milliseconds) {
-    CalendarTime time;
-    time.year = parts.tm_year + 1900;
-    time.month = parts.tm_mon + 1;
-    time.day = parts.tm_mday;
-    time.hour = parts.tm_hour;
-    time.minute = parts.tm_min;
-    time.second = parts.tm_sec;
-    time.milliseconds = milliseconds;
-    time.dayOfWeek = parts.tm_wday;
-    return time;
-}
-
 CalendarTime CalendarNow(bool local) {
     const auto now =
         std::chrono::system_clock::now() + std::chrono::milliseconds(ThreadVirtualElapsedMs());
-    const auto sinceEpochMs =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
-    const time_t seconds = static_cast<time_t>(sinceEpochMs / 1000);
-    const int milliseconds = static_cast<int>(sinceEpochMs % 1000);
-    struct tm parts {};
-    if (local) {
-        localtime_r(&seconds, &parts);
-    } else {
-        gmtime_r(&seconds, &parts);
-    }
-    return ToCalendarTime(parts, milliseconds);
+    return CalendarTimeAt(
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count(),
+        local);
 }
 
 }  // namespace

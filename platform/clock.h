@@ -42,6 +42,10 @@ struct CalendarTime {
 CalendarTime LocalCalendarTime();
 CalendarTime UtcCalendarTime();
 
+// Every back end defines: the calendar time of a moment (milliseconds since 1970-01-01 UTC, not
+// negative) in the host's time zone (`local`) or in UTC.
+CalendarTime CalendarTimeAt(std::int64_t unixMilliseconds, bool local);
+
 // True while virtual time is on (a live VirtualTimeScope, or OXBEND_VIRTUAL_TIME=1).
 bool IsVirtualTime();
 // The calling thread's virtual advance in the current epoch (0 when virtual time is off).

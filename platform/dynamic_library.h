@@ -2,6 +2,8 @@
 // FreeLibrary): loads a shared library named by a Windows path text (mapped with ToHostPath, so
 // ".\Configuration\System\Hubwalk.so" is taken in the current folder) and resolves its exports
 // by name.
+//
+// Every back end defines everything declared here.
 #pragma once
 
 #include <string>

@@ -7,6 +7,9 @@
 // 0 on success; 2 file not found; 3 path not found (a missing folder on the way, a letter that is
 // no drive); 5 access denied (also: a folder where a file is expected); 80 the file exists; 112
 // disk full; 145 folder not empty; 183 already exists; 267 not a folder; 31 anything else.
+//
+// Every back end defines everything declared here except MatchesWildcard and HostFileLock
+// (platform/file_system.cpp).
 #pragma once
 
 #include <chrono>

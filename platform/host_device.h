@@ -1,5 +1,7 @@
 // The host back end behind the device I/O stand-in: what OpenDevice uses for a path that no
 // in-process device is registered under. One implementation per host (platform/linux/ here).
+//
+// Every back end defines: OpenHostDevice.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 // The host back end of the volume stand-in (platform/volume_lock.h); one implementation per
 // host (platform/linux/host_volume.cpp here).
+//
+// Every back end defines: HostLogicalDrives, HostDriveType, OpenHostVolume.
 #pragma once
 
 #include <cstdint>

@@ -7,6 +7,9 @@
 // crashed process never leaves the semaphore held. Within a process a binary semaphore admits one
 // thread, as a Windows semaphore would (the file lock alone would let every thread of the holding
 // process through).
+//
+// Every back end defines the class's members (LockFilePath, the constructor and destructor, Wait,
+// Release).
 #pragma once
 
 #include <filesystem>

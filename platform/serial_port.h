@@ -5,6 +5,9 @@
 // any other name is a host device path (a USB serial adapter such as /dev/ttyUSB0, a
 // pseudo-terminal). Reads and writes keep the Windows time-out rules, so callers written for
 // COMMTIMEOUTS behave the same here.
+//
+// Every back end defines everything declared here except BuildSerialSettings
+// (platform/serial_definition.cpp).
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,7 @@
 // System information: the stand-ins for GetComputerName, GetSystemDefaultLangID,
 // GetModuleFileName (its folder), GetCurrentDirectory and the MAC address of GetAdaptersInfo.
+//
+// Every back end defines: ComputerName, SystemDefaultLangId, ProgramFolder, FirstNetworkAdapter.
 #pragma once
 
 #include <array>
@@ -44,8 +46,6 @@ struct NetworkAdapter {
 
 // The first network adapter with a MAC address: loopback adapters and all-zero addresses are
 // skipped, adapters of a physical device come before virtual ones, each group in name order.
-// `netClassRoot` is the folder of the adapters (the system's /sys/class/net by default).
-std::optional<NetworkAdapter> FirstNetworkAdapter(
-    const std::filesystem::path& netClassRoot = "/sys/class/net");
+std::optional<NetworkAdapter> FirstNetworkAdapter();
 
 }  // namespace platform

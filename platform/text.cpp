@@ -1,7 +1,5 @@
 #include "platform/text.h"
 
-#include <locale.h>
-
 #include <cerrno>
 #include <climits>
 #include <cstdarg>
@@ -22,12 +20,6 @@ char LowerAscii(char c) {
 std::string_view SkipWhiteSpace(std::string_view text) {
     const std::size_t first = text.find_first_not_of(kWhiteSpace);
     return first == std::string_view::npos ? std::string_view{} : text.substr(first);
-}
-
-// The "C" locale, so a locale set by the GUI toolkit never turns '.' into ','.
-locale_t ClassicLocale() {
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    return locale;
 }
 
 }  // namespace
@@ -145,11 +137,6 @@ std::uint32_t TextToUnsigned(std::string_view text, int base) {
     }
     const auto value = static_cast<std::uint32_t>(magnitude);
     return negative ? static_cast<std::uint32_t>(0u - value) : value;
-}
-
-double TextToDouble(std::string_view text) {
-    const std::string copy(text);
-    return strtod_l(copy.c_str(), nullptr, ClassicLocale());
 }
 
 }  // namespace platform

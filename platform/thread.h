@@ -3,6 +3,8 @@
 // it is destroyed is joined first, so no thread is left behind unnoticed.
 //
 // Under virtual time (platform/clock.h) a new thread starts with its creator's virtual advance.
+//
+// Every back end defines everything declared here.
 #pragma once
 
 #include <cstddef>

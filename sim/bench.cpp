@@ -8,7 +8,7 @@
 #include "sim/bench_file.h"
 #include "sim/device_path.h"
 #include "sim/sim_device.h"
-#include "sim/topology.h"
+#include "sim/topology/bench_topology.h"
 
 namespace sim {
 
@@ -20,14 +20,11 @@ std::string SlotDevicePath(BenchMode mode, const SlotConfig& slot) {
 }
 
 Bench::Bench(const BenchConfig& config) : m_Config(config) {
-    const UnlockHandshake handshake = config.unlockHandshake
-                                          ? *config.unlockHandshake
-                                          : LoadUnlockHandshake().value_or(kDefaultUnlockHandshake);
     for (const SlotConfig& slotConfig : m_Config.slots) {
         // Each slot draws from its own stream of the bench seed.
         const std::uint32_t seed =
             m_Config.seed * 1000003u + static_cast<std::uint32_t>(slotConfig.slot);
-        auto slot = std::make_shared<SimSlot>(slotConfig, m_Config.mode, handshake, seed);
+        auto slot = std::make_shared<SimSlot>(slotConfig, m_Config.mode, m_Config.unlock, seed);
         const std::string path = SlotDevicePath(m_Config.mode, slotConfig);
         platform::RegisterDevice(path, std::make_shared<SimDevice>(slot));
         m_Slots.push_back(std::move(slot));
@@ -49,7 +46,8 @@ std::unique_ptr<Bench> Bench::Create(const BenchConfig& config) {
     return std::unique_ptr<Bench>(new Bench(config));
 }
 
-std::unique_ptr<Bench> Bench::Load(const std::string& path, std::string* error) {
+std::unique_ptr<Bench> Bench::Load(const std::string& path, std::string* error,
+                                   const UnlockConfig& unlock) {
     std::string windowsPath = path;
     if (path.find('\\') == std::string::npos) {
         // A host path: the profile functions take Windows path texts.
@@ -65,6 +63,7 @@ std::unique_ptr<Bench> Bench::Load(const std::string& path, std::string* error) 
     if (!config) {
         return nullptr;
     }
+    config->unlock = unlock;
     return Create(*config);
 }
 
@@ -86,12 +85,12 @@ std::string Bench::DevicePath(int slotNumber) const {
     return {};
 }
 
-std::unique_ptr<Bench> LoadBenchFromEnvironment(std::string* error) {
+std::unique_ptr<Bench> LoadBenchFromEnvironment(std::string* error, const UnlockConfig& unlock) {
     const char* path = std::getenv(kBenchEnvironmentVariable);
     if (path == nullptr || *path == '\0') {
         return nullptr;
     }
-    return Bench::Load(path, error);
+    return Bench::Load(path, error, unlock);
 }
 
 }  // namespace sim

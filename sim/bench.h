@@ -7,8 +7,9 @@
 //
 // The program picks its bench with LoadBenchFromEnvironment: when OXBEND_BENCH names a bench
 // file, every device the station opens is simulated. In bridge mode the bench also writes the
-// USB tree of its bridges and points the USB topology stand-in at it (sim/topology.h), so the
-// port mapping finds the bridges where the bench file puts them.
+// USB tree of its bridges and points the USB topology stand-in at it
+// (sim/topology/bench_topology.h), so the port mapping finds the bridges where the bench file puts
+// them.
 #pragma once
 
 #include <memory>
@@ -19,7 +20,7 @@
 
 #include "sim/bench_config.h"
 #include "sim/sim_slot.h"
-#include "sim/topology.h"
+#include "sim/topology/bench_topology.h"
 
 namespace sim {
 
@@ -30,8 +31,9 @@ public:
     // Builds the slots and registers their devices (replacing devices under the same paths).
     static std::unique_ptr<Bench> Create(const BenchConfig& config);
     // Reads a bench file (a host path or a Windows path text); nothing and the reason in `error`
-    // when the file cannot be read or holds a bad entry.
-    static std::unique_ptr<Bench> Load(const std::string& path, std::string* error = nullptr);
+    // when the file cannot be read or holds a bad entry. The controllers answer `unlock`.
+    static std::unique_ptr<Bench> Load(const std::string& path, std::string* error = nullptr,
+                                       const UnlockConfig& unlock = {});
     ~Bench();
     Bench(const Bench&) = delete;
     Bench& operator=(const Bench&) = delete;
@@ -71,7 +73,9 @@ private:
 std::string SlotDevicePath(BenchMode mode, const SlotConfig& slot);
 
 // The bench named by OXBEND_BENCH, registered; null when the variable is not set, or when the
-// file cannot be loaded (the reason in `error`).
-std::unique_ptr<Bench> LoadBenchFromEnvironment(std::string* error = nullptr);
+// file cannot be loaded (the reason in `error`). The program passes the unlock handshake of its
+// station settings, so the simulated controllers answer the key the station sends.
+std::unique_ptr<Bench> LoadBenchFromEnvironment(std::string* error = nullptr,
+                                                const UnlockConfig& unlock = {});
 
 }  // namespace sim

@@ -11,12 +11,24 @@
 #include <vector>
 
 #include "sim/fault_rule.h"
-#include "tester_link/tester_finder.h"
-#include "tester_link/unlock_key.h"
 
 namespace sim {
 
 enum class BenchMode { Tester, Bridge };
+
+// The USB ids a tester board's bridge reports on its USB page: those of the maker's boards, which
+// tester discovery looks for.
+inline constexpr std::uint16_t kTesterBoardVendorId = 0x13FE;
+inline constexpr std::uint16_t kTesterBoardProductId = 0x5200;
+
+// The vendor-mode unlock handshake the controllers answer: the five key bytes of the unlock
+// command's task-file registers (count, LBA low, LBA mid, LBA high, device) and the
+// acknowledgement (answer bytes 1 and 2, device status in byte 6). The defaults are the
+// controller family's; a station with other settings passes its own (LoadBenchFromEnvironment).
+struct UnlockConfig {
+    std::array<std::uint8_t, 5> key{0xA5, 0x5A, 0xC3, 0x3C, 0xA0};
+    std::array<std::uint8_t, 3> ack{0xA5, 0x5A, 0x50};
+};
 
 // The code a controller runs.
 enum class CodeState { Boot, Burner, Flash, SelfBurnIn };
@@ -74,8 +86,9 @@ struct DriveConfig {
     std::uint32_t sysInfoErrorInfo = 0;
     // Further system-information bytes (offset, value), written over the built sector last.
     std::vector<std::pair<std::uint16_t, std::uint8_t>> sysInfoBytes;
-    // eFuses (sim/controller_efuse.cpp): the die identity words (register 0x0400247C, and bits
-    // 0-9 of 0x040024BC beside the IC version), the port fuses, trim good die, CTL version.
+    // eFuses (sim/controller/controller_efuse.cpp): the die identity words (register 0x0400247C,
+    // and bits 0-9 of 0x040024BC beside the IC version), the port fuses, trim good die, CTL
+    // version.
     std::uint32_t dieIdentity1 = 0x4A8C2105;
     std::uint32_t dieIdentity2 = 0x000002AB;
     bool uartFused = false;
@@ -90,9 +103,8 @@ struct TesterConfig {
     std::uint8_t fwMajor = 3;
     std::uint8_t fwMinor = 0x08;
     std::uint32_t diskNumber = 1;  // "\\.\PhysicalDrive%d"
-    // The ids tester discovery expects.
-    std::uint16_t usbVendorId = kTesterBridgeVendorId;
-    std::uint16_t usbProductId = kTesterBridgeProductId;
+    std::uint16_t usbVendorId = kTesterBoardVendorId;
+    std::uint16_t usbProductId = kTesterBoardProductId;
     std::string signature = "VELMOR";
     std::uint8_t usbGeneration = 3;
     std::uint8_t sataGeneration = 3;
@@ -127,8 +139,7 @@ struct SlotConfig {
 struct BenchConfig {
     BenchMode mode = BenchMode::Tester;
     std::uint32_t seed = 1;
-    // The controllers' unlock handshake; none means the station settings' (LoadUnlockHandshake).
-    std::optional<UnlockHandshake> unlockHandshake;
+    UnlockConfig unlock;  // every controller's
     std::vector<SlotConfig> slots;
 };
 

@@ -9,7 +9,7 @@
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "sim/bench.h"
-#include "sim/topology.h"
+#include "sim/topology/bench_topology.h"
 
 namespace sim {
 namespace {

@@ -1,7 +1,7 @@
 // Plugging and pulling a bridge slot's drive while the station runs.
 #include "platform/device_io.h"
 #include "platform/disk_notification.h"
-#include "platform/usb_topology_fixture.h"
+#include "platform/linux/fixtures/usb_fixture_tree.h"
 #include "sim/bench.h"
 #include "sim/sim_device.h"
 

@@ -1,8 +1,8 @@
 #include "sim/device_path.h"
 
+#include "platform/linux/fixtures/usb_fixture_tree.h"
 #include "platform/text.h"
-#include "platform/usb_topology_fixture.h"
-#include "sim/topology.h"
+#include "sim/topology/bench_topology.h"
 
 namespace sim {
 

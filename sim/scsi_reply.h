@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/device_io.h"
-#include "sim/ata_request.h"
+#include "sim/controller/ata_request.h"
 
 namespace sim {
 

@@ -6,8 +6,8 @@
 
 namespace sim {
 
-SimSlot::SimSlot(const SlotConfig& slotConfig, BenchMode benchMode,
-                 const UnlockHandshake& handshake, std::uint32_t seed)
+SimSlot::SimSlot(const SlotConfig& slotConfig, BenchMode benchMode, const UnlockConfig& handshake,
+                 std::uint32_t seed)
     : config(slotConfig),
       mode(benchMode),
       drive(slotConfig.drive, handshake, seed),

@@ -10,7 +10,7 @@
 
 #include "platform/device_io.h"
 #include "sim/bench_config.h"
-#include "sim/controller.h"
+#include "sim/controller/controller.h"
 #include "sim/scsi_reply.h"
 
 namespace sim {
@@ -48,7 +48,7 @@ struct Transfer {
 
 class SimSlot {
 public:
-    SimSlot(const SlotConfig& config, BenchMode mode, const UnlockHandshake& handshake,
+    SimSlot(const SlotConfig& config, BenchMode mode, const UnlockConfig& handshake,
             std::uint32_t seed);
 
     // The device calls (platform::Device).

@@ -3,16 +3,17 @@
 #include <atomic>
 #include <new>
 
+#include "file_formats/safe_text.h"
+#include "file_formats/settings_paths.h"
+#include "file_formats/text_file_writer.h"
 #include "platform/profile.h"
 #include "platform/system_info.h"
 #include "platform/text.h"
 #include "platform/window_ui.h"
 #include "slot_engine/error_code_map.h"
-#include "slot_engine/safe_text.h"
 #include "slot_engine/station_globals.h"
 #include "slot_engine/station_utils.h"
-#include "slot_engine/text_file_writer.h"
-#include "tester_link/settings_paths.h"
+#include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
 
 namespace {

@@ -106,12 +106,14 @@ public:
     bool DoCardPowerBasic(std::int32_t action, std::uint8_t report, std::int32_t voltageSelect,
                           std::uint8_t devSlp);
     bool DoResetCardAndWait(std::uint8_t report);
-    bool DoPowerOffOnProcess(std::uint8_t devSlp);
 
     // ---- Slot test steps (steps/) ------------------------------------------------------------
     // Reads IDENTIFY (steps/identity.cpp): full mode the serial number and firmware revision,
     // normal mode the size, SATA generation and Device Sleep bit; `unused` has no effect.
     bool ReadDeviceSerialNumber(std::uint8_t unused, std::uint8_t fullMode);
+    // Tester and card resets, the AP key and the serial-number read as one process
+    // (steps/power_off_on.cpp).
+    bool DoPowerOffOnProcess(std::uint8_t devSlp);
 
     // ==== Step foundation (steps/): boot control, firmware image, identity, system info ======
     // Register access and boot code (steps/boot_control.cpp). Ids with x; only ForceToBootCode

@@ -3,6 +3,8 @@
 #include <mutex>
 #include <set>
 
+#include "file_formats/crc16.h"
+#include "file_formats/safe_text.h"
 #include "platform/clock.h"
 #include "platform/device_io.h"
 #include "platform/file_system.h"
@@ -10,11 +12,10 @@
 #include "platform/text.h"
 #include "platform/volume_lock.h"
 #include "platform/window_ui.h"
-#include "slot_engine/crc16.h"
-#include "slot_engine/safe_text.h"
 #include "slot_engine/slot_device.h"
 #include "slot_engine/station_globals.h"
 #include "slot_engine/station_utils.h"
+#include "tester_link/link_globals.h"
 
 namespace {
 

@@ -5,16 +5,16 @@
 #include <algorithm>
 #include <optional>
 
+#include "file_formats/safe_text.h"
+#include "file_formats/settings_paths.h"
+#include "file_formats/text_file_writer.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/profile.h"
 #include "platform/text.h"
-#include "slot_engine/safe_text.h"
 #include "slot_engine/slot_device.h"
-#include "slot_engine/station_globals.h"
 #include "slot_engine/station_utils.h"
-#include "slot_engine/text_file_writer.h"
-#include "tester_link/settings_paths.h"
+#include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
 #include "tester_link/tester_firmware_version.h"
 #include "tester_link/unlock_key.h"

@@ -1,44 +1,19 @@
-// Station-wide values set by the application and the main page and read by the slot jobs.
+// Station-wide values set by the application and the main page and read by the slot jobs. Those
+// the tester link also reads (the product configuration's path, the mapping state, the active
+// page) are in tester_link/link_globals.h.
 //
 // Threading: the slot workers read these while the user-interface thread may write them. Numbers
-// are atomics. Texts are SharedText values: each Get returns a copy taken under the value's own
-// lock and each Set replaces it under that lock, so a reader never sees a half-written text.
+// are atomics. Texts are SharedText values (tester_link/shared_text.h).
 #pragma once
 
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <mutex>
-#include <string>
-#include <utility>
 
-// A text shared between threads.
-class SharedText {
-public:
-    SharedText() = default;
-    explicit SharedText(std::string initial) : m_Text(std::move(initial)) {}
-    SharedText(const SharedText&) = delete;
-    SharedText& operator=(const SharedText&) = delete;
+#include "tester_link/shared_text.h"
 
-    std::string Get() const {
-        std::lock_guard<std::mutex> lock(m_Lock);
-        return m_Text;
-    }
-    void Set(std::string text) {
-        std::lock_guard<std::mutex> lock(m_Lock);
-        m_Text = std::move(text);
-    }
+inline constexpr int kStationSlotCount = 48;  // entries of the per-slot tables
 
-private:
-    mutable std::mutex m_Lock;
-    std::string m_Text;
-};
-
-inline constexpr int kStationSlotCount = 48;     // entries of the per-slot tables
-inline constexpr int kDeviceNumEntryCount = 25;  // gDeviceNum; entry 0 not used
-
-// Path of the active product configuration; ".\param.ini" until the operator picks another.
-extern SharedText gParamIniPath;
 // The program's working folder with a trailing backslash.
 extern SharedText gWorkFolder;
 // Path of the current run's results list.
@@ -59,11 +34,3 @@ extern std::atomic<std::int32_t> gStopRequest;
 extern std::atomic<std::int32_t> gScanConfirmState;
 // 0 stop monitoring, 1 wait for a new card, 3 hide the scan dialog.
 extern std::atomic<std::int32_t> gCardMonitorState;
-// 1 mapping by hub, 2 mapping by drive number, 0 neither.
-extern std::atomic<std::int32_t> gMappingType;
-// 1 when the port mapping is locked.
-extern std::atomic<std::uint8_t> gMappingLock;
-// Slot to drive number in U2A mode (0 = none); entry 0 not used.
-extern std::array<std::atomic<std::uint32_t>, kDeviceNumEntryCount> gDeviceNum;
-// The active property page: 1 main, 3 "RDT Result", 4 "Later Bad Result".
-extern std::atomic<std::int32_t> gActivePage;

@@ -5,13 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "file_formats/settings_paths.h"
 #include "platform/debug_output.h"
 #include "platform/device_io.h"
 #include "platform/file_system.h"
 #include "platform/profile.h"
 #include "platform/system_info.h"
 #include "platform/text.h"
-#include "tester_link/settings_paths.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "file_formats/settings_paths.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
-#include "slot_engine/station_globals.h"
 #include "steps/sort_compare.h"
-#include "tester_link/settings_paths.h"
+#include "tester_link/link_globals.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // tester, product configuration and drive fit together before any vendor command is sent.
 #include <cstring>
 
+#include "file_formats/settings_paths.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "platform/text.h"
@@ -9,7 +10,6 @@
 #include "slot_engine/station_globals.h"
 #include "steps/step_code.h"
 #include "tester_link/link_globals.h"
-#include "tester_link/settings_paths.h"
 #include "tester_link/tester_command.h"
 #include "tester_link/tester_firmware_version.h"
 

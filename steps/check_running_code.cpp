@@ -3,12 +3,12 @@
 // IDENTIFY firmware revision; on boot code the model number must be the boot code's.
 #include <cstring>
 
+#include "file_formats/settings_paths.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
 #include "tester_link/link_globals.h"
-#include "tester_link/settings_paths.h"
 #include "tester_link/tester_command.h"
 
 namespace {

@@ -2,8 +2,8 @@
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
-#include "slot_engine/station_globals.h"
 #include "steps/step_code.h"
+#include "tester_link/link_globals.h"
 
 bool CSlotDevice::CheckDeviceCurrent(std::int32_t kind) {
     const int limit =

@@ -4,14 +4,15 @@
 // Neither writes the failure report: the caller letters the id and reports.
 #include <cstring>
 
+#include "file_formats/flash_id_text.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
-#include "slot_engine/station_globals.h"
 #include "slot_engine/station_utils.h"
 #include "steps/flash_id_mask.h"
+#include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
 
 namespace {

@@ -62,8 +62,3 @@ MaskedIdParts CompareMaskedIds(const std::string& expected, const std::string& f
     parts.lowEqual = MaskedEqual(Part(a, 8, 6), Part(b, 8, 6), Part(m, 8, 6), "%.6x");
     return parts;
 }
-
-std::string FlashIdText(const std::uint8_t* id7) {
-    return platform::Format("%02x %02x %02x %02x %02x %02x %02x", id7[0], id7[1], id7[2], id7[3],
-                            id7[4], id7[5], id7[6]);
-}

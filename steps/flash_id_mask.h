@@ -25,6 +25,3 @@ struct MaskedIdParts {
 };
 MaskedIdParts CompareMaskedIds(const std::string& expected, const std::string& found,
                                const std::string& mask, bool stripMaskBlanks);
-
-// The seven ID bytes as the steps write them: "%02x %02x %02x %02x %02x %02x %02x".
-std::string FlashIdText(const std::uint8_t* id7);

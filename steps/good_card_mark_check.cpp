@@ -3,7 +3,7 @@
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
-#include "slot_engine/station_globals.h"
+#include "tester_link/link_globals.h"
 
 bool CSlotDevice::CheckGoodCardMark(bool needPreTest, bool needQC, bool needBurnIn,
                                     bool needPCBurnIn) {

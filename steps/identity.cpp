@@ -3,13 +3,12 @@
 // record of the info block.
 #include <cstring>
 
+#include "file_formats/settings_paths.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
-#include "slot_engine/station_globals.h"
 #include "steps/ata_text.h"
 #include "tester_link/link_globals.h"
-#include "tester_link/settings_paths.h"
 #include "tester_link/tester_command.h"
 
 namespace {

@@ -6,15 +6,15 @@
 // the configuration page shows a few failures in a message box and keeps the rest quiet.
 #include <cstring>
 
+#include "file_formats/mp_bin_format.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "platform/window_ui.h"
 #include "slot_engine/slot_device.h"
-#include "slot_engine/station_globals.h"
-#include "steps/mp_bin_format.h"
 #include "steps/mp_bin_load.h"
 #include "steps/step_code.h"
+#include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
 
 namespace {

@@ -6,6 +6,8 @@
 #include <limits>
 #include <vector>
 
+#include "file_formats/mp_bin_format.h"
+#include "file_formats/settings_paths.h"
 #include "platform/file_system.h"
 #include "platform/profile.h"
 #include "platform/system_info.h"
@@ -14,10 +16,9 @@
 #include "platform/window_ui.h"
 #include "slot_engine/slot_device.h"
 #include "slot_engine/station_globals.h"
-#include "steps/mp_bin_format.h"
 #include "steps/mp_bin_load.h"
 #include "steps/step_code.h"
-#include "tester_link/settings_paths.h"
+#include "tester_link/link_globals.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "platform/text.h"
 #include "platform/window_ui.h"
 #include "slot_engine/slot_device.h"
-#include "slot_engine/station_globals.h"
 #include "steps/step_code.h"
+#include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
-#include "slot_engine/station_globals.h"
+#include "tester_link/link_globals.h"
 
 namespace {
 

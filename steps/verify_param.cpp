@@ -7,14 +7,15 @@
 #include <cstring>
 #include <vector>
 
+#include "file_formats/flash_id_text.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
-#include "slot_engine/station_globals.h"
 #include "slot_engine/station_utils.h"
 #include "steps/flash_id_mask.h"
 #include "steps/step_code.h"
+#include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include "platform/file_system.h"
 #include "platform/name_case.h"
 #include "platform/profile.h"
-#include "slot_engine/station_globals.h"
 #include "tester_link/hubwalk_loader.h"
+#include "tester_link/link_globals.h"
 #include "tester_link/port_mapping_table.h"
 
 namespace {

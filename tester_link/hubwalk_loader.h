@@ -3,7 +3,7 @@
 // ListVlDevice, which walks the USB tree into gRootDevice.
 #pragma once
 
-#include "hubwalk/Class/hubwalk_exports.h"
+#include "hubwalk/abi/hubwalk_exports.h"
 #include "platform/dynamic_library.h"
 
 class CHubwalkLoader {

@@ -3,6 +3,13 @@
 #include <cstring>
 #include <iterator>
 
+#include "file_formats/settings_paths.h"
+
+SharedText gParamIniPath{kDefaultParamIniPath};
+std::atomic<std::int32_t> gMappingType{0};
+std::atomic<std::uint8_t> gMappingLock{0};
+std::array<std::atomic<std::uint32_t>, kDeviceNumEntryCount> gDeviceNum{};
+std::atomic<std::int32_t> gActivePage{0};
 std::atomic<std::uint8_t> gVL_U2A{0};
 ROOT_Device gRootDevice{};
 std::mutex gRootDeviceLock;

@@ -1,5 +1,6 @@
-// The tester link's station-wide state: the mode flag and the one ROOT_Device record of the
-// program.
+// The tester link's station-wide state: the mode flag, the one ROOT_Device record of the
+// program, and the station values the port mapping and the disk arrival read (the slot jobs read
+// them too; slot_engine/station_globals.h holds the rest).
 //
 // gRootDevice is refilled by the port mapping and the disk-arrival handling (user-interface and
 // disk-arrival threads) while slot workers open paths from it. Every access goes through
@@ -8,6 +9,7 @@
 // slot never opens a half-written DevicePath.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -15,7 +17,21 @@
 #include <mutex>
 #include <string>
 
-#include "hubwalk/Class/root_device.h"
+#include "hubwalk/abi/root_device.h"
+#include "tester_link/shared_text.h"
+
+inline constexpr int kDeviceNumEntryCount = 25;  // gDeviceNum; entry 0 not used
+
+// Path of the active product configuration; ".\param.ini" until the operator picks another.
+extern SharedText gParamIniPath;
+// 1 mapping by hub, 2 mapping by drive number, 0 neither.
+extern std::atomic<std::int32_t> gMappingType;
+// 1 when the port mapping is locked.
+extern std::atomic<std::uint8_t> gMappingLock;
+// Slot to drive number in U2A mode (0 = none); entry 0 not used.
+extern std::array<std::atomic<std::uint32_t>, kDeviceNumEntryCount> gDeviceNum;
+// The active property page: 1 main, 3 "RDT Result", 4 "Later Bad Result".
+extern std::atomic<std::int32_t> gActivePage;
 
 // U2A mode: non-zero when the slots are USB-to-SATA bridges reached through Hubwalk, 0 for SATA
 // tester boards. Set once by the application's initialisation.

@@ -1,12 +1,11 @@
 #include "tester_link/port_mapping.h"
 
+#include "file_formats/settings_paths.h"
 #include "platform/file_system.h"
 #include "platform/profile.h"
 #include "platform/text.h"
-#include "slot_engine/station_globals.h"
 #include "tester_link/hubwalk_loader.h"
 #include "tester_link/link_globals.h"
-#include "tester_link/settings_paths.h"
 
 namespace {
 

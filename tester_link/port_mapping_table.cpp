@@ -7,7 +7,6 @@
 #include "platform/name_case.h"
 #include "platform/profile.h"
 #include "platform/text.h"
-#include "slot_engine/station_globals.h"
 #include "tester_link/link_globals.h"
 
 std::mutex gPortMappingLock;

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <sstream>
 
+#include "file_formats/settings_paths.h"
 #include "platform/profile.h"
 #include "platform/text.h"
-#include "tester_link/settings_paths.h"
 
 namespace {
 

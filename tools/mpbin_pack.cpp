@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "steps/mp_bin_format.h"
+#include "file_formats/mp_bin_format.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "hubwalk/Class/hcd_device.h"
-#include "hubwalk/Class/root_device.h"
 #include "hubwalk/Class/usb_device.h"
+#include "hubwalk/abi/root_device.h"
 #include "platform/usb_topology.h"
 
 namespace hubwalk {

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "platform/host_device.h"
+#include "platform/linux/sysfs_root.h"
 #include "platform/name_case.h"
 #include "platform/usb_topology.h"
 

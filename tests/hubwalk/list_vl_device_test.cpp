@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "hubwalk/Class/ctrl_device.h"
+#include "platform/linux/sysfs_root.h"
 #include "station_folder.h"
 
 namespace {

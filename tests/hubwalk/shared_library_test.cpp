@@ -6,7 +6,7 @@
 #include <fstream>
 #include <memory>
 
-#include "hubwalk/Class/hubwalk_exports.h"
+#include "hubwalk/abi/hubwalk_exports.h"
 #include "station_folder.h"
 
 namespace {

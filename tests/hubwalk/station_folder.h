@@ -10,8 +10,9 @@
 #include <sstream>
 #include <string>
 
+#include "platform/linux/fixtures/usb_fixture_tree.h"
+#include "platform/linux/sysfs_root.h"
 #include "platform/usb_topology.h"
-#include "platform/usb_topology_fixture.h"
 
 class StationFolderTest : public ::testing::Test {
 protected:

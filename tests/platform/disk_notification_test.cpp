@@ -11,8 +11,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/linux/fixtures/usb_fixture_tree.h"
+#include "platform/linux/sysfs_root.h"
 #include "platform/usb_topology.h"
-#include "platform/usb_topology_fixture.h"
 #include "support/scratch_folder.h"
 
 namespace {

@@ -6,9 +6,10 @@
 #include <fstream>
 
 #include "platform/device_io.h"
+#include "platform/linux/fixtures/usb_fixture_tree.h"
 #include "platform/linux/sg_io_device.h"
+#include "platform/linux/sysfs_root.h"
 #include "platform/usb_topology.h"
-#include "platform/usb_topology_fixture.h"
 #include "support/scratch_folder.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/linux/network_adapters.h"
 #include "platform/win_path.h"
 
 namespace {

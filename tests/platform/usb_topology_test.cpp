@@ -6,7 +6,8 @@
 #include <filesystem>
 #include <random>
 
-#include "platform/usb_topology_fixture.h"
+#include "platform/linux/fixtures/usb_fixture_tree.h"
+#include "platform/linux/sysfs_root.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "sim/controller.h"
-#include "sim_fixture.h"
+#include "sim/controller/controller.h"
+#include "support/sim_bench_fixture.h"
 
 namespace {
 

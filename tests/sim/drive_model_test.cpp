@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "sim/nand_model.h"
-#include "sim_fixture.h"
+#include "sim/nand/nand_model.h"
+#include "support/sim_bench_fixture.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "sim/fault_rule.h"
-#include "sim_fixture.h"
 #include "support/fault_text.h"
+#include "support/sim_bench_fixture.h"
 
 namespace {
 

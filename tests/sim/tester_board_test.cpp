@@ -2,7 +2,7 @@
 // an empty slot, the recorded power and voltage commands, currents, short test and DEVSLP lines.
 #include <gtest/gtest.h>
 
-#include "sim_fixture.h"
+#include "support/sim_bench_fixture.h"
 
 namespace {
 

@@ -11,13 +11,14 @@
 #include <memory>
 #include <string>
 
-#include "hubwalk/Class/hubwalk_exports.h"
+#include "hubwalk/abi/hubwalk_exports.h"
+#include "platform/linux/sysfs_root.h"
 #include "platform/usb_topology.h"
 #include "sim/bench_file.h"
 #include "sim/device_path.h"
-#include "sim/topology.h"
-#include "sim_fixture.h"
+#include "sim/topology/bench_topology.h"
 #include "support/scratch_folder.h"
+#include "support/sim_bench_fixture.h"
 
 namespace {
 

@@ -11,9 +11,8 @@
 #include "sim/bench.h"
 #include "sim/fault_rule.h"
 #include "slot_engine/slot_device.h"
-#include "station_folder_fixture.h"
+#include "support/station_folder_fixture.h"
 #include "tester_link/tester_command.h"
-#include "tester_link/unlock_key.h"
 
 namespace oxbend_test {
 
@@ -26,7 +25,6 @@ protected:
     void StartBench(bool bridge = false, std::uint8_t testerKind = 4) {
         sim::BenchConfig config;
         config.mode = bridge ? sim::BenchMode::Bridge : sim::BenchMode::Tester;
-        config.unlockHandshake = kDefaultUnlockHandshake;
         sim::SlotConfig slot;
         slot.slot = kSlot;
         slot.tester.diskNumber = kDisk;

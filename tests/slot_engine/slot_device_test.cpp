@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/system_info.h"
-#include "station_folder_fixture.h"
+#include "support/station_folder_fixture.h"
 
 namespace {
 

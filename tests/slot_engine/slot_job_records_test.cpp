@@ -12,12 +12,12 @@
 #include <tuple>
 #include <vector>
 
+#include "file_formats/crc16.h"
 #include "platform/clock.h"
 #include "platform/system_info.h"
 #include "platform/text.h"
-#include "slot_engine/crc16.h"
 #include "slot_engine/slot_device.h"
-#include "station_folder_fixture.h"
+#include "support/station_folder_fixture.h"
 
 namespace {
 

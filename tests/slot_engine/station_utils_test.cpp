@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "file_formats/settings_paths.h"
 #include "platform/debug_output.h"
 #include "platform/system_info.h"
 #include "platform/win_path.h"
 #include "slot_engine/station_globals.h"
 #include "support/scratch_folder.h"
-#include "tester_link/settings_paths.h"
+#include "tester_link/link_globals.h"
 
 namespace fs = std::filesystem;
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "file_formats/mp_bin_format.h"
+#include "file_formats/settings_paths.h"
 #include "platform/profile.h"
 #include "steps/flash_id_mask.h"
-#include "steps/mp_bin_format.h"
 #include "steps_fixture.h"
-#include "tester_link/settings_paths.h"
 
 namespace steps_test {
 

@@ -6,7 +6,7 @@
 
 #include "bring_up_fixture.h"
 #include "platform/clock.h"
-#include "sim/controller.h"
+#include "sim/controller/controller.h"
 #include "support/fault_text.h"
 
 namespace {

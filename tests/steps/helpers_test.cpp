@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "file_formats/settings_paths.h"
 #include "platform/profile.h"
 #include "platform/window_ui.h"
 #include "steps/sort_compare.h"
 #include "steps_fixture.h"
-#include "tester_link/settings_paths.h"
 
 namespace {
 

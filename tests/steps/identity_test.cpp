@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "file_formats/settings_paths.h"
 #include "platform/profile.h"
 #include "steps_fixture.h"
 #include "support/fault_text.h"
-#include "tester_link/settings_paths.h"
 
 namespace {
 

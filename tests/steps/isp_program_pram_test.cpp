@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "bring_up_fixture.h"
-#include "sim/controller.h"
+#include "sim/controller/controller.h"
 #include "support/fault_text.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "steps/mp_bin_format.h"
+#include "file_formats/mp_bin_format.h"
 #include "steps/mp_bin_load.h"
 #include "steps_fixture.h"
 #include "support/scratch_folder.h"

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "file_formats/settings_paths.h"
 #include "platform/profile.h"
 #include "sim/bench.h"
-#include "sim/sim_fixture.h"
 #include "slot_engine/slot_device.h"
-#include "slot_engine/station_folder_fixture.h"
+#include "support/sim_bench_fixture.h"
 #include "support/source_folder.h"
+#include "support/station_folder_fixture.h"
 #include "tester_link/link_globals.h"
-#include "tester_link/settings_paths.h"
 
 namespace {
 

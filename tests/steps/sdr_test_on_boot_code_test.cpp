@@ -4,7 +4,7 @@
 
 #include "bring_up_fixture.h"
 #include "platform/window_ui.h"
-#include "sim/controller.h"
+#include "sim/controller/controller.h"
 
 namespace {
 

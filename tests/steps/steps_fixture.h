@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "file_formats/mp_bin_format.h"
 #include "sim/bench.h"
-#include "sim/sim_fixture.h"
 #include "slot_engine/slot_device.h"
-#include "slot_engine/station_folder_fixture.h"
-#include "steps/mp_bin_format.h"
+#include "support/sim_bench_fixture.h"
+#include "support/station_folder_fixture.h"
 
 namespace steps_test {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "bring_up_fixture.h"
-#include "sim/controller.h"
+#include "sim/controller/controller.h"
 
 namespace {
 

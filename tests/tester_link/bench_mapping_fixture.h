@@ -12,6 +12,7 @@
 #include "mapping_fixture.h"
 #include "platform/disk_notification.h"
 #include "sim/bench.h"
+#include "tester_link/link_globals.h"
 
 namespace oxbend_test {
 

@@ -11,6 +11,7 @@
 
 #include "bench_mapping_fixture.h"
 #include "tester_link/disk_arrival.h"
+#include "tester_link/link_globals.h"
 #include "tester_link/port_mapping.h"
 
 namespace {

@@ -16,7 +16,6 @@
 #include "platform/file_system.h"
 #include "platform/profile.h"
 #include "platform/window_ui_recorder.h"
-#include "slot_engine/station_globals.h"
 #include "support/scratch_folder.h"
 #include "tester_link/hubwalk_loader.h"
 #include "tester_link/link_globals.h"

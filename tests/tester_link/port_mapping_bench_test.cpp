@@ -5,6 +5,7 @@
 
 #include "bench_mapping_fixture.h"
 #include "tester_link/hubwalk_loader.h"
+#include "tester_link/link_globals.h"
 #include "tester_link/port_mapping.h"
 
 namespace {

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "file_formats/settings_paths.h"
 #include "main_page_fake.h"
 #include "mapping_fixture.h"
+#include "tester_link/link_globals.h"
 #include "tester_link/port_mapping.h"
-#include "tester_link/settings_paths.h"
 
 namespace {
 

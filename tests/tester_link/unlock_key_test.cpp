@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <vector>
 
+#include "file_formats/settings_paths.h"
 #include "link_fixture.h"
 #include "platform/profile.h"
 #include "support/scratch_folder.h"
-#include "tester_link/settings_paths.h"
 #include "tester_link/unlock_key.h"
 
 namespace oxbend_test {

@@ -1,0 +1,405 @@
+// The Linux back end of the file functions: POSIX calls, errno mapped to Windows error numbers.
+#include "platform/file_system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <system_error>
+
+#include "platform/name_case.h"
+#include "platform/win_path.h"
+
+namespace fs = std::filesystem;
+
+namespace platform {
+namespace {
+
+bool Succeed() {
+    SetLastOsError(kErrorSuccess);
+    return true;
+}
+
+bool Fail(std::uint32_t error) {
+    SetLastOsError(error);
+    return false;
+}
+
+bool ParentExists(const fs::path& hostPath) {
+    const fs::path parent = hostPath.parent_path();
+    std::error_code ec;
+    return parent.empty() || fs::is_directory(parent, ec);
+}
+
+// The Windows error for an errno of a call on `hostPath`; `exists` is the number a call that
+// must create the name reports when it is taken.
+std::uint32_t ErrorOf(int err, const fs::path& hostPath, std::uint32_t exists) {
+    switch (err) {
+        case ENOENT:
+            return ParentExists(hostPath) ? kErrorFileNotFound : kErrorPathNotFound;
+        case ENOTDIR:
+        case ENAMETOOLONG:
+            return kErrorPathNotFound;
+        case EEXIST:
+            return exists;
+        case ENOTEMPTY:
+            return kErrorDirNotEmpty;
+        case EACCES:
+        case EPERM:
+        case EISDIR:
+        case EROFS:
+        case EBUSY:
+        case ETXTBSY:
+            return kErrorAccessDenied;
+        case ENOSPC:
+        case EDQUOT:
+            return kErrorDiskFull;
+        default:
+            return kErrorGenFailure;
+    }
+}
+
+bool FailErrno(int err, const fs::path& hostPath, std::uint32_t exists = kErrorAlreadyExists) {
+    return Fail(ErrorOf(err, hostPath, exists));
+}
+
+// Maps a path text; false (path not found) when it names no host path.
+bool Map(const std::string& path, fs::path& hostPath) {
+    hostPath = ToHostPath(path);
+    return !hostPath.empty() || Fail(kErrorPathNotFound);
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Opens `hostPath` with `flags`, writes `bytes` and closes; errors as ErrorOf.
+bool WriteToOpened(const fs::path& hostPath, int flags, std::string_view bytes,
+                   std::uint32_t exists) {
+    const int fd = ::open(hostPath.c_str(), flags | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return FailErrno(errno, hostPath, exists);
+    }
+    const bool ok = WriteAll(fd, bytes);
+    const int err = errno;
+    if (::close(fd) != 0 && ok) {
+        return FailErrno(errno, hostPath);
+    }
+    return ok ? Succeed() : FailErrno(err, hostPath);
+}
+
+std::chrono::system_clock::time_point TimeOf(const struct stat& st) {
+    const auto since =
+        std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec);
+    return std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(since));
+}
+
+bool StatEntry(const fs::path& hostPath, FileEntry& entry) {
+    struct stat st {};
+    if (::stat(hostPath.c_str(), &st) != 0) {
+        return false;
+    }
+    entry.name = hostPath.filename().string();
+    entry.isFolder = S_ISDIR(st.st_mode);
+    entry.size = entry.isFolder ? 0 : static_cast<std::uint64_t>(st.st_size);
+    entry.lastWrite = TimeOf(st);
+    return true;
+}
+
+std::atomic<unsigned> gTempCounter{0};
+
+}  // namespace
+
+bool WriteHostFileAtomic(const fs::path& hostPath, std::string_view bytes) {
+    if (hostPath.empty()) {
+        return Fail(kErrorPathNotFound);
+    }
+    struct stat old {};
+    const bool hadOld = ::stat(hostPath.c_str(), &old) == 0;
+    if (hadOld && S_ISDIR(old.st_mode)) {
+        return Fail(kErrorAccessDenied);
+    }
+    fs::path temp;
+    int fd = -1;
+    do {
+        temp = hostPath;
+        temp += ".~" + std::to_string(::getpid()) + "-" + std::to_string(gTempCounter++) + ".tmp";
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EEXIST);
+    if (fd < 0) {
+        return FailErrno(errno, temp);
+    }
+    bool ok = WriteAll(fd, bytes);
+    if (ok && hadOld) {
+        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+    }
+    ok = ok && ::fdatasync(fd) == 0;
+    int err = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && ::rename(temp.c_str(), hostPath.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return FailErrno(err, hostPath);
+    }
+    return Succeed();
+}
+
+bool ReadHostFile(const fs::path& hostPath, std::string& bytes) {
+    bytes.clear();
+    if (hostPath.empty()) {
+        return Fail(kErrorPathNotFound);
+    }
+    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return FailErrno(errno, hostPath);
+    }
+    char buffer[65536];
+    bool ok = true;
+    int err = 0;
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            ok = false;
+            err = errno;
+            break;
+        }
+        if (got == 0) {
+            break;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    if (!ok) {
+        bytes.clear();
+        return FailErrno(err, hostPath);
+    }
+    return Succeed();
+}
+
+bool CreateFolder(const std::string& path) {
+    fs::path host;
+    if (!Map(path, host)) {
+        return false;
+    }
+    return ::mkdir(host.c_str(), 0777) == 0 ? Succeed() : FailErrno(errno, host);
+}
+
+bool CreateFolders(const std::string& path) {
+    fs::path host;
+    if (!Map(path, host)) {
+        return false;
+    }
+    std::error_code ec;
+    if (fs::is_directory(host, ec)) {
+        SetLastOsError(kErrorAlreadyExists);
+        return true;
+    }
+    fs::create_directories(host, ec);
+    if (ec) {
+        return FailErrno(ec.value() == EEXIST ? ENOTDIR : ec.value(), host);
+    }
+    return Succeed();
+}
+
+bool RemoveFolder(const std::string& path) {
+    fs::path host;
+    if (!Map(path, host)) {
+        return false;
+    }
+    if (::rmdir(host.c_str()) == 0) {
+        return Succeed();
+    }
+    const int err = errno;
+    if (err == ENOTDIR) {
+        return Fail(kErrorDirectory);
+    }
+    return FailErrno(err == EEXIST ? ENOTEMPTY : err, host);
+}
+
+namespace {
+
+// Maps `path` to the host and runs `change` on it under the file's lock.
+template <class Change>
+bool WithLockedFile(const std::string& path, Change change) {
+    fs::path host;
+    if (!Map(path, host)) {
+        return false;
+    }
+    HostFileLock lock(host);
+    return change(host);
+}
+
+// Maps both paths of a copy or move and reads what the source is; false (error set) when a path
+// does not map or the source cannot be read.
+bool MapExistingSource(const std::string& from, const std::string& to, fs::path& source,
+                       fs::path& target, FileEntry& info) {
+    if (!Map(from, source) || !Map(to, target)) {
+        return false;
+    }
+    if (!StatEntry(source, info)) {
+        return FailErrno(errno, source);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool DeleteFileAt(const std::string& path) {
+    return WithLockedFile(path, [](const fs::path& host) {
+        return ::unlink(host.c_str()) == 0 ? Succeed() : FailErrno(errno, host);
+    });
+}
+
+bool CopyFileTo(const std::string& from, const std::string& to, bool failIfExists) {
+    fs::path source, target;
+    FileEntry info;
+    if (!MapExistingSource(from, to, source, target, info)) {
+        return false;
+    }
+    if (info.isFolder) {
+        return Fail(kErrorAccessDenied);
+    }
+    HostFileLock lock(target);
+    std::error_code ec;
+    if (fs::is_directory(target, ec)) {
+        return Fail(kErrorAccessDenied);
+    }
+    const auto options =
+        failIfExists ? fs::copy_options::none : fs::copy_options::overwrite_existing;
+    fs::copy_file(source, target, options, ec);
+    if (ec) {
+        return FailErrno(ec.value(), target, kErrorFileExists);
+    }
+    fs::last_write_time(target, fs::last_write_time(source, ec), ec);
+    return Succeed();
+}
+
+bool MoveFileTo(const std::string& from, const std::string& to, bool replaceExisting) {
+    fs::path source, target;
+    FileEntry info;
+    if (!MapExistingSource(from, to, source, target, info)) {
+        return false;
+    }
+    struct stat st {};
+    const bool targetExists = ::lstat(target.c_str(), &st) == 0;
+    if (targetExists && (!replaceExisting || info.isFolder || S_ISDIR(st.st_mode))) {
+        return Fail(kErrorAlreadyExists);
+    }
+    if (::rename(source.c_str(), target.c_str()) == 0) {
+        return Succeed();
+    }
+    const int err = errno;
+    if (err != EXDEV || info.isFolder) {
+        return FailErrno(err, target);
+    }
+    std::error_code ec;
+    fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+        return FailErrno(ec.value(), target);
+    }
+    fs::last_write_time(target, fs::last_write_time(source, ec), ec);
+    return ::unlink(source.c_str()) == 0 ? Succeed() : FailErrno(errno, source);
+}
+
+bool FileExists(const std::string& path) {
+    FileEntry info;
+    const fs::path host = ToHostPath(path);
+    return !host.empty() && StatEntry(host, info) && !info.isFolder;
+}
+
+bool FolderExists(const std::string& path) {
+    FileEntry info;
+    const fs::path host = ToHostPath(path);
+    return !host.empty() && StatEntry(host, info) && info.isFolder;
+}
+
+bool GetFileInfo(const std::string& path, FileEntry& info) {
+    fs::path host;
+    if (!Map(path, host)) {
+        return false;
+    }
+    return StatEntry(host, info) ? Succeed() : FailErrno(errno, host);
+}
+
+bool FindFiles(const std::string& pattern, std::vector<FileEntry>& found) {
+    found.clear();
+    const auto split = pattern.find_last_of("\\/");
+    const std::string folderText = split == std::string::npos ? "." : pattern.substr(0, split + 1);
+    const std::string namePattern =
+        split == std::string::npos ? pattern : pattern.substr(split + 1);
+    fs::path folder;
+    if (!Map(folderText, folder)) {
+        return false;
+    }
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) {
+        return Fail(ec.value() == ENOENT || ec.value() == ENOTDIR ? kErrorPathNotFound
+                                                                  : ErrorOf(ec.value(), folder, 0));
+    }
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        FileEntry entry;
+        if (MatchesWildcard(name, namePattern) && StatEntry(it->path(), entry)) {
+            found.push_back(std::move(entry));
+        }
+    }
+    std::sort(found.begin(), found.end(),
+              [](const FileEntry& a, const FileEntry& b) { return LessNoCase(a.name, b.name); });
+    SetLastOsError(found.empty() ? kErrorFileNotFound : kErrorSuccess);
+    return true;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+    fs::path host;
+    if (!Map(path, host)) {
+        bytes.clear();
+        return false;
+    }
+    return ReadHostFile(host, bytes);
+}
+
+bool WriteWholeFile(const std::string& path, std::string_view bytes) {
+    return WithLockedFile(path,
+                          [&](const fs::path& host) { return WriteHostFileAtomic(host, bytes); });
+}
+
+bool AppendToFile(const std::string& path, std::string_view bytes) {
+    return WithLockedFile(path, [&](const fs::path& host) {
+        return WriteToOpened(host, O_WRONLY | O_CREAT | O_APPEND, bytes, kErrorAlreadyExists);
+    });
+}
+
+bool CreateNewFile(const std::string& path, std::string_view bytes) {
+    return WithLockedFile(path, [&](const fs::path& host) {
+        return WriteToOpened(host, O_WRONLY | O_CREAT | O_EXCL, bytes, kErrorFileExists);
+    });
+}
+
+}  // namespace platform

@@ -1,0 +1,15 @@
+// The network adapters as Linux lists them: one folder per adapter under /sys/class/net, with its
+// "type" and "address" files and, for a physical adapter, a "device" link.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "platform/system_info.h"
+
+namespace platform {
+
+// FirstNetworkAdapter over the adapter folders under `netClassRoot` (a test lays out its own).
+std::optional<NetworkAdapter> FirstNetworkAdapter(const std::filesystem::path& netClassRoot);
+
+}  // namespace platform
