@@ -55,8 +55,11 @@ void SetPageRegionRefusal(PageRegionRefusal refuse) {
 }
 
 CSlotDevice::CSlotDevice(std::uint32_t driveNo, std::int32_t stationKind, std::int32_t slotNo,
-                         std::string logRoot, platform::SlotTile* statusBox, void* /*ownerPage*/)
-    : m_DriveNo(driveNo), m_StationKind(stationKind), m_SlotNo(slotNo), m_StatusBox(statusBox) {
+                         std::string logRoot, platform::SlotTile* statusBox, void* /*ownerPage*/) {
+    m_DriveNo = driveNo;
+    m_StationKind = stationKind;
+    m_SlotNo = slotNo;
+    m_StatusBox = statusBox;
     m_StationNumber = GetTestStation();
 
     const std::string workFolder = gWorkFolder.Get();
@@ -107,8 +110,8 @@ CSlotDevice::CSlotDevice(std::uint32_t driveNo, std::int32_t stationKind, std::i
 }
 
 CSlotDevice::CSlotDevice(std::uint32_t driveNo, std::uint32_t controllerKind, std::string slotName,
-                         std::uint8_t /*spare*/, std::uint8_t switchBoard)
-    : m_DriveNo(driveNo) {
+                         std::uint8_t /*spare*/, std::uint8_t switchBoard) {
+    m_DriveNo = driveNo;
     m_SlotName = std::move(slotName);
     m_ControllerKind = controllerKind;
     m_SwitchBoard = switchBoard != 0;

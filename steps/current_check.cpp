@@ -2,7 +2,6 @@
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
-#include "steps/step_code.h"
 #include "tester_link/link_globals.h"
 
 bool CSlotDevice::CheckDeviceCurrent(std::int32_t kind) {
@@ -10,9 +9,7 @@ bool CSlotDevice::CheckDeviceCurrent(std::int32_t kind) {
         platform::GetProfileInt(gParamIniPath.Get(), "General Info", "MaxCurrent", 400);
     double current = 0.0;
     if (!MeasureCardCurrent(current)) {
-        m_ErrorCode = WithStepLetter(m_ErrorCode, 'I');
-        WriteErrorReport();
-        return false;
+        return FailCalledStep('I');
     }
     if (m_RecordStandbyCurrent && m_StandbyStatistics) {
         m_StandbyCurrentText = platform::Format("%.2f", current);

@@ -9,7 +9,6 @@
 #include "platform/text.h"
 #include "platform/window_ui.h"
 #include "slot_engine/slot_device.h"
-#include "steps/step_code.h"
 #include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
 
@@ -38,14 +37,7 @@ bool CSlotDevice::SDRWriteReadOnBootCode(platform::ProgressBar* progressControl,
             progressControl->SetPos(progressControl->GetPos() + halfSpan);
         }
     };
-    const auto unlock = [&]() {
-        if (DoSetAPKey(1, 300)) {
-            return true;
-        }
-        m_ErrorCode = WithStepLetter(m_ErrorCode, 'C');
-        WriteErrorReport();
-        return false;
-    };
+    const auto unlock = [&]() { return DoSetAPKey(1, 300) || FailCalledStep('C'); };
     // The chunk descriptor: start address and length, the rest of the sector zero.
     const auto sendDescriptor = [&](std::uint64_t chunk) {
         std::memset(m_TesterPage, 0, 512);

@@ -14,7 +14,6 @@
 #include "slot_engine/slot_device.h"
 #include "slot_engine/station_utils.h"
 #include "steps/flash_id_mask.h"
-#include "steps/step_code.h"
 #include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
 
@@ -104,11 +103,6 @@ bool CSlotDevice::VerifyParamWithDeviceInfo(std::int32_t stationKind, bool check
     const auto fail = [&](const char* code, std::string message) {
         return FailStep(code, std::move(message));
     };
-    const auto lettered = [&]() {
-        m_ErrorCode = WithStepLetter(m_ErrorCode, 'D');
-        WriteErrorReport();
-        return false;
-    };
 
     // 1-2: clock, dynamic CE mode, controller.
     m_ClockStart = platform::ProcessClockMs();
@@ -126,7 +120,7 @@ bool CSlotDevice::VerifyParamWithDeviceInfo(std::int32_t stationKind, bool check
 
     // 3-5: flash IDs and CE map, flash support, dash version.
     if (!CheckFlashIDAndCEMap(0, 0, 1, 0)) {
-        return lettered();
+        return FailCalledStep('D');
     }
     if (m_SysInfoE6Bit4) {
         return fail("M_D14", "Flash NOT Support by controller firmware !!!");
@@ -143,7 +137,7 @@ bool CSlotDevice::VerifyParamWithDeviceInfo(std::int32_t stationKind, bool check
     // 6: good-card marks (QC) or the running code (the others), from the drive's info block.
     if (checkGoodCardMark) {
         if (!DoSetAPKey(1, 300)) {
-            return lettered();
+            return FailCalledStep('D');
         }
         std::memset(m_SectorBuffer, 0, kSectorBytes);
         if (!m_Tester->DirectReadInfoBlock(m_SectorBuffer, 0)) {
@@ -153,7 +147,7 @@ bool CSlotDevice::VerifyParamWithDeviceInfo(std::int32_t stationKind, bool check
             // The mark check reads the drive's block as last read.
             std::memcpy(m_InfoBlock, m_SectorBuffer, kSectorBytes);
             if (!CheckGoodCardMark(true, false, number("Options", "DoBurnInTest", 0) == 1, false)) {
-                lettered();
+                FailCalledStep('D');
                 std::memset(m_PageBuffer2, 0, 1024);
                 if (m_Tester->SetAPKey(true) == 1 && m_Tester->GetSystemInfo(m_PageBuffer2, 1)) {
                     SaveBufferToFile(
@@ -163,7 +157,7 @@ bool CSlotDevice::VerifyParamWithDeviceInfo(std::int32_t stationKind, bool check
                 return false;
             }
         } else if (!CheckRunningCode(2, 1, 0, "", nullptr)) {
-            return lettered();
+            return FailCalledStep('D');
         }
     }
 
@@ -307,7 +301,7 @@ bool CSlotDevice::VerifyParamWithDeviceInfo(std::int32_t stationKind, bool check
     if (!m_OnSelfBurnInCode) {
         if (m_OnFlashCode) {
             if (!DoSetAPKey(1, 300)) {
-                return lettered();
+                return FailCalledStep('D');
             }
             std::memset(m_SectorBuffer, 0, kSectorBytes);
             if (!m_Tester->DirectReadInfoBlock(m_SectorBuffer, 0)) {
