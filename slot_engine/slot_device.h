@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "slot_engine/card_power_fields.h"
 #include "slot_engine/job_record_fields.h"
@@ -38,9 +39,14 @@
 #include "steps/fields/system_info_fields.h"
 #include "steps/fields/tester_info_fields.h"
 
+struct CEScanMatch;
 struct MPBinLoad;
+namespace mpbin {
+struct ImageSpan;
+}  // namespace mpbin
 namespace platform {
 class ProgressBar;
+class ReadOnlyFile;
 class SlotTile;
 }  // namespace platform
 
@@ -265,4 +271,29 @@ private:
     bool WaitDeviceStateAndUnlock();
     bool CheckCurrentCodeAndSerial(std::int32_t kind);
     bool CheckSecurityState();
+
+    // The phases of VerifyParamWithDeviceInfo (steps/verify_param.cpp), in the order it runs them.
+    bool CheckControllerSetting();
+    bool CheckFlashAndMarks(std::int32_t stationKind, bool checkGoodCardMark);
+    bool CheckFlashSettings();
+    bool CheckSizesAndSpeed(std::int32_t stationKind);
+    bool KeepInfoBlockValues(std::uint8_t* rdtInfoRecordOut);
+
+    // The phases of CheckFlashIDAndCEMap (steps/flash_id_check.cpp), in the order it runs them.
+    bool ReadFlashIdsOfAllCEs(bool compareFlashID);
+    bool ScanAllFlashIds();
+    void MatchScannedCEs(std::uint16_t expectedMap, bool dynamicCE, CEScanMatch& match);
+    bool CheckCEScan(const CEScanMatch& match, std::uint16_t expectedMap, bool dynamicCE,
+                     std::uint32_t expectedCount, std::uint8_t deviceCECount);
+
+    // The phases of LoadMPBinImage (steps/mp_bin_image.cpp), in the order it runs them, and its
+    // failure.
+    bool OpenMPBinFile(const MPBinLoad& request, platform::ReadOnlyFile& file);
+    bool ReadMPBinFile(const MPBinLoad& request, platform::ReadOnlyFile& file,
+                       std::vector<std::uint8_t>& bytes);
+    bool LocateMPBinImage(const MPBinLoad& request, const std::vector<std::uint8_t>& bytes,
+                          mpbin::ImageSpan& span);
+    bool DeliverMPBinImage(const MPBinLoad& request, const std::vector<std::uint8_t>& bytes,
+                           const mpbin::ImageSpan& span);
+    bool FailImageLoad(const MPBinLoad& request, const char* code, std::string message);
 };

@@ -2,7 +2,8 @@
 // tester, product configuration and drive fit together before any vendor command is sent.
 #include <cstring>
 
-#include "file_formats/settings_paths.h"
+#include "file_formats/mptool_setting_ini.h"
+#include "file_formats/param_ini.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "platform/text.h"
@@ -78,8 +79,8 @@ double SecondsSince(std::uint32_t startMs) {
 }
 
 bool IsRDTStation() {
-    const std::string station = platform::Trim(
-        platform::GetProfileString(kMPToolSettingPath, "General Info", "TestStation", "", 10));
+    const std::string station =
+        platform::Trim(ReadIniText(kMPToolSettingPath, mptool_setting::kTestStation, 10));
     return platform::StartsWithNoCase(station, "RDT");
 }
 
@@ -89,8 +90,8 @@ bool IsRDTStation() {
 bool CSlotDevice::CheckIOState(std::int32_t kind) {
     m_ClockStart = platform::ProcessClockMs();
     ReportIOStateHeader();
-    const std::string ssdSize = platform::Trim(
-        platform::GetProfileString(gParamIniPath.Get(), "Device Info", "SSD Size", "", 20));
+    const std::string ssdSize =
+        platform::Trim(ReadIniText(gParamIniPath.Get(), param_ini::kSSDSize, 20));
     if (!CheckTesterFitsProduct(ssdSize) || !PowerOnAndWaitWhileBusy() ||
         !DetectCardAndResetPower(ssdSize) || !WaitDeviceStateAndUnlock() ||
         !CheckCurrentCodeAndSerial(kind)) {
@@ -113,10 +114,9 @@ void CSlotDevice::ReportIOStateHeader() {
     const std::string param = gParamIniPath.Get();
     CheckTesterFWVersion(true);
     const std::string label = StationLabel(m_StationNumber);
-    const bool rdtFirmware =
-        platform::GetProfileInt(param, "RDT", "Do_RDT", 0) == 1 && label == "RDTtest";
-    const std::string firmwareFile = AfterLastBackslash(platform::GetProfileString(
-        param, "Device Info", rdtFirmware ? "ISP_RDTBINCode" : "ISP_MPBINCode", ""));
+    const bool rdtFirmware = ReadIniNumber(param, param_ini::kDoRDT) == 1 && label == "RDTtest";
+    const std::string firmwareFile = AfterLastBackslash(
+        ReadIniText(param, rdtFirmware ? param_ini::kISPRDTBinCode : param_ini::kISPMPBinCode));
     const std::string mac = platform::Trim(
         platform::GetProfileString(".\\PC_MAC_Address.txt", "PC Info", "MAC_Address", "", 20));
     WriteReport(platform::Format("[ Info ] MP AP: V%d.%02x%s(%s), MAC Address: %s, Tester FW: "
@@ -145,8 +145,7 @@ bool CSlotDevice::CheckTesterFitsProduct(const std::string& ssdSize) {
     }
     m_SwitchBoard = false;
     if (bgaProduct) {
-        const std::string ddrSize =
-            platform::Trim(platform::GetProfileString(param, "Options", "DDRSize", "", 20));
+        const std::string ddrSize = platform::Trim(ReadIniText(param, param_ini::kDDRSize, 20));
         if (platform::StartsWithNoCase(ddrSize, "none")) {
             WriteReport("BGA NAND_No_DDR", true);
         } else {
@@ -162,7 +161,7 @@ bool CSlotDevice::PowerOnAndWaitWhileBusy() {
     const std::string param = gParamIniPath.Get();
 
     // 8: supply rails short test.
-    if (platform::GetProfileInt(param, "Options", "Skip_PowerGround_Short", 0) == 0) {
+    if (ReadIniNumber(param, param_ini::kSkipPowerGroundShort) == 0) {
         if (!DoPowerGroundShortTest()) {
             platform::SleepMs(5000);
             if (!DoPowerGroundShortTest()) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <random>
 
+#include "file_formats/param_ini.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "platform/text.h"
@@ -49,8 +50,7 @@ bool CSlotDevice::SDRWriteReadOnBootCode(platform::ProgressBar* progressControl,
         return true;
     };
 
-    const std::int32_t configuredMB =
-        platform::GetProfileInt(gParamIniPath.Get(), "Options", "DDRSize", 0);
+    const std::int32_t configuredMB = ReadIniNumber(gParamIniPath.Get(), param_ini::kDDRSize);
     // A negative size is no size to test.
     m_DDRSizeMB = configuredMB > 0 ? static_cast<std::uint32_t>(configuredMB) : 0;
     if (m_DDRSizeMB == 0) {
