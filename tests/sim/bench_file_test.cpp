@@ -9,7 +9,7 @@
 #include "platform/win_path.h"
 #include "sim/bench.h"
 #include "sim/bench_file.h"
-#include "support/source_folder.h"
+#include "support/source_tree_helpers.h"
 
 namespace {
 

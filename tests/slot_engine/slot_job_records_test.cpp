@@ -17,11 +17,11 @@
 #include "platform/system_info.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
-#include "support/station_folder_fixture.h"
+#include "support/station_state_fixture.h"
 
 namespace {
 
-using oxbend_test::StationFolderTest;
+using oxbend_test::StationStateTest;
 
 // The records half of a slot job, with its fields open to the test and the tile painter
 // recorded.
@@ -92,10 +92,10 @@ std::vector<std::string> SplitFields(const std::string& value) {
     }
 }
 
-class SlotJobRecordsTest : public StationFolderTest {
+class SlotJobRecordsTest : public StationStateTest {
 protected:
     void SetUp() override {
-        StationFolderTest::SetUp();
+        StationStateTest::SetUp();
         m_LogRoot = MakeLogRoot();
         gResultsListPath.Set("C:\\Log\\WO_W1_MP.txt");
         platform::WriteProfileString(gResultsListPath.Get(), "Base Info", "WorkOrder", "W1");
@@ -330,7 +330,7 @@ TEST_F(SlotJobRecordsTest, ReportBackupIsNamedByDriveStationAndTime) {
     job.BackupSlotReport("C:\\Log\\D_Reports\\r.txt", 9);
     job.BackupSlotReport("C:\\Log\\D_Reports\\r.txt", 3);
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(m_Folder / "Log")) {
+    for (const auto& entry : std::filesystem::directory_iterator(Root() / "Log")) {
         const std::string name = entry.path().filename().string();
         if (name.front() == '#')
             names.push_back(name);

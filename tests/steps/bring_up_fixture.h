@@ -49,7 +49,7 @@ private:
 
 protected:
     void Param(const std::string& section, const std::string& key, const std::string& value) {
-        oxbend_test::StationFolderTest::SetParam(section, key, value);
+        oxbend_test::StationStateTest::SetParam(section, key, value);
     }
 
     void SetUp() override {

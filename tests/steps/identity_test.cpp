@@ -7,7 +7,7 @@
 #include "file_formats/mptool_setting_ini.h"
 #include "platform/profile.h"
 #include "steps_fixture.h"
-#include "support/fault_text.h"
+#include "support/fault_rule_helpers.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "file_formats/mptool_setting_ini.h"
 #include "link_fixture.h"
 #include "platform/profile.h"
-#include "support/scratch_folder.h"
+#include "support/station_folder_fixture.h"
 #include "tester_link/unlock_key.h"
 
 namespace oxbend_test {
@@ -32,7 +32,7 @@ protected:
         return answer;
     }
 
-    ScratchFolder m_Station{true};  // the station settings file lives in the current folder
+    StationFolder m_Station{true};  // the station settings file lives in the current folder
 };
 
 TEST_F(UnlockKeyTest, MissingSettingsGiveTheDefaults) {
