@@ -17,8 +17,8 @@
 #include "sim/bench_file.h"
 #include "sim/device_path.h"
 #include "sim/topology/bench_topology.h"
-#include "support/station_folder_fixture.h"
 #include "support/sim_bench_fixture.h"
+#include "support/station_folder_fixture.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "file_formats/mp_bin_format.h"
 #include "steps/mp_bin_load.h"
 #include "steps_fixture.h"
-#include "support/station_folder_fixture.h"
 #include "support/source_tree_helpers.h"
+#include "support/station_folder_fixture.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "platform/profile.h"
 #include "sim/bench.h"
 #include "support/fault_rule_helpers.h"
-#include "support/station_folder_fixture.h"
 #include "support/scripted_device_fake.h"
+#include "support/station_folder_fixture.h"
 #include "tester_link/tester_finder.h"
 
 namespace {
