@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "platform/text.h"
+#include "slot_engine/safe_text.h"
 #include "slot_engine/slot_device.h"
 #include "slot_engine/station_globals.h"
 #include "slot_engine/station_utils.h"
@@ -153,12 +154,18 @@ bool CSlotDevice::VerifyParamWithDeviceInfo(std::int32_t stationKind, bool check
             std::memcpy(m_InfoBlock, m_SectorBuffer, kSectorBytes);
             if (!CheckGoodCardMark(true, false, number("Options", "DoBurnInTest", 0) == 1, false)) {
                 lettered();
+                // The dump is for the engineers: written or not, the mark's failure stays the
+                // step's failure, and the drive's serial number cannot name another folder.
+                const std::string code = m_ErrorCode;
+                const std::string message = m_ErrorMessage;
                 std::memset(m_PageBuffer2, 0, 1024);
                 if (m_Tester->SetAPKey(true) == 1 && m_Tester->GetSystemInfo(m_PageBuffer2, 1)) {
-                    SaveBufferToFile(
-                        platform::Format(".\\RecordSystemInfoBlock_%s.Bin", m_SerialNumber.c_str()),
-                        m_PageBuffer2, kSectorBytes);
+                    SaveBufferToFile(platform::Format(".\\RecordSystemInfoBlock_%s.Bin",
+                                                      SafeFileNameText(m_SerialNumber).c_str()),
+                                     m_PageBuffer2, kSectorBytes);
                 }
+                m_ErrorCode = code;
+                m_ErrorMessage = message;
                 return false;
             }
         } else if (!CheckRunningCode(2, 1, 0, "", nullptr)) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,48 @@ TEST_P(VerifyParam, QCStationChecksTheGoodCardMarks) {
     EXPECT_EQ(device.m_ErrorMessage,
               "Good Card Mark NOT enable(01), NOT pass (Self_)BurnIn stage!!");
     EXPECT_TRUE(Exists("RecordSystemInfoBlock_.Bin"));
+}
+
+// The system-information dump of a failed mark check is named by the drive's serial number made
+// safe for a file name, and a dump that cannot be written leaves the mark's failure as it is.
+TEST_P(VerifyParam, GoodCardMarkDumpNeverReplacesTheMarkFailure) {
+    SetStation("QC");
+    struct Case {
+        const char* serial;
+        const char* dump;
+        bool blocked;  // a folder of the dump's name stands in the way
+    };
+    for (const Case& c : {Case{"AB\\CD:EF", "RecordSystemInfoBlock_AB_CD_EF.Bin", false},
+                          Case{"..", "RecordSystemInfoBlock___.Bin", false},
+                          Case{"OXB7", "RecordSystemInfoBlock_OXB7.Bin", true}}) {
+        SCOPED_TRACE(c.serial);
+        if (c.blocked) {
+            std::filesystem::create_directories(m_Folder / c.dump);
+        }
+        CSlotDevice& device = Start([&](sim::SlotConfig& slot) {
+            slot.drive.powerOnCode = sim::CodeState::Flash;
+            slot.drive.serialNumber = c.serial;
+        });
+        ASSERT_TRUE(device.CheckRunningCode(3, 0, 1, "", nullptr));
+        ASSERT_TRUE(device.ReadDeviceSerialNumber(0, 1)) << device.m_ErrorMessage;
+        ASSERT_EQ(device.m_SerialNumber, c.serial);
+        EXPECT_FALSE(device.VerifyParamWithDeviceInfo(4, true, nullptr));
+        EXPECT_EQ(device.m_ErrorCode, "P_D02");
+        EXPECT_EQ(device.m_ErrorMessage,
+                  "Good Card Mark NOT enable(00), NOT pass PreTest-Init stage!!");
+        EXPECT_TRUE(ReportHas("Error Message : Good Card Mark NOT enable(00)"));
+        EXPECT_EQ(std::filesystem::is_regular_file(m_Folder / c.dump), !c.blocked);
+    }
+}
+
+TEST_P(VerifyParam, FlashIdDumpThatCannotBeWrittenLeavesTheFailure) {
+    std::filesystem::create_directories(m_Folder / "ScanAllID-1.txt");
+    CSlotDevice& device = BringToBurnerCode();
+    Param("Flash Info", "Flh_Number", "5");
+    EXPECT_FALSE(device.VerifyParamWithDeviceInfo(1, false, nullptr));
+    EXPECT_EQ(device.m_ErrorCode, "F_D02");
+    EXPECT_EQ(device.m_ErrorMessage,
+              "Found CE lost on SSD sample(System:4,Scan:4,INI:5) !!!- (Check ScanAllID.txt file)");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, VerifyParam,
