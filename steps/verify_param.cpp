@@ -293,9 +293,9 @@ bool CSlotDevice::VerifyParamWithDeviceInfo(std::int32_t stationKind, bool check
     if (ddrSize == 5) {
         return fail("D_D01", "Don't set DDRSize parameter on param.ini.");
     }
-    if (ddrSize != static_cast<int>(m_DDRSizeMB)) {
-        return fail("D_D01", platform::Format("Wrong DDR Size.(Ini:%d-Get:%d)", ddrSize,
-                                              static_cast<int>(m_DDRSizeMB)));
+    if (ddrSize < 0 || static_cast<std::uint64_t>(ddrSize) != m_DDRSizeMB) {
+        return fail("D_D01", platform::Format("Wrong DDR Size.(Ini:%d-Get:%llu)", ddrSize,
+                                              static_cast<unsigned long long>(m_DDRSizeMB)));
     }
 
     // 14: SATA speed.

@@ -237,6 +237,36 @@ TEST_P(VerifyParam, QCStationChecksTheGoodCardMarks) {
     EXPECT_TRUE(Exists("RecordSystemInfoBlock_.Bin"));
 }
 
+// The drive's DDR size code is a power of two in MB, computed and printed unsigned in 64 bits.
+TEST_P(VerifyParam, DdrSizeOfEveryCodeIsUnsigned) {
+    struct Case {
+        std::uint8_t code;
+        const char* got;
+    };
+    for (const Case& c : {Case{0, "1"}, Case{10, "1024"}, Case{31, "2147483648"},
+                          Case{32, "4294967296"}, Case{63, "9223372036854775808"},
+                          Case{64, "18446744073709551615"}, Case{255, "18446744073709551615"}}) {
+        SCOPED_TRACE(static_cast<int>(c.code));
+        CSlotDevice& device = Start([&](sim::SlotConfig& slot) {
+            slot.drive.sysInfoBytes.push_back({3, c.code});
+        });
+        ASSERT_TRUE(device.CheckRunningCode(3, 0, 1, "", nullptr)) << device.m_ErrorMessage;
+        ASSERT_TRUE(device.DoISPProgramPRAM(false)) << device.m_ErrorMessage;
+        EXPECT_FALSE(device.VerifyParamWithDeviceInfo(1, false, nullptr));
+        EXPECT_EQ(device.m_ErrorCode, "D_D01");
+        EXPECT_EQ(device.m_ErrorMessage, std::string("Wrong DDR Size.(Ini:512-Get:") + c.got + ")");
+    }
+    // An integer setting that would equal the size cut to 32 bits does not match it.
+    Param("Options", "DDRSize", "-2147483648");
+    CSlotDevice& device = Start([&](sim::SlotConfig& slot) {
+        slot.drive.sysInfoBytes.push_back({3, 31});
+    });
+    ASSERT_TRUE(device.CheckRunningCode(3, 0, 1, "", nullptr)) << device.m_ErrorMessage;
+    ASSERT_TRUE(device.DoISPProgramPRAM(false)) << device.m_ErrorMessage;
+    EXPECT_FALSE(device.VerifyParamWithDeviceInfo(1, false, nullptr));
+    EXPECT_EQ(device.m_ErrorMessage, "Wrong DDR Size.(Ini:-2147483648-Get:2147483648)");
+}
+
 // The system-information dump of a failed mark check is named by the drive's serial number made
 // safe for a file name, and a dump that cannot be written leaves the mark's failure as it is.
 TEST_P(VerifyParam, GoodCardMarkDumpNeverReplacesTheMarkFailure) {
