@@ -253,9 +253,11 @@ void CSlotJobRecords::WriteFailSNRecord() {
     }
 
     const std::string param = gParamIniPath.Get();
-    std::string drive =
-        platform::Trim(platform::GetProfileString(param, "Options", "SetServerPath", "", 4));
-    if (drive.empty())
+    // The server is a drive letter; any other text (a path, "..\x") would place the upload
+    // outside the station's drives, so it means the default drive.
+    std::string drive = platform::ToUpperAscii(
+        platform::Trim(platform::GetProfileString(param, "Options", "SetServerPath", "", 4)));
+    if (drive.size() != 1 || drive[0] < 'A' || drive[0] > 'Z')
         drive = "P";
     const std::string uploadFolder = platform::Format("%s:\\FailSNLog\\", drive.c_str());
     CreateFolderPath(uploadFolder);

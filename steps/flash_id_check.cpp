@@ -264,13 +264,10 @@ bool CSlotDevice::CheckFlashIDAndCEMap(std::uint8_t readInfoBlock, std::uint8_t 
         allSame = false;
     }
     if (!allSame) {
-        const std::string dumpName = platform::Format(".\\ScanAllID-%d.txt", m_SlotNo);
-        if (!platform::WriteWholeFile(
-                dumpName, std::string_view(reinterpret_cast<const char*>(m_FlashIdTable),
-                                           sizeof m_FlashIdTable))) {
-            return FailStep(
-                "A_x08", platform::Format("Open Save %s file failed !!!", dumpName.c_str()), false);
-        }
+        // The dump is for the engineers: written or not, the check's outcome stays as it is.
+        platform::WriteWholeFile(
+            platform::Format(".\\ScanAllID-%d.txt", m_SlotNo),
+            std::string_view(reinterpret_cast<const char*>(m_FlashIdTable), sizeof m_FlashIdTable));
         if (deviceCECount == 0) {
             PrintFlashIdTable();
         }

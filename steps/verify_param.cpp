@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "platform/text.h"
+#include "slot_engine/safe_text.h"
 #include "slot_engine/slot_device.h"
 #include "slot_engine/station_utils.h"
 #include "steps/flash_id_mask.h"
@@ -154,12 +155,18 @@ bool CSlotDevice::VerifyParamWithDeviceInfo(std::int32_t stationKind, bool check
             std::memcpy(m_InfoBlock, m_SectorBuffer, kSectorBytes);
             if (!CheckGoodCardMark(true, false, number("Options", "DoBurnInTest", 0) == 1, false)) {
                 lettered();
+                // The dump is for the engineers: written or not, the mark's failure stays the
+                // step's failure, and the drive's serial number cannot name another folder.
+                const std::string code = m_ErrorCode;
+                const std::string message = m_ErrorMessage;
                 std::memset(m_PageBuffer2, 0, 1024);
                 if (m_Tester->SetAPKey(true) == 1 && m_Tester->GetSystemInfo(m_PageBuffer2, 1)) {
-                    SaveBufferToFile(
-                        platform::Format(".\\RecordSystemInfoBlock_%s.Bin", m_SerialNumber.c_str()),
-                        m_PageBuffer2, kSectorBytes);
+                    SaveBufferToFile(platform::Format(".\\RecordSystemInfoBlock_%s.Bin",
+                                                      SafeFileNameText(m_SerialNumber).c_str()),
+                                     m_PageBuffer2, kSectorBytes);
                 }
+                m_ErrorCode = code;
+                m_ErrorMessage = message;
                 return false;
             }
         } else if (!CheckRunningCode(2, 1, 0, "", nullptr)) {
@@ -287,9 +294,9 @@ bool CSlotDevice::VerifyParamWithDeviceInfo(std::int32_t stationKind, bool check
     if (ddrSize == 5) {
         return fail("D_D01", "Don't set DDRSize parameter on param.ini.");
     }
-    if (ddrSize != static_cast<int>(m_DDRSizeMB)) {
-        return fail("D_D01", platform::Format("Wrong DDR Size.(Ini:%d-Get:%d)", ddrSize,
-                                              static_cast<int>(m_DDRSizeMB)));
+    if (ddrSize < 0 || static_cast<std::uint64_t>(ddrSize) != m_DDRSizeMB) {
+        return fail("D_D01", platform::Format("Wrong DDR Size.(Ini:%d-Get:%llu)", ddrSize,
+                                              static_cast<unsigned long long>(m_DDRSizeMB)));
     }
 
     // 14: SATA speed.

@@ -132,8 +132,9 @@ TEST_P(CheckIOState, TesterGenerationByFirmwareVersion) {
         bool newTester;
         const char* code;
     };
-    for (const Case& c : {Case{3, 0x02, 0, false, ""}, Case{3, 0x03, 1, true, ""},
-                          Case{3, 0x03, 0, true, "T_pxx"}, Case{4, 0x01, 1, true, ""}}) {
+    for (const Case& c :
+         {Case{3, 0x02, 0, false, ""}, Case{3, 0x03, 1, true, ""}, Case{3, 0x03, 0, true, "T_pxx"},
+          Case{4, 0x01, 1, false, ""}, Case{5, 0x08, 1, true, ""}}) {
         CSlotDevice& device = Start([&](sim::SlotConfig& slot) {
             slot.tester.fwMajor = c.major;
             slot.tester.fwMinor = c.minor;
