@@ -11,7 +11,7 @@
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "platform/text.h"
-#include "slot_engine/safe_text.h"
+#include "file_formats/safe_text.h"
 #include "slot_engine/slot_device.h"
 #include "slot_engine/station_utils.h"
 #include "steps/flash_id_mask.h"
