@@ -44,7 +44,8 @@ inline const std::vector<LayerFolder>& LayerTable() {
         {"sim", {"platform/linux/fixtures"}},
         // Programs built beside the station.
         {"tools", {"file_formats"}},
-        {"benchmarks", {"sim", "tester_link"}},
+        {"util_lib", {}},
+        {"benchmarks", {"sim", "tester_link", "util_lib"}},
         // Tests: each folder what its test program links, and the shared test helpers.
         {"tests/support", {"sim", "station_flows"}, true},
         {"tests/layers", {"tests/support"}},
@@ -57,6 +58,7 @@ inline const std::vector<LayerFolder>& LayerTable() {
         {"tests/steps", {"steps", "sim", "tests/support"}},
         {"tests/flash_media", {"flash_media", "sim", "tests/support"}},
         {"tests/station_flows", {"station_flows", "sim", "tests/support"}},
+        {"tests/util_lib", {"util_lib"}},
     };
     return table;
 }
