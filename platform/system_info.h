@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -40,7 +41,13 @@ std::filesystem::path CurrentFolder();
 struct NetworkAdapter {
     std::string name;
     std::array<std::uint8_t, 6> macAddress{};
+    int hardwareType = 1;   // ARPHRD type of the adapter's "type" file (1 Ethernet)
+    bool wireless = false;  // the adapter has a "wireless" or "phy80211" entry
 };
+
+// Every adapter with a MAC address, in the order FirstNetworkAdapter chooses from.
+std::vector<NetworkAdapter> NetworkAdapters(
+    const std::filesystem::path& netClassRoot = "/sys/class/net");
 
 // The first network adapter with a MAC address: loopback adapters and all-zero addresses are
 // skipped, adapters of a physical device come before virtual ones, each group in name order.
