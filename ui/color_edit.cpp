@@ -16,12 +16,18 @@ int ReadSlotNumber() {
     return platform::GetProfileInt(kMPToolSettingPath, "General Info", "SlotNumber", 8);
 }
 
-// The heavy tile font at a pixel height, stretched to the average character width asked for.
+// The heavy tile font whose character cell (ascent and descent) is the text height, as a
+// Windows font of that height, stretched to the average character width asked for.
 QFont TileFont(const TileTextSize& size, const QFont& base) {
     QFont font(base);
-    font.setPixelSize(std::max(size.height, 1));
+    const int height = std::max(size.height, 1);
+    font.setPixelSize(height);
     font.setWeight(QFont::Black);
     font.setStyleStrategy(QFont::PreferOutline);
+    const int cell = QFontMetrics(font).height();
+    if (cell > height) {
+        font.setPixelSize(std::max(1, height * height / cell));
+    }
     const int natural = QFontMetrics(font).averageCharWidth();
     if (size.width > 0 && natural > 0) {
         font.setStretch(std::clamp(100 * size.width / natural, 1, 4000));
@@ -105,7 +111,7 @@ void CColorEdit::PaintTile() {
     for (std::size_t index = 0; index < lines.size(); ++index) {
         const QRect cell(kTextMargin, kTextMargin + static_cast<int>(index) * size.height,
                          width() - kTextMargin, size.height);
-        painter.drawText(cell, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+        painter.drawText(cell, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
                          ToQString(lines[index]));
     }
 }

@@ -21,9 +21,10 @@ StationBench LoadStationBench() {
     const bool u2a = platform::GetProfileInt(kMPToolSettingPath, "General Info", "VL_U2A", 1) != 0;
     if (bridges != u2a) {
         result.warning = platform::Format(
-            "The bench of %s has %s, but VL_U2A=%d of %s expects %s: no slot will answer.",
+            "The bench of %s has %s, but the station settings (MPToolSetting.ini) have VL_U2A=%d "
+            "for %s: no slot will answer.",
             sim::kBenchEnvironmentVariable, bridges ? "USB bridges" : "SATA tester boards",
-            u2a ? 1 : 0, kMPToolSettingPath, u2a ? "USB bridges" : "SATA tester boards");
+            u2a ? 1 : 0, u2a ? "USB bridges" : "SATA tester boards");
     }
     return result;
 }
