@@ -40,6 +40,8 @@ inline const std::vector<LayerFolder>& LayerTable() {
         {"steps", {"slot_engine", "flash_media"}},
         {"flash_media", {"slot_engine", "steps"}},
         {"station_flows", {"steps", "flash_media"}},
+        // The window: the station and, for the default bench, the simulator.
+        {"ui", {"station_flows", "sim"}},
         // The simulated bench: the platform and the back end's sysfs fixtures only.
         {"sim", {"platform/linux/fixtures"}},
         // Programs built beside the station.
@@ -59,6 +61,7 @@ inline const std::vector<LayerFolder>& LayerTable() {
         {"tests/flash_media", {"flash_media", "sim", "tests/support"}},
         {"tests/station_flows", {"station_flows", "sim", "tests/support"}},
         {"tests/util_lib", {"util_lib"}},
+        {"tests/ui", {"ui", "tests/support"}},
     };
     return table;
 }

@@ -1,0 +1,43 @@
+// A station folder for the application tests: the current folder while a test runs, holding the
+// sample station's settings and the built Hubwalk where the program loads it from.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/profile.h"
+#include "support/scratch_folder.h"
+#include "support/source_folder.h"
+#include "tester_link/settings_paths.h"
+
+namespace oxbend_test {
+
+class StationFolderTest : public ::testing::Test {
+protected:
+    StationFolderTest() : m_Station(true) {
+        std::filesystem::create_directories(SystemFolder());
+        std::filesystem::copy_file(
+            SourceFolder() / "station/Configuration/System/MPToolSetting.ini",
+            SystemFolder() / "MPToolSetting.ini");
+    }
+
+    std::filesystem::path SystemFolder() const {
+        return m_Station.Path() / "Configuration" / "System";
+    }
+    void InstallHubwalk() const {
+        std::filesystem::copy_file(HUBWALK_LIBRARY_FILE, SystemFolder() / "Hubwalk.so");
+    }
+    static void SetStationSetting(const char* key, const char* value) {
+        ASSERT_TRUE(platform::WriteProfileString(kMPToolSettingPath, "General Info", key, value));
+    }
+    static void RemoveStationSetting(const char* key) {
+        ASSERT_TRUE(platform::DeleteProfileKey(kMPToolSettingPath, "General Info", key));
+    }
+
+private:
+    ScratchFolder m_Station;
+};
+
+}  // namespace oxbend_test
