@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "platform/profile.h"
-#include "tester_link/settings_paths.h"
+#include "file_formats/settings_paths.h"
 #include "ui/gui_thread.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "ui/color_tile_text.h"
 
 #include "platform/profile.h"
-#include "tester_link/settings_paths.h"
+#include "file_formats/settings_paths.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "steps/flash_id_mask.h"
 #include "tester_link/hubwalk_loader.h"
 #include "tester_link/link_globals.h"
-#include "tester_link/settings_paths.h"
+#include "file_formats/settings_paths.h"
 #include "ui/control_ids.h"
 #include "ui/gui_thread.h"
 #include "ui/pending_pages.h"

@@ -4,7 +4,7 @@
 
 #include "platform/profile.h"
 #include "platform/text.h"
-#include "tester_link/settings_paths.h"
+#include "file_formats/settings_paths.h"
 
 StationBench LoadStationBench() {
     StationBench result;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/adapters_info.h"
 #include "platform/linux/network_adapters.h"
 #include "platform/win_path.h"
 

@@ -10,7 +10,7 @@
 #include "platform/profile.h"
 #include "support/scratch_folder.h"
 #include "support/source_folder.h"
-#include "tester_link/settings_paths.h"
+#include "file_formats/settings_paths.h"
 
 namespace oxbend_test {
 
