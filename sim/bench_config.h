@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "sim/controller/sdll_model.h"
 #include "sim/fault_rule.h"
 #include "tester_link/tester_finder.h"
 #include "tester_link/unlock_key.h"
@@ -82,6 +83,8 @@ struct DriveConfig {
     bool jtagFused = false;
     bool trimGoodDie = true;
     std::uint8_t ctlVersion = 2;
+    // The flash interface's timing windows (sim/controller/sdll_model.h).
+    SdllWindowModel sdll;
 };
 
 struct TesterConfig {

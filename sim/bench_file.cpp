@@ -246,6 +246,18 @@ Setters SlotSetters(SlotConfig& slot, std::string& fault, bool& faultSeen) {
     s["randombadblocksperce"] = Number(d.randomBadBlocksPerCe);
     s["sysinfoerrorid"] = Number(d.sysInfoErrorId);
     s["sysinfoerrorinfo"] = Number(d.sysInfoErrorInfo);
+    s["sdllbestduty"] = [&d](const std::string& v) { return ParseSdllBestDuty(v, d.sdll); };
+    s["sdllreadwindow"] = [&d](const std::string& v) {
+        return ParseSdllWindow(v, d.sdll.readMin, d.sdll.readMax);
+    };
+    s["sdllwritewindow"] = [&d](const std::string& v) {
+        return ParseSdllWindow(v, d.sdll.writeMin, d.sdll.writeMax);
+    };
+    s["sdllnarrowing"] = Number(d.sdll.narrowing);
+    s["sdllhardwaredelay"] = [&d](const std::string& v) {
+        return ParseSdllHardwareDelay(v, d.sdll);
+    };
+    s["sdllpadfailces"] = [&d](const std::string& v) { return ParseSdllPadFailCes(v, d.sdll); };
     s["openerror"] = Number(slot.openError);
     s["stuckcardstate"] = [&slot](const std::string& v) {
         std::uint8_t state = 0;

@@ -14,6 +14,7 @@
 
 #include "sim/ata_request.h"
 #include "sim/bench_config.h"
+#include "sim/controller/sdll_state.h"
 #include "sim/nand_model.h"
 #include "sim/sparse_store.h"
 #include "tester_link/unlock_key.h"
@@ -104,6 +105,8 @@ public:
     // (controller_info_block.cpp); both live in flash and survive power cycles.
     SparseStore infoBlock;
     std::array<std::uint8_t, 64> rdtInfoRecord{};
+    // The timing-window scan's pad record and reference pages (controller/sdll_scan.cpp).
+    SdllState sdll;
 
 private:
     bool m_Powered = false;
