@@ -35,6 +35,16 @@ struct FailureCase {
 };
 
 void NoBench(sim::SlotConfig&) {}
+
+// A drive whose best duty is duty code 0, the only one scanned by default, with its windows
+// changed by `change`.
+std::function<void(sim::SlotConfig&)> AtDutyZero(
+    std::function<void(sim::SdllWindowModel&)> change) {
+    return [change](sim::SlotConfig& s) {
+        s.drive.sdll.bestDuty = {0, 0};
+        change(s.drive.sdll);
+    };
+}
 void NoArrange(SdllScanTest&, CSlotDevice&, InterposedDevice&) {}
 
 // Every key after the first command that `armed` accepts fails.
@@ -243,11 +253,10 @@ const std::vector<FailureCase>& Cases() {
          {"Scan_SDLL Command Abort!!.Duty:0 Bank:0  Die:0", "Fail Duty : 0",
           "Find Read Max Duty :Ch_0 Duty_0 Ch_1 Duty_0"}},
         {"read window narrower than the criterion",
-         [](sim::SlotConfig& s) {
-             s.drive.sdll.bestDuty = {0, 0};
-             s.drive.sdll.readMin = 0x100;
-             s.drive.sdll.readMax = 0x120;
-         },
+         AtDutyZero([](sim::SdllWindowModel& m) {
+             m.readMin = 0x100;
+             m.readMax = 0x120;
+         }),
          {},
          NoArrange,
          "D_S14",
@@ -255,11 +264,10 @@ const std::vector<FailureCase>& Cases() {
          true,
          {"     Duty_0: Bank_0: Die_0: Read Win=0x110(Min=0x100, Max=0x120)"}},
         {"write window narrower than a criterion of 100",
-         [](sim::SlotConfig& s) {
-             s.drive.sdll.bestDuty = {0, 0};
-             s.drive.sdll.writeMin = 0x100;
-             s.drive.sdll.writeMax = 0x163;
-         },
+         AtDutyZero([](sim::SdllWindowModel& m) {
+             m.writeMin = 0x100;
+             m.writeMax = 0x163;
+         }),
          {},
          [](SdllScanTest&, CSlotDevice&, InterposedDevice&) {
              platform::WriteProfileString(".\\param.ini", "Options", "Scan_Window_Criteria", "100");
@@ -269,10 +277,7 @@ const std::vector<FailureCase>& Cases() {
          true,
          {"Set Scan Window Criteria : 100"}},
         {"read minimum above its maximum",
-         [](sim::SlotConfig& s) {
-             s.drive.sdll.bestDuty = {0, 0};
-             s.drive.sdll.readMin = 0x0C0;
-         },
+         AtDutyZero([](sim::SdllWindowModel& m) { m.readMin = 0x0C0; }),
          {"ata:21/12 answer[3]=0 always"},
          NoArrange,
          "D_S15",
@@ -280,10 +285,7 @@ const std::vector<FailureCase>& Cases() {
          true,
          {"  Duty_0: CH_0: Read_Min : 192 Read_Max : 160 (Range : 0)"}},
         {"write minimum above its maximum",
-         [](sim::SlotConfig& s) {
-             s.drive.sdll.bestDuty = {0, 0};
-             s.drive.sdll.writeMin = 0x0C0;
-         },
+         AtDutyZero([](sim::SdllWindowModel& m) { m.writeMin = 0x0C0; }),
          {"ata:21/12 answer[7]=0 always"},
          NoArrange,
          "D_S15",
@@ -320,27 +322,15 @@ TEST_F(SdllFailureTest, GeometryOutsideTheTablesIsRefusedBeforeTheScan) {
         std::uint32_t channels;
         std::uint32_t dies;
         std::uint32_t pageBytes;
-        const char* message;
+        const char* shown;  // as the message gives the geometry
     };
     const std::vector<Case> cases = {
-        {6, 3, 1, 16384,
-         "Scan Window: drive geometry not supported (Channel=3, Bank=2, Die=1, SectorPerPage=32) "
-         "!!!"},
-        {4, 1, 1, 16384,
-         "Scan Window: drive geometry not supported (Channel=1, Bank=4, Die=1, SectorPerPage=32) "
-         "!!!"},
-        {18, 2, 1, 16384,
-         "Scan Window: drive geometry not supported (Channel=2, Bank=9, Die=1, SectorPerPage=32) "
-         "!!!"},
-        {16, 2, 9, 16384,
-         "Scan Window: drive geometry not supported (Channel=2, Bank=8, Die=9, SectorPerPage=32) "
-         "!!!"},
-        {4, 2, 1, 131072,
-         "Scan Window: drive geometry not supported (Channel=2, Bank=2, Die=1, SectorPerPage=256) "
-         "!!!"},
-        {1, 2, 1, 16384,
-         "Scan Window: drive geometry not supported (Channel=2, Bank=0, Die=1, SectorPerPage=32) "
-         "!!!"},
+        {6, 3, 1, 16384, "Channel=3, Bank=2, Die=1, SectorPerPage=32"},
+        {4, 1, 1, 16384, "Channel=1, Bank=4, Die=1, SectorPerPage=32"},
+        {18, 2, 1, 16384, "Channel=2, Bank=9, Die=1, SectorPerPage=32"},
+        {16, 2, 9, 16384, "Channel=2, Bank=8, Die=9, SectorPerPage=32"},
+        {4, 2, 1, 131072, "Channel=2, Bank=2, Die=1, SectorPerPage=256"},
+        {1, 2, 1, 16384, "Channel=2, Bank=0, Die=1, SectorPerPage=32"},
     };
     for (const Case& c : cases) {
         CSlotDevice& device = StartDrive(sim::BenchMode::Tester, [&](sim::SlotConfig& s) {
@@ -352,12 +342,14 @@ TEST_F(SdllFailureTest, GeometryOutsideTheTablesIsRefusedBeforeTheScan) {
         InterposedDevice& recorder = Interpose();
         EXPECT_FALSE(device.Scan_Flash_SDLL());
         EXPECT_EQ(device.m_ErrorCode, "I_x08");
-        EXPECT_EQ(device.m_ErrorMessage, c.message);
+        const std::string message =
+            std::string("Scan Window: drive geometry not supported (") + c.shown + ") !!!";
+        EXPECT_EQ(device.m_ErrorMessage, message);
         EXPECT_TRUE(HasFailBlock());
         for (const Cdb& cdb : recorder.Cdbs()) {
-            EXPECT_FALSE(sdll_test::IsScanCommand(cdb)) << c.message;
+            EXPECT_FALSE(sdll_test::IsScanCommand(cdb)) << c.shown;
         }
-        EXPECT_FALSE(Exists(sdll_test::kLogFile)) << c.message;
+        EXPECT_FALSE(Exists(sdll_test::kLogFile)) << c.shown;
     }
 }
 

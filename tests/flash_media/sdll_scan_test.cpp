@@ -5,13 +5,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "flash_media/sdll_windows.h"
 #include "platform/profile.h"
 #include "sdll_fixture.h"
 #include "sim/bench_file.h"
+#include "support/fault_text.h"
 
 namespace {
 
@@ -223,6 +226,70 @@ TEST_F(SdllScanTest, TheBestWindowIsTheOneTheBenchFileSet) {
                                          std::to_string(c.duty1);
             EXPECT_TRUE(ReportHasLine(Plain(expected))) << c.keys;
         }
+    }
+}
+
+// Duty 0's channel-0 read windows do not overlap (their minimum lies above their maximum): as
+// unsigned numbers max - min would be the widest of all, but an empty window has width 0.
+TEST_F(SdllScanTest, AnEmptyCombinedWindowIsNeverChosen) {
+    SetDutyRange(0, 2);  // duty codes 0 and 8
+    CSlotDevice& device = StartDrive(sim::BenchMode::Tester, [](sim::SlotConfig& slot) {
+        slot.drive.sdll.bestDuty = {0, 0};
+        slot.drive.sdll.readMin = 0x0C0;
+        slot.drive.sdll.narrowing = 4;
+        // Channel 0's read maximum of both banks at duty 0 reads 0x0A0.
+        slot.faults.push_back(oxbend_test::ParsedFault("ata:21/12 answer[3]=0 times=2"));
+    });
+    ASSERT_TRUE(device.Scan_Flash_SDLL()) << device.m_ErrorMessage;
+    EXPECT_TRUE(ReportHasLine(Plain("  Duty_0: CH_0: Read_Min : 192 Read_Max : 160 (Range : 0)")));
+    EXPECT_EQ(device.ReadMaxDuty[0], 8u);
+    EXPECT_EQ(device.ReadMaxDuty[1], 0u);
+}
+
+// Every slot of a run scans at the same time: the shared log folder is made once, each drive
+// keeps its own results and log.
+TEST_F(SdllScanTest, SlotsScanAtTheSameTimeEachIntoItsOwnLog) {
+    constexpr int kSlots = 6;
+    sim::BenchConfig config;
+    config.mode = sim::BenchMode::Tester;
+    for (int n = 1; n <= kSlots; ++n) {
+        sim::SlotConfig slot;
+        slot.slot = n;
+        slot.tester.number = static_cast<std::uint8_t>(n);
+        slot.tester.diskNumber = static_cast<std::uint32_t>(40 + n);
+        slot.drive.powerOnCode = sim::CodeState::Burner;
+        slot.drive.sdll.bestDuty = {static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n + 8)};
+        config.slots.push_back(slot);
+    }
+    const auto bench = sim::Bench::Create(config);
+    const sim_test::ModeScope mode(*bench);
+    SetDutyRange(0, 16);
+    std::vector<std::unique_ptr<CSlotDevice>> devices;
+    for (int n = 1; n <= kSlots; ++n) {
+        devices.push_back(
+            std::make_unique<CSlotDevice>(40 + n, 1, n, MakeLogRoot(), nullptr, nullptr));
+        devices.back()->WriteReport("START");
+        devices.back()->m_SerialNumber = "SN" + std::to_string(n);
+        devices.back()->m_CEMap = 0x0303;
+        devices.back()->m_ICIsVL7040 = true;
+    }
+    std::vector<char> passed(kSlots, 0);
+    std::vector<std::thread> workers;
+    for (int i = 0; i < kSlots; ++i) {
+        workers.emplace_back([&, i] { passed[i] = devices[i]->Scan_Flash_SDLL() ? 1 : 0; });
+    }
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    for (int i = 0; i < kSlots; ++i) {
+        const int n = i + 1;
+        EXPECT_TRUE(passed[i]) << devices[i]->m_ErrorMessage;
+        EXPECT_EQ(devices[i]->ReadMaxDuty[0], static_cast<std::uint32_t>(n));
+        EXPECT_EQ(devices[i]->ReadMaxDuty[1], static_cast<std::uint32_t>(n + 8));
+        const auto log =
+            sdll_test::SplitLines(ReadFile("_ScanWindowLog/SN" + std::to_string(n) + ".txt"));
+        ASSERT_FALSE(log.empty()) << n;
+        EXPECT_EQ(log.back().rfind("Scan Window Process OK- Total take ", 0), 0u) << n;
     }
 }
 
