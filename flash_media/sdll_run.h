@@ -12,7 +12,7 @@ class CSlotDevice;
 
 namespace sdll {
 
-inline constexpr std::uint32_t kDefaultCriterion = 50;
+inline constexpr int kDefaultCriterion = 50;
 
 struct SdllRun {
     explicit SdllRun(CSlotDevice& slot) : device(slot) {}

@@ -11,8 +11,14 @@
 
 namespace {
 
+// The station's section of param.ini (its folder name, "04_MP") and the PC's settings.
 constexpr char kFlashClockKey[] = "Flash Clock";
 constexpr char kFlashInterfaceKey[] = "Flash Interface";
+constexpr char kOptionsSection[] = "Options";
+constexpr char kEnableToggle2Key[] = "EnableToggle2";
+constexpr char kGeneralInfoSection[] = "General Info";
+constexpr char kUseIniClkInterfaceKey[] = "UseIniClkInterface";
+constexpr char kDefaultClockKey[] = "DefaultClock";
 constexpr char kDefaultText[] = "Default";
 constexpr std::size_t kStationTextChars = 9;
 
@@ -47,7 +53,7 @@ std::uint32_t ClockCode(int megahertz) {
 // The PC's default clock; only the clocks it may set are taken, anything else is 200 MHz.
 int DefaultClockMHz() {
     const int clock =
-        platform::GetProfileInt(kMPToolSettingPath, "General Info", "DefaultClock", 0);
+        platform::GetProfileInt(kMPToolSettingPath, kGeneralInfoSection, kDefaultClockKey, 0);
     switch (clock) {
         case 200:
         case 166:
@@ -64,12 +70,12 @@ int DefaultClockMHz() {
 }
 
 bool UseIniClockAndInterface() {
-    return platform::GetProfileInt(kMPToolSettingPath, "General Info", "UseIniClkInterface", 0) !=
-           0;
+    return platform::GetProfileInt(kMPToolSettingPath, kGeneralInfoSection, kUseIniClkInterfaceKey,
+                                   0) != 0;
 }
 
 int EnableToggle2() {
-    return platform::GetProfileInt(gParamIniPath.Get(), "Options", "EnableToggle2", 0);
+    return platform::GetProfileInt(gParamIniPath.Get(), kOptionsSection, kEnableToggle2Key, 0);
 }
 
 std::string StationText(std::int32_t station, const char* key) {

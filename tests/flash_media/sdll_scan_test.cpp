@@ -382,6 +382,31 @@ TEST_F(SdllScanTest, ARerunStartsAfreshAndRecreatesTheLog) {
     EXPECT_EQ(device.ReadWindow[8][0], 0u);
 }
 
+TEST_F(SdllScanTest, AWindowAsWideAsTheCriterionPasses) {
+    struct Case {
+        const char* criterion;  // nullptr: not set (50)
+        bool passes;
+    };
+    // The drive's narrowest window at duty 0: read 0x100 to 0x140, 64 delays wide.
+    const std::vector<Case> cases = {
+        {nullptr, true}, {"0", true}, {"64", true}, {"65", false}, {"-1", true}};
+    for (const Case& c : cases) {
+        if (c.criterion != nullptr) {
+            SetParam("Options", "Scan_Window_Criteria", c.criterion);
+        }
+        CSlotDevice& device = StartDrive(sim::BenchMode::Tester, [](sim::SlotConfig& slot) {
+            slot.drive.sdll.bestDuty = {0, 0};
+            slot.drive.sdll.readMin = 0x100;
+            slot.drive.sdll.readMax = 0x140;
+        });
+        EXPECT_EQ(device.Scan_Flash_SDLL(), c.passes) << (c.criterion ? c.criterion : "-");
+        if (!c.passes) {
+            EXPECT_EQ(device.m_ErrorMessage,
+                      "     Duty_0 CH_0 Bank_0 Die_0 : Read Win = 64  < 65 !!");
+        }
+    }
+}
+
 TEST_F(SdllScanTest, ChipVersionUnknownIsReportedAndTheScanGoesOn) {
     CSlotDevice& device = StartDrive();
     device.m_ICIsVL7040 = device.m_ICIsBR6120 = false;
