@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "sim/controller/sdll_model.h"
 #include "sim/fault_rule.h"
 
 namespace sim {
@@ -95,6 +96,8 @@ struct DriveConfig {
     bool jtagFused = false;
     bool trimGoodDie = true;
     std::uint8_t ctlVersion = 2;
+    // The flash interface's timing windows (sim/controller/sdll_model.h).
+    SdllWindowModel sdll;
 };
 
 struct TesterConfig {

@@ -278,6 +278,18 @@ Setters SlotSetters(SlotConfig& slot, std::string& why, bool& faultSeen) {
     s["randombadblocksperce"] = Number(d.randomBadBlocksPerCe, why);
     s["sysinfoerrorid"] = Number(d.sysInfoErrorId, why);
     s["sysinfoerrorinfo"] = Number(d.sysInfoErrorInfo, why);
+    s["sdllbestduty"] = [&d](const std::string& v) { return ParseSdllBestDuty(v, d.sdll); };
+    s["sdllreadwindow"] = [&d](const std::string& v) {
+        return ParseSdllWindow(v, d.sdll.readMin, d.sdll.readMax);
+    };
+    s["sdllwritewindow"] = [&d](const std::string& v) {
+        return ParseSdllWindow(v, d.sdll.writeMin, d.sdll.writeMax);
+    };
+    s["sdllnarrowing"] = Number(d.sdll.narrowing, why);
+    s["sdllhardwaredelay"] = [&d](const std::string& v) {
+        return ParseSdllHardwareDelay(v, d.sdll);
+    };
+    s["sdllpadfailces"] = [&d](const std::string& v) { return ParseSdllPadFailCes(v, d.sdll); };
     s["openerror"] = Number(slot.openError, why);
     s["stuckcardstate"] = [&slot, &why](const std::string& v) {
         std::uint8_t state = 0;

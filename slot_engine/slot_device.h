@@ -215,6 +215,22 @@ public:
     // The drive's 64-byte RDT info record (steps/rdt_info.cpp); `checksumOut` may be null.
     bool DoReadRDTInfo(std::uint8_t* record64, std::uint16_t* checksumOut);
 
+    // ---- Flash clock and interface codes (steps/flash_clock_interface.cpp) -----------------
+    // The one-byte codes the firmware drives the flash bus with; `rdtPreTest` for the RDT
+    // parameter block, false for the info block and the timing-window scan.
+    std::uint32_t GetFlashClock(bool rdtPreTest);
+    std::uint32_t GetFlashInterface(bool rdtPreTest);
+
+    // ---- Flash interface timing-window scan (flash_media/scan_flash_sdll*.cpp) --------------
+    // The read and write windows per REB duty code; results in ReadMaxDuty, ScanValueRe and
+    // ScanValueWr. Log "<work folder>_ScanWindowLog\<serial number>.txt".
+    bool Scan_Flash_SDLL();
+    // Mode 0 writes `value` to the 32-bit register at `address`, mode 1 reads it (the value in
+    // m_SectorBuffer bytes 4-7, little-endian), any other mode does nothing. `width` goes into
+    // CDB byte 8 (flash_media/sdll_access_4byte_reg.cpp).
+    bool Access4ByteReg(std::uint32_t mode, std::uint32_t address, std::uint32_t value,
+                        std::uint32_t width);
+
 private:
     // Shared parts of the power operations (slot_engine/power_control.cpp).
     bool WaitAfterReset(double timeoutSec, std::uint8_t report, const char* failCode,
@@ -410,4 +426,19 @@ public:
     std::uint8_t m_FlashIDRemapped = 0;
     std::uint8_t m_FlashIdTable[512] = {};  // the last scan of all 64 CE positions
     std::string m_RDTFWVersion;             // info-block bytes 492-499, pairs swapped
+
+    // ==== Timing-window scan fields (flash_media/scan_flash_sdll*.cpp) ========================
+    // Results, zero until a scan runs; the info block and the RDT parameter block carry them:
+    // ReadMaxDuty the chosen duty code of channel 0 and of the last channel (low byte used),
+    // ScanValueRe / ScanValueWr per channel the window centre's offset from the hardware delay
+    // as 16-bit sign-magnitude (0x8000 = no offset).
+    std::uint32_t ReadMaxDuty[2] = {};
+    std::uint32_t ScanValueRe[2] = {};
+    std::uint32_t ScanValueWr[2] = {};
+    // Tables of the last run, by duty code: the per-die windows ([d][4 * ((c * banks + b) * dies
+    // + e) + t], t = read min, read max, write min, write max) and the combined window centres
+    // per channel.
+    std::uint32_t ScanWindowTable[16][512] = {};
+    std::uint32_t ReadWindow[16][4] = {};
+    std::uint32_t WriteWindow[16][4] = {};
 };

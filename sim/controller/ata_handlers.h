@@ -62,5 +62,6 @@ void RegisterSystemInfoHandlers(AtaHandlerTable& table);
 void RegisterInfoBlockHandlers(AtaHandlerTable& table);
 void RegisterEFuseHandlers(AtaHandlerTable& table);
 void RegisterMaxAddressHandlers(AtaHandlerTable& table);
+void RegisterSdllScanHandlers(AtaHandlerTable& table);
 
 }  // namespace sim

@@ -16,6 +16,7 @@
 #include "sim/controller/ata_request.h"
 #include "sim/controller/sparse_store.h"
 #include "sim/nand/nand_model.h"
+#include "sim/controller/sdll_state.h"
 
 namespace sim {
 
@@ -103,6 +104,8 @@ public:
     // (controller_info_block.cpp); both live in flash and survive power cycles.
     SparseStore infoBlock;
     std::array<std::uint8_t, 64> rdtInfoRecord{};
+    // The timing-window scan's pad record and reference pages (controller/sdll_scan.cpp).
+    SdllState sdll;
 
 private:
     bool m_Powered = false;
