@@ -2,7 +2,7 @@
 
 #include "platform/file_system.h"
 #include "platform/text.h"
-#include "slot_engine/safe_text.h"
+#include "file_formats/safe_text.h"
 #include "slot_engine/station_utils.h"
 
 namespace sdll {

@@ -7,7 +7,7 @@
 #include "slot_engine/station_globals.h"
 #include "slot_engine/station_utils.h"
 #include "steps/flash_id_mask.h"
-#include "tester_link/settings_paths.h"
+#include "file_formats/settings_paths.h"
 
 namespace {
 

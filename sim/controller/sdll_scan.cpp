@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "sim/ata_handlers.h"
+#include "sim/controller/ata_handlers.h"
 #include "sim/controller/controller.h"
 
 namespace sim {

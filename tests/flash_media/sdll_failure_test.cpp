@@ -10,7 +10,7 @@
 #include "platform/profile.h"
 #include "sdll_fixture.h"
 #include "support/fault_text.h"
-#include "tester_link/settings_paths.h"
+#include "file_formats/settings_paths.h"
 
 namespace {
 

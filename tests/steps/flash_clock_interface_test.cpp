@@ -8,7 +8,7 @@
 #include "platform/profile.h"
 #include "steps/flash_id_mask.h"
 #include "steps_fixture.h"
-#include "tester_link/settings_paths.h"
+#include "file_formats/settings_paths.h"
 
 namespace {
 
