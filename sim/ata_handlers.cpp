@@ -35,6 +35,7 @@ const AtaHandlerTable& AtaHandlers() {
         RegisterInfoBlockHandlers(built);
         RegisterEFuseHandlers(built);
         RegisterMaxAddressHandlers(built);
+        RegisterRdtLogHandlers(built);
         return built;
     }();
     return table;

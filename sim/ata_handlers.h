@@ -62,5 +62,6 @@ void RegisterSystemInfoHandlers(AtaHandlerTable& table);
 void RegisterInfoBlockHandlers(AtaHandlerTable& table);
 void RegisterEFuseHandlers(AtaHandlerTable& table);
 void RegisterMaxAddressHandlers(AtaHandlerTable& table);
+void RegisterRdtLogHandlers(AtaHandlerTable& table);  // controller/rdt_log_commands.cpp
 
 }  // namespace sim

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "sim/controller/rdt_log_config.h"
 #include "sim/fault_rule.h"
 #include "tester_link/tester_finder.h"
 #include "tester_link/unlock_key.h"
@@ -82,6 +83,8 @@ struct DriveConfig {
     bool jtagFused = false;
     bool trimGoodDie = true;
     std::uint8_t ctlVersion = 2;
+    // What its built-in reliability test left: the RDT logs (sim/controller/rdt_logs.h).
+    RdtLogConfig rdt;
 };
 
 struct TesterConfig {

@@ -9,6 +9,7 @@
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "sim/bench.h"
+#include "sim/controller/rdt_log_bench_keys.h"
 #include "sim/topology.h"
 
 namespace sim {
@@ -255,6 +256,7 @@ Setters SlotSetters(SlotConfig& slot, std::string& fault, bool& faultSeen) {
         slot.stuckCardState = state;
         return true;
     };
+    AddRdtLogBenchKeys(s, d.rdt);
     s["fault"] = [&slot, &fault, &faultSeen](const std::string& v) {
         faultSeen = true;
         auto rule = FaultRule::Parse(v, &fault);

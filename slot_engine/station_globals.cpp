@@ -17,3 +17,6 @@ std::atomic<std::int32_t> gMappingType{0};
 std::atomic<std::uint8_t> gMappingLock{0};
 std::array<std::atomic<std::uint32_t>, kDeviceNumEntryCount> gDeviceNum{};
 std::atomic<std::int32_t> gActivePage{0};
+
+std::atomic<bool> gRDTResultRerun{false};
+SharedText gRDTBadBlockLimit;

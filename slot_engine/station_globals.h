@@ -67,3 +67,11 @@ extern std::atomic<std::uint8_t> gMappingLock;
 extern std::array<std::atomic<std::uint32_t>, kDeviceNumEntryCount> gDeviceNum;
 // The active property page: 1 main, 3 "RDT Result", 4 "Later Bad Result".
 extern std::atomic<std::int32_t> gActivePage;
+
+// ---- Limit handed over by the "RDT Result" page -------------------------------------------------
+// The page sets the text (the trimmed limit field: a count, or a percent with "%") and then the
+// flag, before it starts its read-out thread. The first RDT log read-out that reaches a present
+// CE takes the text and clears the flag (one-shot); the page clears the flag too when its
+// read-out ends.
+extern std::atomic<bool> gRDTResultRerun;
+extern SharedText gRDTBadBlockLimit;
