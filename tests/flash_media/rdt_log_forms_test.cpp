@@ -234,6 +234,26 @@ TEST_F(RdtForms, NoCsvFilesUnlessAsked) {
     EXPECT_TRUE(HasLine("   1,1,30,SDR Test PASS,60000 "));
 }
 
+// Thousands of rows go to the report through one open file, in order, between the report's
+// own lines.
+TEST_F(RdtForms, LongSpecialTableInTheReport) {
+    constexpr std::uint32_t kRows = 5000;
+    StartRdtDrive([](sim::SlotConfig& slot) {
+        PassingDrive(slot);
+        slot.drive.rdt.special.clear();
+        for (std::uint32_t block = 0; block < kRows; ++block) {
+            slot.drive.rdt.special.push_back(
+                {sim::RdtSpecialTable::SlcStl, 1, block, sim::kRdtPass, 2, 7});
+        }
+    });
+    ASSERT_TRUE(Read()) << m_Device->m_ErrorMessage;
+    const auto lines = LinesFrom("   SLC Special Test Log(STL): ", kRows + 3);
+    ASSERT_EQ(lines.size(), kRows + 3);
+    EXPECT_EQ(lines[2], "   2000,1,0,0,0,0,1.500,7,0,35,PASS ");
+    EXPECT_EQ(lines[kRows + 1], "   2000,1,0,1,4999,135,2.499,7,0,45,PASS ");
+    EXPECT_EQ(lines[kRows + 2], "   TLC Baking Test Log(BTL): ");
+}
+
 TEST_F(RdtForms, LogWithoutAnInformationRecord) {
     StartRdtDrive([](sim::SlotConfig& slot) {
         PassingDrive(slot);
