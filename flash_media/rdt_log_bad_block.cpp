@@ -74,11 +74,10 @@ std::string RowText(const std::uint8_t* record) {
                                 totalLoops, runLoop, runCycle, "NA", "NA", "NA", timeStamp);
     }
     const std::string overBits = platform::Format("%d", Le16(record + 11));
-    return platform::Format("%s%s,%d,%d,%d,0x%x,%d,%d,%d,%d,%d,%s,%s,%u",
-                            KindText(record[0]).c_str(), record[30] != 0 ? "(SLC Mode)" : "", ce,
-                            channel, plane, block, page, totalLoops, runLoop, runCycle,
-                            record[10] >> 4, StageText(record[10] & 0x0F), overBits.c_str(),
-                            timeStamp);
+    return platform::Format(
+        "%s%s,%d,%d,%d,0x%x,%d,%d,%d,%d,%d,%s,%s,%u", KindText(record[0]).c_str(),
+        record[30] != 0 ? "(SLC Mode)" : "", ce, channel, plane, block, page, totalLoops, runLoop,
+        runCycle, record[10] >> 4, StageText(record[10] & 0x0F), overBits.c_str(), timeStamp);
 }
 
 void Count(const std::uint8_t* record, std::uint32_t planes, BadBlockCounts& counts) {

@@ -17,9 +17,9 @@ inline constexpr std::size_t kBadBlockGroupBytes = 32;
 using PlaneCounts = std::array<std::array<std::array<std::uint32_t, 4>, 4>, 32>;
 
 struct BadBlockCounts {
-    PlaneCounts early{};     // factory bad blocks
-    PlaneCounts later{};     // blocks that failed in normal mode
-    PlaneCounts slcLater{};  // blocks that failed in SLC mode
+    PlaneCounts early{};                            // factory bad blocks
+    PlaneCounts later{};                            // blocks that failed in normal mode
+    PlaneCounts slcLater{};                         // blocks that failed in SLC mode
     std::array<std::array<bool, 4>, 32> present{};  // the CE/channel has a record
 };
 

@@ -1,7 +1,7 @@
 // The CSV files of the RDT read-out under the slot's log root: RDT\Temperature, RDT\BadBlock,
 // RDT\ECCBit and RDT\DDR, each named by the drive's serial number and the slot.
-#include "platform/text.h"
 #include "flash_media/rdt_log_readout.h"
+#include "platform/text.h"
 #include "slot_engine/safe_text.h"
 #include "slot_engine/slot_device.h"
 #include "slot_engine/station_utils.h"
@@ -18,9 +18,8 @@ bool CreateRdtCsv(CSlotDevice& device, const RdtReadout& readout, const char* ki
         platform::Format("%s\\%s_%s_%d.csv", folder.c_str(), kind,
                          SafeFileNameText(readout.serialNumber).c_str(), device.m_SlotNo);
     if (!file.Create(path)) {
-        return device.FailStep("A_T08",
-                               platform::Format("Open %s Save File: %s Failed!!!", label,
-                                                path.c_str()));
+        return device.FailStep(
+            "A_T08", platform::Format("Open %s Save File: %s Failed!!!", label, path.c_str()));
     }
     file.Append(platform::Format(
         "Serial Number: %s   F/W Version: %s   SSD Capacity: %d GB   AP Version: %s   Flash "

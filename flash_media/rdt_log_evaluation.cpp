@@ -4,11 +4,13 @@
 
 #include "flash_media/rdt_log_limits.h"
 #include "flash_media/rdt_log_readout.h"
-#include "platform/profile.h"
+#include "flash_media/rdt_log_settings.h"
 #include "platform/text.h"
 #include "slot_engine/block_info_record.h"
 #include "slot_engine/slot_device.h"
 #include "slot_engine/station_globals.h"
+
+using namespace rdt_settings;
 
 namespace {
 
@@ -74,36 +76,35 @@ void TakePageLimit(CSlotDevice& device, RdtReadout& readout) {
         text.erase(std::remove(text.begin(), text.end(), '%'), text.end());
         gRDTBadBlockLimit.Set(text);
     }
-    device.WriteReport(
-        platform::Format("RDT Result max bad per plane = %u", readout.perPlaneLimit), true);
+    device.WriteReport(platform::Format("RDT Result max bad per plane = %u", readout.perPlaneLimit),
+                       true);
 }
 
 }  // namespace
 
 void ReportRdtLimits(CSlotDevice& device, RdtReadout& readout) {
-    const std::string param = gParamIniPath.Get();
     const std::uint32_t blocks = device.m_MaxBlockPerCE;
     std::uint32_t setting = blocks / 25;
-    if (platform::GetProfileInt(param, "Options", "Use Partial Size", 0) == 1) {
+    if (ParamInt(kOptions, kUsePartialSize, 0) == 1) {
         setting = blocks / 14;
     }
-    if (platform::GetProfileInt(param, "Device Info", "Industrial Specification", 0) == 1) {
+    if (ParamInt(kDeviceInfo, kIndustrialSpec, 0) == 1) {
         setting = blocks / 50;
     }
-    if (platform::GetProfileInt(param, "Options", "skip_BadSpec_byFW", 0) == 0) {
-        const std::uint32_t dieSize = rdtlog::DieSizeGB(device.m_CECapacityCode, device.m_DiePerFlash);
+    if (ParamInt(kOptions, kSkipBadSpecByFw, 0) == 0) {
+        const std::uint32_t dieSize =
+            rdtlog::DieSizeGB(device.m_CECapacityCode, device.m_DiePerFlash);
         device.WriteReport(platform::Format("Die Size = %u GB", dieSize), true);
         device.WriteReport(
             platform::Format("(FW)Max_badblock_perplane = %u (Setting)Max_badblock_perplane = %u",
                              setting, DieSizeTableValue(device, dieSize)),
             true);
     }
-    const std::uint32_t earlyLimit = rdtlog::EarlyBadLimit(
-        platform::GetProfileString(param, "Options", "EarlyBad_Spec", "", 19),
-        platform::GetProfileString(param, "Options", "EarlyBad_Spec_Percent", "", 4), blocks);
+    const std::uint32_t earlyLimit =
+        rdtlog::EarlyBadLimit(ParamText(kOptions, kEarlyBadSpec, 19),
+                              ParamText(kOptions, kEarlyBadSpecPercent, 4), blocks);
 
-    auto percent =
-        static_cast<std::uint32_t>(platform::GetProfileInt(param, "Options", "Scan_MaxBadPercent", 0));
+    auto percent = static_cast<std::uint32_t>(ParamInt(kOptions, kMaxBadPercent, 0));
     if (percent == 0) {
         const std::uint32_t capacity = device.GetNominalCapacity();
         percent = device.GetAutoCapacityMaxBadPercent(capacity);
@@ -186,8 +187,9 @@ void EvaluateRdtBadBlocks(CSlotDevice& device, RdtReadout& readout) {
                 }
             }
             device.WriteReport(
-                platform::Format("[total] CE_%d, CH_%d: All Bad= %u, Manufacture Bad= %u, RDT Bad= %u",
-                                 shown, ch, earlySum + rdtSum, earlySum, rdtSum),
+                platform::Format(
+                    "[total] CE_%d, CH_%d: All Bad= %u, Manufacture Bad= %u, RDT Bad= %u", shown,
+                    ch, earlySum + rdtSum, earlySum, rdtSum),
                 true);
         }
     }

@@ -23,8 +23,8 @@ std::uint32_t AtLeastOne(std::uint32_t count) {
 
 }  // namespace
 
-std::uint32_t PerPlaneBadLimit(std::uint32_t blocksPerCe, std::uint32_t percent,
-                               std::uint32_t dies, std::uint32_t planes) {
+std::uint32_t PerPlaneBadLimit(std::uint32_t blocksPerCe, std::uint32_t percent, std::uint32_t dies,
+                               std::uint32_t planes) {
     return blocksPerCe * percent / 100 / AtLeastOne(dies) / AtLeastOne(planes);
 }
 

@@ -10,8 +10,8 @@ namespace rdtlog {
 
 // ((blocksPerCe x percent) / 100) / dies / planes. A die or plane count of 0 (a system
 // information that names none) counts as one, so the limit is never divided away.
-std::uint32_t PerPlaneBadLimit(std::uint32_t blocksPerCe, std::uint32_t percent,
-                               std::uint32_t dies, std::uint32_t planes);
+std::uint32_t PerPlaneBadLimit(std::uint32_t blocksPerCe, std::uint32_t percent, std::uint32_t dies,
+                               std::uint32_t planes);
 
 // EarlyBad_Spec (a decimal count; empty or negative is 0), replaced by a share of `blocksPerCe`
 // when EarlyBad_Spec_Percent begins with "2%", "2.5%", "3%", "3.5%" or "4%".

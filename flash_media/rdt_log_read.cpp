@@ -5,13 +5,14 @@
 #include <memory>
 
 #include "flash_media/rdt_log_readout.h"
-#include "platform/profile.h"
+#include "flash_media/rdt_log_settings.h"
 #include "platform/text.h"
 #include "platform/window_ui.h"
 #include "slot_engine/slot_device.h"
-#include "slot_engine/station_globals.h"
 #include "steps/ata_text.h"
 #include "tester_link/tester_command.h"
+
+using namespace rdt_settings;
 
 namespace {
 
@@ -40,7 +41,8 @@ bool CheckRdtFirmwareState(CSlotDevice& device) {
                                "Device run on Normal Code(MP Fail), Can't get RDT Table.!!!");
     }
     if ((marks & 0x04) == 0) {
-        return device.FailStep("M_T23", "Device run on Normal Code(MP OK), Can't get RDT Table.!!!");
+        return device.FailStep("M_T23",
+                               "Device run on Normal Code(MP OK), Can't get RDT Table.!!!");
     }
     return device.FailStep("M_T49",
                            "Device run on Normal Code(MP OK), And have RDT Good Card Mark!!!");
@@ -63,8 +65,7 @@ bool ReadIdentity(CSlotDevice& device, RdtReadout& readout) {
     if (!device.m_Tester->IdentifyDevice(device.m_TesterPage)) {
         return device.FailStep("I_T06", "Issue Identify Command Fail.");
     }
-    if (platform::GetProfileInt(gParamIniPath.Get(), "Options", "Skip_RDT_Status_Check", 0) ==
-        0) {
+    if (ParamInt(kOptions, kSkipStatusCheck, 0) == 0) {
         const std::uint8_t marks = device.m_TesterPage[282];
         const bool start = (marks & kStartMark) != 0;
         const bool end = (marks & kEndMark) != 0;
@@ -137,7 +138,6 @@ bool CSlotDevice::ReadRDTLog(bool saveCsv, std::int32_t /*reserved*/,
                              bool onlyDram, bool checkStateOnly, std::uint8_t* rdtRecord,
                              BlockInfoRecord* blockInfo, bool tolerateOverSpec) {
     m_RDTResultCode = 0;
-    const std::string param = gParamIniPath.Get();
     const auto readout = std::make_unique<RdtReadout>();
     readout->saveCsv = saveCsv;
     readout->progress = progress;
@@ -146,8 +146,7 @@ bool CSlotDevice::ReadRDTLog(bool saveCsv, std::int32_t /*reserved*/,
     readout->rdtRecord = rdtRecord;
     readout->blockInfo = blockInfo;
     readout->tolerateOverSpec = tolerateOverSpec;
-    readout->dynamicCe =
-        platform::GetProfileInt(param, "Options", "AutoCapacity_DynamicCE_En", 0) != 0;
+    readout->dynamicCe = ParamInt(kOptions, kDynamicCe, 0) != 0;
     // The station program's own version, as the CSV files' first line names it.
     readout->apVersion = platform::Format("%d.%02x %s", 2, 4, "");
 
@@ -164,7 +163,7 @@ bool CSlotDevice::ReadRDTLog(bool saveCsv, std::int32_t /*reserved*/,
         !ReadRdtTemperatureLog(*this, *readout)) {
         return false;
     }
-    if (platform::GetProfileInt(param, "BardCode Setting", "GetSN_From_SelfBNLog", 0) == 1) {
+    if (ParamInt(kBarcode, kSerialFromLog, 0) == 1) {
         if (readout->serialNumber.empty()) {
             return FailStep("S_T15", "GetSN_From_SelfBNLog is empty, Check used RDT F/W version!");
         }
@@ -182,8 +181,8 @@ bool CSlotDevice::ReadRDTLog(bool saveCsv, std::int32_t /*reserved*/,
     WriteReport(
         platform::Format("[start]Total CE Number=%u,Die per CE=%u", m_CECount, m_DiePerFlash),
         true);
-    readout->stlLimit = platform::GetProfileInt(param, "Options", "STL_LaterBad_Spec", 0);
-    readout->btlLimit = platform::GetProfileInt(param, "Options", "BTL_LaterBad_Spec", 0);
+    readout->stlLimit = ParamInt(kOptions, kStlLimit, 0);
+    readout->btlLimit = ParamInt(kOptions, kBtlLimit, 0);
 
     const bool noFlashLog = onlyDram && readout->badBlockSectors == 0;
     if (m_RDTLogSectors != 0 && !noFlashLog && !ReadRdtSpecialLog(*this, *readout)) {

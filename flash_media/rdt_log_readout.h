@@ -39,7 +39,7 @@ struct RdtReadout {
     BlockInfoRecord* blockInfo = nullptr;
     bool tolerateOverSpec = false;
 
-    bool dynamicCe = false;  // [Options] AutoCapacity_DynamicCE_En
+    bool dynamicCe = false;     // [Options] AutoCapacity_DynamicCE_En
     bool notCompleted = false;  // the RDT start mark without its end mark
 
     // Texts of the CSV files' first line.
@@ -75,7 +75,8 @@ struct RdtReadout {
 bool FetchRdtLog(CSlotDevice& device, RdtLogKind kind, std::uint32_t sectors, RdtLogBuffer& log);
 
 // Creates a CSV file "<log root>\RDT\<kind>\<kind>_<serial number>_<slot>.csv" with the common
-// first line and the `columns` line as the second; A_T08 "Open <label> Save File: ..." when it cannot.
+// first line and the `columns` line as the second; A_T08 "Open <label> Save File: ..." when it
+// cannot.
 bool CreateRdtCsv(CSlotDevice& device, const RdtReadout& readout, const char* kind,
                   const char* label, const char* columns, RdtLogFile& file);
 

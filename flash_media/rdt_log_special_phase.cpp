@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "flash_media/rdt_log_readout.h"
+#include "flash_media/rdt_log_settings.h"
 #include "flash_media/rdt_log_special.h"
-#include "platform/profile.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
-#include "slot_engine/station_globals.h"
+
+using namespace rdt_settings;
 
 namespace {
 
@@ -47,9 +48,9 @@ bool Judge(CSlotDevice& device, RdtReadout& readout, const char* name,
         for (int channel = 0; channel < 4; ++channel) {
             const std::uint32_t count = counts.failures[ce][channel];
             if (static_cast<std::int64_t>(count) > limit) {
-                device.m_ErrorMessage =
-                    platform::Format("[Error] (CENo_%d,CHNo_%d)%s Later Bad Number(%u) over Spec(%d)",
-                                     ce, channel, name, count, limit);
+                device.m_ErrorMessage = platform::Format(
+                    "[Error] (CENo_%d,CHNo_%d)%s Later Bad Number(%u) over Spec(%d)", ce, channel,
+                    name, count, limit);
                 device.WriteReport(device.m_ErrorMessage, true);
                 readout.packages.Add(ce);
                 over = true;
@@ -58,14 +59,15 @@ bool Judge(CSlotDevice& device, RdtReadout& readout, const char* name,
     }
     if (over) {
         return device.FailStep(
-            "F_T36", platform::Format("RDT %s Testing failed!!! Replace above abnormal Flash.", name) +
-                         readout.packages.Closed());
+            "F_T36",
+            platform::Format("RDT %s Testing failed!!! Replace above abnormal Flash.", name) +
+                readout.packages.Closed());
     }
     if (counts.overEcc) {
-        return device.FailStep("F_T37", platform::Format("Have found Over ECC in %s log !!!", name));
+        return device.FailStep("F_T37",
+                               platform::Format("Have found Over ECC in %s log !!!", name));
     }
-    if (criteria != nullptr &&
-        platform::GetProfileInt(gParamIniPath.Get(), "Options", "SpecialTest_CheckECC", 0) != 0) {
+    if (criteria != nullptr && ParamInt(kOptions, kSpecialTestCheckEcc, 0) != 0) {
         for (const rdtlog::CriterionEntry& entry : *criteria) {
             device.WriteReport(rdtlog::CriterionLine(entry), true);
         }

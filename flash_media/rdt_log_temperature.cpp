@@ -8,8 +8,8 @@
 namespace rdtlog {
 namespace {
 
-constexpr const char* kTemperatureTexts[] = {"<-35", "-30", "-20", "-10", "0",  "10",
-                                             "20",   "30",  "40",  "50",  "60", "70",
+constexpr const char* kTemperatureTexts[] = {"<-35", "-30", "-20", "-10", "0",   "10",
+                                             "20",   "30",  "40",  "50",  "60",  "70",
                                              "80",   "90",  "100", "110", ">110"};
 
 constexpr unsigned kTimeRecord = 15;
@@ -45,10 +45,9 @@ TemperatureScan ScanTemperatureLog(const std::uint8_t* log, std::size_t size, bo
             row(threeSensors
                     ? platform::Format("%d,%d,%s,%s,%s,%u", cycle, step, sensor[0].c_str(),
                                        sensor[1].c_str(), sensor[2].c_str(), time)
-                    : platform::Format("%d,%d,%s,%s,%s,%s,%s,%s,%u", cycle, step,
-                                       sensor[0].c_str(), sensor[1].c_str(), sensor[2].c_str(),
-                                       sensor[3].c_str(), sensor[4].c_str(), sensor[5].c_str(),
-                                       time));
+                    : platform::Format("%d,%d,%s,%s,%s,%s,%s,%s,%u", cycle, step, sensor[0].c_str(),
+                                       sensor[1].c_str(), sensor[2].c_str(), sensor[3].c_str(),
+                                       sensor[4].c_str(), sensor[5].c_str(), time));
             scan.longestMs = std::max(scan.longestMs, time);
         }
     }

@@ -26,9 +26,9 @@ private:
 };
 
 struct TemperatureScan {
-    bool rows = false;             // a record other than the end record was met
-    std::uint32_t longestMs = 0;   // the largest time of the time records
-    std::size_t recordsRead = 0;   // records read before the scan stopped
+    bool rows = false;            // a record other than the end record was met
+    std::uint32_t longestMs = 0;  // the largest time of the time records
+    std::size_t recordsRead = 0;  // records read before the scan stopped
 };
 
 // Lists one row per time record (kind 15): cycle, step, the six sensor texts (three with

@@ -3,10 +3,11 @@
 #include <cstring>
 
 #include "flash_media/rdt_log_readout.h"
-#include "platform/profile.h"
+#include "flash_media/rdt_log_settings.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
-#include "slot_engine/station_globals.h"
+
+using namespace rdt_settings;
 
 namespace {
 
@@ -35,16 +36,14 @@ void TakeInfoRecord(CSlotDevice& device, RdtReadout& readout, rdtlog::RdtInfoRec
                            true);
     }
     const std::uint32_t seconds = rdtlog::Le32(&record[60]);
+    device.WriteReport("RDT total time= " + HoursMinutesSeconds("%u:%u:%u (h/m/s)", seconds), true);
     device.WriteReport(
-        "RDT total time= " + HoursMinutesSeconds("%u:%u:%u (h/m/s)", seconds), true);
-    device.WriteReport(platform::Format("TLC ECC Threshold = %d, SLC ECC Threshold = %d",
-                                        record[59], record[58]),
-                       true);
+        platform::Format("TLC ECC Threshold = %d, SLC ECC Threshold = %d", record[59], record[58]),
+        true);
     device.WriteReport(
         platform::Format("TLC RDT Loop = %d, SLC RDT Loop = %d", record[57], record[56]), true);
     device.m_RDTResultCode = record[4];
-    device.WriteReport(platform::Format("Two Pass Program Type = %d", (record[12] >> 2) & 1),
-                       true);
+    device.WriteReport(platform::Format("Two Pass Program Type = %d", (record[12] >> 2) & 1), true);
     device.WriteReport(platform::Format("RDT_MaxTemperature = %d", record[48]), true);
     device.WriteReport(platform::Format("RDT_MinTemperature = %d", record[47]), true);
     device.WriteReport(platform::Format("RDT_Temperature    = %d", record[49]), true);
@@ -60,8 +59,7 @@ bool FailOnResultCode(CSlotDevice& device, const RdtReadout& readout, std::uint8
                       const rdtlog::RdtInfoRecord& record) {
     switch (code) {
         case kResultTimeOut: {
-            const int limit =
-                platform::GetProfileInt(gParamIniPath.Get(), "RDT", "TimeOutLimit_VL", 0);
+            const int limit = ParamInt(kRdt, kTimeOutLimit, 0);
             const std::uint32_t seconds = readout.longestMs / 1000;
             return device.FailStep(
                 "I_T52",
@@ -97,12 +95,12 @@ bool ReadRdtTemperatureLog(CSlotDevice& device, RdtReadout& readout) {
     }
     device.WriteReport("Temperature_Time Log:", true);
     device.WriteReport(kColumns, true);
-    const rdtlog::TemperatureScan scan = rdtlog::ScanTemperatureLog(
-        log.bytes.get(), log.size, readout.onlyDram, readout.temperatureText,
-        [&](const std::string& row) {
-            csv.Append(row + "\r\n");
-            device.WriteReport(row, true);
-        });
+    const rdtlog::TemperatureScan scan =
+        rdtlog::ScanTemperatureLog(log.bytes.get(), log.size, readout.onlyDram,
+                                   readout.temperatureText, [&](const std::string& row) {
+                                       csv.Append(row + "\r\n");
+                                       device.WriteReport(row, true);
+                                   });
     readout.rows = scan.rows;
     readout.lastScanStop = scan.recordsRead;
     readout.longestMs = scan.longestMs;

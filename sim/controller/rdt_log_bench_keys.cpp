@@ -51,7 +51,7 @@ std::vector<std::string> Split(const std::string& text, const char* separators) 
 // A fail kind by its word ("erase", "program", ...) or its number.
 bool ParseKind(const std::string& text, std::uint8_t& kind) {
     static const std::map<std::string, std::uint8_t> kWords = {
-        {"pass", kRdtPass},         {"factory", kRdtFactoryBad}, {"erase", kRdtEraseFail},
+        {"pass", kRdtPass},           {"factory", kRdtFactoryBad}, {"erase", kRdtEraseFail},
         {"program", kRdtProgramFail}, {"read", kRdtReadFail},      {"ecc", kRdtEccOver},
         {"compare", kRdtCompareFail}, {"ff", kRdtAllFF},           {"timeout", kRdtTimeOut},
     };

@@ -20,7 +20,8 @@ void ReadLog(Controller& drive, const AtaRequest& request, AtaOutcome& outcome, 
         return;
     }
     const std::vector<std::uint8_t> bytes = BuildRdtLog(drive, log);
-    const std::size_t start = (std::size_t{request.lba[1]} | std::size_t{request.lba[2]} << 8) * 512;
+    const std::size_t start =
+        (std::size_t{request.lba[1]} | std::size_t{request.lba[2]} << 8) * 512;
     if (start < bytes.size()) {
         const std::size_t count = std::min<std::size_t>(request.length, bytes.size() - start);
         std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(start), count, request.data);

@@ -105,8 +105,7 @@ Bytes TemperatureLog(const Controller& drive) {
                 TemperatureCode(StepTemperature(rdt, cycle * rdt.stepsPerCycle + step));
             for (std::uint32_t sensor = 1; sensor <= std::min<std::uint32_t>(rdt.sensors, 6);
                  ++sensor) {
-                const std::uint8_t reading[8] = {c, 0, static_cast<std::uint8_t>(s | sensor),
-                                                 code};
+                const std::uint8_t reading[8] = {c, 0, static_cast<std::uint8_t>(s | sensor), code};
                 Append(log, reading, 8);
             }
             elapsedMs += rdt.stepMs;
@@ -156,7 +155,7 @@ Bytes SpecialLog(const Controller& drive) {
         PutLe16(record + 18, entry.cycle);
         Append(log, record, sizeof record);
     }
-    const std::uint8_t end[32] = {0xEE, 0xEE, 0xEE, 0xEE, 0, 0, 0, 0,
+    const std::uint8_t end[32] = {0xEE, 0xEE, 0xEE, 0xEE, 0,    0,    0,    0,
                                   0xEE, 0xEE, 0xEE, 0xEE, 0x11, 0x11, 0x11, 0x11};
     Append(log, end, sizeof end);
     PadTo(log, kUnitBytes);
@@ -283,8 +282,8 @@ void PutRdtSystemInfo(const Controller& drive, std::uint8_t* sector) {
     const auto length = [&](RdtLog log) {
         return static_cast<std::uint32_t>(BuildRdtLog(drive, log).size());
     };
-    PutLe32(sector + 40, static_cast<std::uint32_t>(LogPageBytes(drive.config.geometry) /
-                                                    kSectorBytes));
+    PutLe32(sector + 40,
+            static_cast<std::uint32_t>(LogPageBytes(drive.config.geometry) / kSectorBytes));
     PutLe32(sector + 316, length(RdtLog::BadBlock) / kUnitBytes);
     PutLe32(sector + 320, length(RdtLog::Temperature) / 8);
     PutLe32(sector + 324, length(RdtLog::Sdr) / 8);

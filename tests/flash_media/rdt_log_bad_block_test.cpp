@@ -64,13 +64,36 @@ ScanResult Scan(const Bytes& log, std::uint64_t pageBytes = 16384, std::uint32_t
 TEST(RdtBadBlockLog, RowsOfEachKind) {
     Bytes log;
     Add(log, BadBlock({.kind = 15, .ce = 1, .channel = 0, .totalLoops = 10, .runLoop = 4}));
-    Add(log, BadBlock({.kind = 1, .ce = 2, .channel = 1, .totalLoops = 10, .block = 0x1A,
-                       .page = 3, .runLoop = 1, .runCycle = 2, .stamp = 0x123456, .plane = 1}));
-    Add(log, BadBlock({.kind = 3, .ce = 3, .channel = 1, .totalLoops = 10, .block = 0x105,
-                       .page = 12, .runLoop = 2, .runCycle = 5, .stepStage = 0x32,
-                       .overBits = 0, .stamp = 99, .slc = 1, .plane = 0}));
-    Add(log, BadBlock({.kind = 5, .ce = 0, .channel = 2, .block = 0x20, .stepStage = 0x53,
-                       .overBits = 72, .plane = 0}));
+    Add(log, BadBlock({.kind = 1,
+                       .ce = 2,
+                       .channel = 1,
+                       .totalLoops = 10,
+                       .block = 0x1A,
+                       .page = 3,
+                       .runLoop = 1,
+                       .runCycle = 2,
+                       .stamp = 0x123456,
+                       .plane = 1}));
+    Add(log, BadBlock({.kind = 3,
+                       .ce = 3,
+                       .channel = 1,
+                       .totalLoops = 10,
+                       .block = 0x105,
+                       .page = 12,
+                       .runLoop = 2,
+                       .runCycle = 5,
+                       .stepStage = 0x32,
+                       .overBits = 0,
+                       .stamp = 99,
+                       .slc = 1,
+                       .plane = 0}));
+    Add(log, BadBlock({.kind = 5,
+                       .ce = 0,
+                       .channel = 2,
+                       .block = 0x20,
+                       .stepStage = 0x53,
+                       .overBits = 72,
+                       .plane = 0}));
     Add(log, BadBlock({.kind = 0x42, .stepStage = 0x07}));
     Add(log, BadBlock({.kind = 8, .stepStage = 0x10}));
     const auto result = Scan(log);
@@ -94,7 +117,7 @@ TEST(RdtBadBlockLog, CountsByKindModeAndPlane) {
     Add(log, BadBlock({.kind = 1, .ce = 1, .block = 0x10, .slc = 1, .plane = 1}));
     Add(log, BadBlock({.kind = 2, .ce = 1, .block = 0x11, .plane = 1}));
     Add(log, BadBlock({.kind = 8, .ce = 1, .block = 0x11, .plane = 1}));
-    Add(log, BadBlock({.kind = 9, .ce = 1, .block = 0x12, .plane = 1}));          // not a later kind
+    Add(log, BadBlock({.kind = 9, .ce = 1, .block = 0x12, .plane = 1}));  // not a later kind
     Add(log, BadBlock({.kind = 4, .ce = 1, .block = 0xFFFF, .slc = 1, .plane = 1}));  // no block
     Add(log, BadBlock({.kind = 2, .ce = 31, .channel = 3, .block = 4, .plane = 3}));
     const auto result = Scan(log);
@@ -191,7 +214,7 @@ TEST(RdtBadBlockLog, FillerAndEndMarksInsideTheEccBitSection) {
     for (std::uint8_t i = 0; i < 7; ++i) {
         Add(log, {i, 10, i, 0});  // fills the first group
     }
-    Add(log, kFiller);  // a filler group: its entries are passed over
+    Add(log, kFiller);   // a filler group: its entries are passed over
     Add(log, kEndMark);  // and an end mark leads to the section on the next page
     log.resize(1024, 0);
     Add(log, {0xCC, 0x33, 0xCC, 0x33});
@@ -213,8 +236,7 @@ TEST(RdtBadBlockLog, LoopMarksOfAnUnfinishedRun) {
     Add(log, BadBlock({.kind = 15, .ce = 40, .channel = 7, .totalLoops = 10, .runLoop = 4}));
     Rows lines;
     rdtlog::ScanLoopMarks(log.data(), log.size(), 10, lines.Sink());
-    EXPECT_EQ(lines.lines,
-              (std::vector<std::string>{"Loop Mark,0,0,10,3", "Loop Mark,40,7,10,4"}));
+    EXPECT_EQ(lines.lines, (std::vector<std::string>{"Loop Mark,0,0,10,3", "Loop Mark,40,7,10,4"}));
 }
 
 }  // namespace

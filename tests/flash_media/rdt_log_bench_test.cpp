@@ -78,12 +78,24 @@ TEST_F(RdtBenchFile, KeysDescribeTheRun) {
 
 TEST_F(RdtBenchFile, BadValuesAreRefused) {
     const char* const entries[] = {
-        "RdtMarks=middle",       "RdtResult=0x100",         "RdtLoops=256",
-        "RdtStepsPerCycle=17",   "RdtTemperatures=",        "RdtTemperatures=20 warm",
-        "RdtSensors=0",          "RdtSensors=7",            "RdtLaterBad=32:1:erase",
-        "RdtLaterBad=1:1",       "RdtLaterBad=1:1:erase:tlc", "RdtLaterBad=1:65536:erase",
-        "RdtLaterBad=1:1:melt",  "RdtEccBits=1:2:256",      "RdtSpecial=stl:0:1:pass",
-        "RdtSpecial=tlcstl:0:1", "RdtSdr=pass maybe",       "RdtStepMs=-1",
+        "RdtMarks=middle",
+        "RdtResult=0x100",
+        "RdtLoops=256",
+        "RdtStepsPerCycle=17",
+        "RdtTemperatures=",
+        "RdtTemperatures=20 warm",
+        "RdtSensors=0",
+        "RdtSensors=7",
+        "RdtLaterBad=32:1:erase",
+        "RdtLaterBad=1:1",
+        "RdtLaterBad=1:1:erase:tlc",
+        "RdtLaterBad=1:65536:erase",
+        "RdtLaterBad=1:1:melt",
+        "RdtEccBits=1:2:256",
+        "RdtSpecial=stl:0:1:pass",
+        "RdtSpecial=tlcstl:0:1",
+        "RdtSdr=pass maybe",
+        "RdtStepMs=-1",
     };
     for (const char* entry : entries) {
         std::string error;
@@ -122,8 +134,8 @@ TEST_F(RdtSampleBench, EachDriveMeetsItsVerdict) {
     ASSERT_NE(m_Bench, nullptr) << error;
     m_Mode = std::make_unique<sim_test::ModeScope>(*m_Bench);
     const std::string logRoot = MakeLogRoot();
-    const char* const expected[] = {"", "F_T36", "F_T37", "F_T31", "D_T07", "I_T52", "M_T24",
-                                    "M_T18"};
+    const char* const expected[] = {"",      "F_T36", "F_T37", "F_T31",
+                                    "D_T07", "I_T52", "M_T24", "M_T18"};
     for (int slotNo = 1; slotNo <= 8; ++slotNo) {
         SCOPED_TRACE("slot " + std::to_string(slotNo));
         CSlotDevice device(sim_test::DriveNumber(*m_Bench, slotNo), 1, slotNo, logRoot, nullptr,
@@ -134,8 +146,8 @@ TEST_F(RdtSampleBench, EachDriveMeetsItsVerdict) {
         platform::HeadlessProgressBar progress;
         std::uint8_t record[64] = {};
         BlockInfoRecord blockInfo{};
-        const bool passed = device.ReadRDTLog(true, 1, &progress, 70, false, false, record,
-                                              &blockInfo, false);
+        const bool passed =
+            device.ReadRDTLog(true, 1, &progress, 70, false, false, record, &blockInfo, false);
         const std::string code = expected[slotNo - 1];
         EXPECT_EQ(passed, code.empty()) << device.m_ErrorCode << " " << device.m_ErrorMessage;
         if (!code.empty()) {

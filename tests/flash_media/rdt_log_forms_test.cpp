@@ -76,8 +76,10 @@ TEST_F(RdtForms, UnfinishedRunShowsItsLoopMarksAndFails) {
     });
     EXPECT_FALSE(Read());
     const std::vector<std::string> expected = {
-        "   Loop Mark,CE,Channel,Total_loop,Loop ", "   Loop Mark,0,0,3,1 ",
-        "   Loop Mark,0,0,3,2 ",                    "   Loop Mark,0,0,3,3 ",
+        "   Loop Mark,CE,Channel,Total_loop,Loop ",
+        "   Loop Mark,0,0,3,1 ",
+        "   Loop Mark,0,0,3,2 ",
+        "   Loop Mark,0,0,3,3 ",
         "[ Fail ]  Error Message : RDT Testing not completed !!! ",
     };
     EXPECT_EQ(LinesFrom(expected[0], expected.size()), expected);
@@ -110,8 +112,7 @@ TEST_F(RdtForms, ResultPageLimitIsTakenOnce) {
         {"3%",
          {"   RDT Result Bad Block limit = 3% ", "   RDT Result max bad per plane = 15 "},
          "3"},
-        {"1", {"   RDT Result Bad Block limit = 1 ", "   RDT Result max bad per plane = 1 "},
-         "1"},
+        {"1", {"   RDT Result Bad Block limit = 1 ", "   RDT Result max bad per plane = 1 "}, "1"},
         {"0", {}, "0"},
         {"", {}, ""},
     };

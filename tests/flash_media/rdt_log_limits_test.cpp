@@ -9,13 +9,10 @@ TEST(RdtLogLimits, PerPlaneLimit) {
         std::uint32_t blocks, percent, dies, planes, limit;
     };
     const Case cases[] = {
-        {2000, 4, 2, 2, 20},
-        {2000, 3, 2, 2, 15},
-        {1024, 4, 1, 2, 20},
-        {2000, 0, 2, 2, 0},
-        {2000, 4, 0, 2, 40},  // no die count: one die
-        {2000, 4, 2, 0, 40},  // no plane count: one plane
-        {0x80000000u, 4, 1, 1, 0},  // the product wraps in 32 bits
+        {2000, 4, 2, 2, 20},       {2000, 3, 2, 2, 15}, {1024, 4, 1, 2, 20},
+        {2000, 0, 2, 2, 0},        {2000, 4, 0, 2, 40},  // no die count: one die
+        {2000, 4, 2, 0, 40},                             // no plane count: one plane
+        {0x80000000u, 4, 1, 1, 0},                       // the product wraps in 32 bits
     };
     for (const Case& c : cases) {
         EXPECT_EQ(rdtlog::PerPlaneBadLimit(c.blocks, c.percent, c.dies, c.planes), c.limit)
@@ -30,10 +27,10 @@ TEST(RdtLogLimits, EarlyBadLimit) {
         std::uint32_t limit;
     };
     const Case cases[] = {
-        {"", "", 0},         {"100", "", 100},     {"100", "2.5%", 50}, {"", "2%", 40},
-        {"", "2%x", 40},     {"", "3.5%", 70},     {"", "3%", 60},      {"", "4%", 80},
-        {"100", "5%", 100},  {"-5", "", 0},        {"12abc", "", 12},   {"", "2.5", 0},
-        {"", "2.5x", 0},     {"7", "2.7%", 7},
+        {"", "", 0},        {"100", "", 100}, {"100", "2.5%", 50}, {"", "2%", 40},
+        {"", "2%x", 40},    {"", "3.5%", 70}, {"", "3%", 60},      {"", "4%", 80},
+        {"100", "5%", 100}, {"-5", "", 0},    {"12abc", "", 12},   {"", "2.5", 0},
+        {"", "2.5x", 0},    {"7", "2.7%", 7},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(rdtlog::EarlyBadLimit(c.spec, c.percent, 2000), c.limit)

@@ -108,8 +108,8 @@ TEST_P(RdtReadout, PassingDriveListsEveryLogAndPasses) {
               "Serial Number: OXB0000000001   F/W Version:    SSD Capacity: 16 GB   AP Version: "
               "2.04    Flash Number: 4   FlashID: \r\n"
               "Cycle,Step,Temp1,Temp2,Temp3,Temp4,Temp5,Temp6,Time(ms)\r\n"
-                  "0,0,30,30,30,,,,3600000\r\n"
-                  "0,1,40,40,40,,,,7200000\r\n");
+              "0,0,30,30,30,,,,3600000\r\n"
+              "0,1,40,40,40,,,,7200000\r\n");
     EXPECT_EQ(Csv("BadBlock"),
               std::string(kCsvFirstLine) +
                   "Fail Type,CE,Channel,Plane,Physical block address,page number,Total Loop,"

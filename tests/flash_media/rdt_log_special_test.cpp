@@ -60,16 +60,36 @@ ScanResult Scan(const Bytes& log, SpecialTable table) {
 
 TEST(RdtSpecialLog, RowsOfEachTable) {
     Bytes log;
-    Add(log, Special({.kind = 2, .ce = 1, .channel = 0, .plane = 1, .block = 0x123, .page = 7,
-                      .temperature = 0xF6, .retry = 3, .rawBits = 40, .table = kTlcStl,
-                      .programUs = 2345, .cycle = 150}));
-    Add(log, Special({.kind = 4, .ce = 1, .channel = 0, .block = 9, .rawBits = 0xFFFF,
-                      .table = kSlcStl, .cycle = 3}));
+    Add(log, Special({.kind = 2,
+                      .ce = 1,
+                      .channel = 0,
+                      .plane = 1,
+                      .block = 0x123,
+                      .page = 7,
+                      .temperature = 0xF6,
+                      .retry = 3,
+                      .rawBits = 40,
+                      .table = kTlcStl,
+                      .programUs = 2345,
+                      .cycle = 150}));
+    Add(log, Special({.kind = 4,
+                      .ce = 1,
+                      .channel = 0,
+                      .block = 9,
+                      .rawBits = 0xFFFF,
+                      .table = kSlcStl,
+                      .cycle = 3}));
     Add(log, Special({.kind = 11, .ce = 2, .channel = 1, .block = 0x00012345, .table = kSlcStl}));
-    Add(log, Special({.kind = 0, .ce = 3, .channel = 1, .plane = 1, .block = 77, .temperature = 85,
-                      .rawBits = 12, .table = kBtl}));
-    Add(log, Special({.kind = 5, .ce = 3, .channel = 2, .block = 78, .slcBaking = 1,
+    Add(log, Special({.kind = 0,
+                      .ce = 3,
+                      .channel = 1,
+                      .plane = 1,
+                      .block = 77,
+                      .temperature = 85,
+                      .rawBits = 12,
                       .table = kBtl}));
+    Add(log,
+        Special({.kind = 5, .ce = 3, .channel = 2, .block = 78, .slcBaking = 1, .table = kBtl}));
     Add(log, Special({.kind = 99, .ce = 4, .table = kTlcStl}));
 
     EXPECT_EQ(Scan(log, SpecialTable::kTlcStl).rows,
@@ -124,12 +144,18 @@ TEST(RdtSpecialLog, TlcCriterionByProgramEraseCycle) {
         bool listed;
     };
     const Case cases[] = {
-        {150, 26, true}, {150, 25, false}, {0, 23, true}, {99, 22, false},
+        {150, 26, true}, {150, 25, false},   {0, 23, true},   {99, 22, false},
         {999, 37, true}, {1000, 200, false}, {650, 33, true}, {650, 32, false},
     };
     for (const Case& c : cases) {
-        const Bytes log = Special({.kind = 0, .ce = 2, .channel = 1, .plane = 1, .block = 300,
-                                   .rawBits = c.bits, .table = kTlcStl, .cycle = c.cycle});
+        const Bytes log = Special({.kind = 0,
+                                   .ce = 2,
+                                   .channel = 1,
+                                   .plane = 1,
+                                   .block = 300,
+                                   .rawBits = c.bits,
+                                   .table = kTlcStl,
+                                   .cycle = c.cycle});
         const auto result = Scan(log, SpecialTable::kTlcStl);
         ASSERT_EQ(result.criteria.size(), c.listed ? 1u : 0u) << c.cycle << "/" << int(c.bits);
         if (c.listed) {

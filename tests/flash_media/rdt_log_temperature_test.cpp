@@ -44,9 +44,9 @@ TEST(RdtTemperatureLog, RowsCarryTheSensorsLastReadingsAndTheTime) {
     EXPECT_TRUE(scan.rows);
     EXPECT_EQ(scan.longestMs, 5000u);
     EXPECT_EQ(scan.recordsRead, 9u);
-    EXPECT_EQ(rows.lines, (std::vector<std::string>{"1,2,40,<-35,,,,>110,1000",
-                                                   "2,3,50,<-35,50,,,>110,5000",
-                                                   "1,2,50,<-35,50,,,>110,3000"}));
+    EXPECT_EQ(rows.lines,
+              (std::vector<std::string>{"1,2,40,<-35,,,,>110,1000", "2,3,50,<-35,50,,,>110,5000",
+                                        "1,2,50,<-35,50,,,>110,3000"}));
 }
 
 TEST(RdtTemperatureLog, OnlyDramRowsShowThreeSensors) {
