@@ -30,19 +30,10 @@ const char* StageText(unsigned stage) {
 }
 
 std::string KindText(std::uint8_t kind) {
+    if (const char* shared = SharedFailKindText(kind)) {
+        return shared;
+    }
     switch (kind) {
-        case 1:
-            return "Factory bad block";
-        case 2:
-            return "Erase fail";
-        case 3:
-            return "Program fail";
-        case 4:
-            return "Read uncorrectable fail";
-        case 5:
-            return "Read correctable bit over threshold";
-        case 6:
-            return "Read data compare fail";
         case 7:
             return "Read data compare fail(data all 0xff)";
         case 8:

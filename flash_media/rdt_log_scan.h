@@ -34,6 +34,21 @@ bool HasMark(const std::uint8_t* at, const std::uint8_t (&mark)[N]) {
 // The temperature/time log's end record (also the bad-block log's end mark).
 inline constexpr std::uint8_t kAA55EndMark[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
 
+// The fail kinds 1-6, which read the same in the bad-block log and the special log; null for
+// the other kinds, which each log names its own way.
+inline const char* SharedFailKindText(std::uint8_t kind) {
+    static constexpr const char* kTexts[] = {
+        nullptr,
+        "Factory bad block",
+        "Erase fail",
+        "Program fail",
+        "Read uncorrectable fail",
+        "Read correctable bit over threshold",
+        "Read data compare fail",
+    };
+    return kind < sizeof kTexts / sizeof kTexts[0] ? kTexts[kind] : nullptr;
+}
+
 // Takes one row of a log listing: the text of the report line and of the CSV row alike.
 using RowSink = std::function<void(const std::string& row)>;
 

@@ -23,21 +23,12 @@ constexpr CriterionRow kTlcCriterion[] = {{100, 22}, {200, 25}, {300, 27}, {400,
                                           {600, 31}, {700, 32}, {800, 34}, {900, 35}, {1000, 36}};
 
 const char* KindText(std::uint8_t kind) {
+    if (const char* shared = SharedFailKindText(kind)) {
+        return shared;
+    }
     switch (kind) {
         case 0:
             return "PASS";
-        case 1:
-            return "Factory bad block";
-        case 2:
-            return "Erase fail";
-        case 3:
-            return "Program fail";
-        case 4:
-            return "Read uncorrectable fail";
-        case 5:
-            return "Read correctable bit over threshold";
-        case 6:
-            return "Read data compare fail";
         case 7:
             return "Read data is 0xFF";
         case 8:
