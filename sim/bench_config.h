@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "sim/controller/sdll_model.h"
+#include "sim/controller/rdt_log_config.h"
 #include "sim/fault_rule.h"
 
 namespace sim {
@@ -98,6 +99,8 @@ struct DriveConfig {
     std::uint8_t ctlVersion = 2;
     // The flash interface's timing windows (sim/controller/sdll_model.h).
     SdllWindowModel sdll;
+    // What its built-in reliability test left: the RDT logs (sim/controller/rdt_logs.h).
+    RdtLogConfig rdt;
 };
 
 struct TesterConfig {

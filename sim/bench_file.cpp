@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "sim/bench.h"
 #include "sim/topology/bench_topology.h"
+#include "sim/controller/rdt_log_bench_keys.h"
 
 namespace sim {
 namespace {
@@ -300,6 +301,7 @@ Setters SlotSetters(SlotConfig& slot, std::string& why, bool& faultSeen) {
         slot.stuckCardState = state;
         return true;
     };
+    AddRdtLogBenchKeys(s, d.rdt);
     s["fault"] = [&slot, &why, &faultSeen](const std::string& v) {
         faultSeen = true;
         auto rule = FaultRule::Parse(v, &why);

@@ -231,6 +231,17 @@ public:
     bool Access4ByteReg(std::uint32_t mode, std::uint32_t address, std::uint32_t value,
                         std::uint32_t width);
 
+    // ---- RDT log read-out (flash_media/rdt_log_read.cpp) ----
+    // Step letter T. Reads the logs of the drive's built-in reliability test, lists them in the
+    // report (and with `saveCsv` the CSV files under the log root), judges them and returns true
+    // for a passed drive; on false the last failure is in m_ErrorCode / m_ErrorMessage and every
+    // failure has its failure block. `checkStateOnly` only confirms that the RDT firmware runs.
+    // `progress` (may be null) advances twice by `progressSpan` / 2; `rdtRecord` (64 bytes) and
+    // `blockInfo` may be null; with `tolerateOverSpec` planes over their limit are only listed.
+    bool ReadRDTLog(bool saveCsv, std::int32_t reserved, platform::ProgressBar* progress,
+                    std::int32_t progressSpan, bool onlyDram, bool checkStateOnly,
+                    std::uint8_t* rdtRecord, BlockInfoRecord* blockInfo, bool tolerateOverSpec);
+
 private:
     // Shared parts of the power operations (slot_engine/power_control.cpp).
     bool WaitAfterReset(double timeoutSec, std::uint8_t report, const char* failCode,

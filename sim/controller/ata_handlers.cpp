@@ -36,6 +36,7 @@ const AtaHandlerTable& AtaHandlers() {
         RegisterEFuseHandlers(built);
         RegisterMaxAddressHandlers(built);
         RegisterSdllScanHandlers(built);
+        RegisterRdtLogHandlers(built);
         return built;
     }();
     return table;

@@ -63,5 +63,6 @@ void RegisterInfoBlockHandlers(AtaHandlerTable& table);
 void RegisterEFuseHandlers(AtaHandlerTable& table);
 void RegisterMaxAddressHandlers(AtaHandlerTable& table);
 void RegisterSdllScanHandlers(AtaHandlerTable& table);
+void RegisterRdtLogHandlers(AtaHandlerTable& table);  // controller/rdt_log_commands.cpp
 
 }  // namespace sim

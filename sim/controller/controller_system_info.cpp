@@ -2,6 +2,7 @@
 // flash geometry.
 #include "sim/controller/ata_handlers.h"
 #include "sim/controller/controller.h"
+#include "sim/controller/rdt_logs.h"
 
 namespace sim {
 namespace {
@@ -58,6 +59,7 @@ void BuildSystemInfo(const Controller& drive, std::uint8_t* sector) {
     const std::uint64_t mask = drive.CePositionMask();
     PutLe32(sector + 328, static_cast<std::uint32_t>(mask));
     PutLe32(sector + 332, static_cast<std::uint32_t>(mask >> 32));
+    PutRdtSystemInfo(drive, sector);
     for (const auto& [offset, value] : drive.config.sysInfoBytes) {
         if (offset < 512) {
             sector[offset] = value;
