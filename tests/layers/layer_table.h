@@ -47,6 +47,7 @@ inline const std::vector<LayerFolder>& LayerTable() {
         // Programs built beside the station.
         {"tools", {"file_formats"}},
         {"util_lib", {}},
+        {"fuzz", {"flash_media"}},
         {"benchmarks", {"sim", "tester_link", "util_lib"}},
         // Tests: each folder what its test program links, and the shared test helpers.
         {"tests/support", {"sim", "station_flows"}, true},
@@ -58,7 +59,7 @@ inline const std::vector<LayerFolder>& LayerTable() {
         {"tests/tester_link", {"tester_link", "sim", "tests/support"}},
         {"tests/slot_engine", {"slot_engine", "sim", "tests/support"}},
         {"tests/steps", {"steps", "sim", "tests/support"}},
-        {"tests/flash_media", {"flash_media", "sim", "tests/support"}},
+        {"tests/flash_media", {"flash_media", "fuzz", "sim", "tests/support"}},
         {"tests/station_flows", {"station_flows", "sim", "tests/support"}},
         {"tests/util_lib", {"util_lib"}},
         {"tests/ui", {"ui", "tests/support"}},
