@@ -35,6 +35,8 @@ const AtaHandlerTable& AtaHandlers() {
         RegisterInfoBlockHandlers(built);
         RegisterEFuseHandlers(built);
         RegisterMaxAddressHandlers(built);
+        RegisterFlashMediaHandlers(built);
+        RegisterBadBlockTableHandlers(built);
         return built;
     }();
     return table;

@@ -62,5 +62,7 @@ void RegisterSystemInfoHandlers(AtaHandlerTable& table);
 void RegisterInfoBlockHandlers(AtaHandlerTable& table);
 void RegisterEFuseHandlers(AtaHandlerTable& table);
 void RegisterMaxAddressHandlers(AtaHandlerTable& table);
+void RegisterFlashMediaHandlers(AtaHandlerTable& table);
+void RegisterBadBlockTableHandlers(AtaHandlerTable& table);
 
 }  // namespace sim

@@ -240,6 +240,7 @@ Setters SlotSetters(SlotConfig& slot, std::string& fault, bool& faultSeen) {
     s["flashname"] = Text(d.flashName);
     s["selfburninname"] = Text(d.selfBurnInName);
     s["poweronbusyms"] = Number(d.powerOnBusyMs);
+    s["erasebusyms"] = Number(d.eraseBusyMs);
     s["factorybadblocks"] = [&d](const std::string& v) {
         return ParseBadBlocks(v, d.factoryBadBlocks);
     };

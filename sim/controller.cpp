@@ -37,6 +37,7 @@ void Controller::PowerOff() {
     iccm.Clear();
     pramLoad = {};
     ddr.Clear();
+    media.PowerOff();
     m_LastOutcome = {};
 }
 

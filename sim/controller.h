@@ -14,6 +14,7 @@
 
 #include "sim/ata_request.h"
 #include "sim/bench_config.h"
+#include "sim/controller/flash_media_state.h"
 #include "sim/nand_model.h"
 #include "sim/sparse_store.h"
 #include "tester_link/unlock_key.h"
@@ -104,6 +105,9 @@ public:
     // (controller_info_block.cpp); both live in flash and survive power cycles.
     SparseStore infoBlock;
     std::array<std::uint8_t, 64> rdtInfoRecord{};
+    // The bad-block table, the CE map and the erase and table commands
+    // (sim/controller/controller_flash_media.cpp, controller_bad_block_table.cpp).
+    FlashMediaState media;
 
 private:
     bool m_Powered = false;
