@@ -1,6 +1,7 @@
 #include "sim/nand/bad_block_table.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -54,8 +55,11 @@ void BadBlockTable::Build(const NandModel& nand, std::uint16_t ceMap) {
     m_Rows = g.blocksPerCe / (dies * planes);
 
     const std::uint64_t entries = static_cast<std::uint64_t>(m_Rows) * dies * g.ceCount * planes;
-    const std::uint64_t checksumBytes =
-        static_cast<std::uint64_t>(g.ceCount) * g.blocksPerCe * g.ceCount * StationPlanes(g.planes);
+    // The station's checksum length: its block count (all blocks), its CE count (the CEs of the
+    // map it set, else all) and its planes.
+    const std::uint64_t stationCEs = ceMap != 0 ? std::popcount(ceMap) : g.ceCount;
+    const std::uint64_t checksumBytes = static_cast<std::uint64_t>(g.ceCount) * g.blocksPerCe *
+                                        stationCEs * StationPlanes(g.planes);
     const std::uint64_t sectors = std::min<std::uint64_t>(
         (std::max(entries, checksumBytes) + kSector - 1) / kSector, kMaxSectors);
     m_Data.assign(sectors * kSector, 0xFF);

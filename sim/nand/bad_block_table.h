@@ -7,8 +7,9 @@
 // die slots of a row, the planes of a block next to each other, and rows of blocks. The block
 // address of die t, row r, plane p is (rows x t + r) x planes + p, which is the NAND model's
 // block number. The table is as long as the station's checksum covers (the system information's
-// block count x CEs x planes, see sim/controller_system_info.cpp), with 0x00 up to that length
-// (good blocks and unused room) and 0xFF after it.
+// block count x the CEs of the CE map x planes, see sim/controller_system_info.cpp), with 0x00
+// up to that length (good blocks and unused room) and 0xFF after it, as the station builds a
+// table it writes back.
 #pragma once
 
 #include <array>
