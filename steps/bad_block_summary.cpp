@@ -52,6 +52,7 @@ SummaryCounts FromCountTable(const std::uint8_t* table) {
             later += Le32(group);
             erase += Le32(group + 4);
             programFail += Le32(group + 8);
+            program += Le32(group + 8);
             read += Le32(group + 12);
         }
         counts.early[ce] = static_cast<std::uint16_t>(early);

@@ -95,7 +95,7 @@ void BadBlockTable::Build(const NandModel& nand, std::uint16_t ceMap) {
     m_Built = true;
 }
 
-void BadBlockTable::Load(const std::array<std::uint8_t, kParameterBytes>& parameter,
+void BadBlockTable::Load(std::array<std::uint8_t, kParameterBytes> parameter,
                          std::vector<std::uint8_t> data) {
     Clear();
     m_Parameter = parameter;

@@ -36,8 +36,7 @@ public:
     void Build(const NandModel& nand, std::uint16_t ceMap);
     // A table as a test wants it: the parameter page and the data as given (the page's size
     // field need not match the data: reads past the data are refused).
-    void Load(const std::array<std::uint8_t, kParameterBytes>& parameter,
-              std::vector<std::uint8_t> data);
+    void Load(std::array<std::uint8_t, kParameterBytes> parameter, std::vector<std::uint8_t> data);
 
     const std::array<std::uint8_t, kParameterBytes>& ParameterPage() const { return m_Parameter; }
     const std::vector<std::uint8_t>& Data() const { return m_Data; }
