@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
+#include "steps/ap_key_tries.h"
 #include "steps/step_code.h"
 #include "tester_link/tester_command.h"
 
@@ -40,14 +41,7 @@ bool CSlotDevice::DoEraseAllBlock(std::uint8_t type, bool skipJumpToBoot,
     const std::uint32_t stepStart = platform::ProcessClockMs();
     EraseWait wait(*this, type, EraseTiming::For(*this, progressSpan), progress, progressSpan);
 
-    bool unlocked = false;
-    for (int tryNo = 0; tryNo < kTries && !unlocked; ++tryNo) {
-        unlocked = DoSetAPKey(1, 300);
-        if (!unlocked) {
-            platform::SleepMs(300);
-        }
-    }
-    if (!unlocked) {
+    if (!SetAPKeyTries(*this, kTries, 300)) {
         return FailStep(WithStepLetter(m_ErrorCode, 'E'),
                         "Issue AP_Key Command Failed, before EraseAllBlock Command.");
     }

@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "platform/window_ui.h"
 #include "slot_engine/slot_device.h"
+#include "steps/ap_key_tries.h"
 #include "steps/step_code.h"
 #include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
@@ -67,14 +68,7 @@ bool CSlotDevice::GetCardInfomation(bool powerCycleFirst, std::uint8_t devSlp,
             DoCardPower(0, 0, 0, devSlp);
             return FailStep("M_A31", "Device run on Self Burnin Code", false);
         }
-        bool unlocked = false;
-        for (int tryNo = 0; tryNo < kAPKeyTries && !unlocked; ++tryNo) {
-            unlocked = DoSetAPKey(1, 300);
-            if (!unlocked) {
-                platform::SleepMs(200);
-            }
-        }
-        if (!unlocked) {
+        if (!SetAPKeyTries(*this, kAPKeyTries, 200)) {
             return Refuse("Issue AP-Key 30 times failed !!!\r\nSSD NOT ready !!!");
         }
     }

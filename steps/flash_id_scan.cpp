@@ -25,14 +25,9 @@ bool CSlotDevice::DoScanAllFlashID(std::uint8_t* table512) {
 }
 
 bool CSlotDevice::ReadFlashUniqueIDs() {
-    if (!DoSetAPKey(1, 300)) {
+    if (!DoScanAllFlashID(m_FlashIdTable)) {
         return false;
     }
-    std::memset(m_TesterPage, 0, kTableBytes);
-    if (!m_Tester->ScanAllFlashID(m_TesterPage)) {
-        return false;
-    }
-    std::memcpy(m_FlashIdTable, m_TesterPage, kTableBytes);
     bool allRead = true;
     for (int position = 0; position < kCePositions; ++position) {
         const std::uint8_t* entry = m_FlashIdTable + 8 * position;

@@ -21,15 +21,7 @@ using bbt_test::RecordSpec;
 
 // Two CEs, one die, two planes, two rows: entry (CE s, row r, plane p) at (2r + s) x 2 + p.
 RecordSpec SmallSpec() {
-    RecordSpec spec;
-    spec.rows = 2;
-    spec.modulus = 2;
-    spec.ceSlots = 2;
-    spec.dieSlots = 1;
-    spec.planes = 2;
-    spec.stride = 2;
-    spec.ceCodes = {0, 1};
-    return spec;
+    return bbt_test::Layout(2, 2, 1, 2);
 }
 
 std::size_t SmallIndex(int ce, int row, int plane) {
@@ -200,13 +192,7 @@ TEST_F(BbtDecode, ScanAddressListsBySelection) {
 }
 
 TEST_F(BbtDecode, MarksTheAddressesOfABbtTextLine) {
-    RecordSpec spec;
-    spec.rows = 256;
-    spec.modulus = 1;
-    spec.ceSlots = 1;
-    spec.planes = 1;
-    spec.stride = 256;
-    spec.ceCodes = {0};
+    const RecordSpec spec = bbt_test::Layout(256, 1, 1, 1);
     struct Case {
         const char* line;
         std::uint32_t ce;

@@ -67,11 +67,7 @@ TEST(BbtGeometry, LocatesCesAndDiesOnlyInsideTheRow) {
 }
 
 TEST(BbtGeometry, EntriesInterleavePlanesAndStayInsideTheTable) {
-    RecordSpec spec;
-    spec.rows = 4;
-    spec.dieSlots = 2;
-    spec.planes = 2;
-    spec.stride = 4;
+    RecordSpec spec = bbt_test::Layout(4, 2, 2, 2);
     const bbt::Geometry g = bbt::Geometry::FromRecord(MakeRecord(spec).data());
     EXPECT_EQ(g.EntryCount(), 32u);
     const bbt::DieLocation at{1, 1, 1};

@@ -21,6 +21,24 @@ struct RecordSpec {
     std::vector<std::uint8_t> ceCodes = {0, 1};  // the rest '?'
 };
 
+// A plain layout: `ces` CE slots (the CE-slot modulus the same) holding CE codes 0 to ces - 1,
+// `dies` die slots, `planes` planes, and an address stride of one die's rows.
+inline RecordSpec Layout(std::uint32_t rows, std::uint8_t ces, std::uint8_t dies,
+                         std::uint8_t planes) {
+    RecordSpec spec;
+    spec.rows = rows;
+    spec.modulus = ces;
+    spec.ceSlots = ces;
+    spec.dieSlots = dies;
+    spec.planes = planes;
+    spec.stride = static_cast<std::uint16_t>(rows);
+    spec.ceCodes.clear();
+    for (std::uint8_t ce = 0; ce < ces; ++ce) {
+        spec.ceCodes.push_back(ce);
+    }
+    return spec;
+}
+
 inline std::array<std::uint8_t, 64> MakeRecord(const RecordSpec& spec) {
     std::array<std::uint8_t, 64> record{};
     std::memcpy(record.data(), "DBTP", 4);

@@ -104,12 +104,7 @@ protected:
         m_Device->m_DiePerFlash = 1;
         m_Device->m_MaxBlockPerCE = 16;
         // Two CEs of 16 blocks, one plane: the address is the row.
-        m_Spec.rows = 16;
-        m_Spec.modulus = 2;
-        m_Spec.ceSlots = 2;
-        m_Spec.planes = 1;
-        m_Spec.stride = 16;
-        m_Spec.ceCodes = {0, 1};
+        m_Spec = bbt_test::Layout(16, 2, 1, 1);
         m_Record = MakeRecord(m_Spec);
         for (std::size_t i = 0; i < m_Rdt.size(); ++i) {
             m_Rdt[i] = static_cast<std::uint8_t>(0xA0 + i);

@@ -31,6 +31,16 @@ struct Drive {
     const char* flashId = "98 3c 98 b3 76 72 08";
 };
 
+struct CodeCase {
+    const char* name;
+    Settings settings;
+    Drive drive;
+    bool rdtPreTest;
+    std::uint32_t code;
+};
+
+const Drive kVL7040{true};
+
 class FlashClock : public oxbend_test::StationFolderTest {
 protected:
     void SetUp() override {
@@ -60,19 +70,21 @@ protected:
         device->m_FlashIdText = d.flashId;
         return device;
     }
+
+    // Each case's code from `choose` (GetFlashClock or GetFlashInterface).
+    void ExpectCodes(const std::vector<CodeCase>& cases,
+                     std::uint32_t (CSlotDevice::*choose)(bool)) {
+        for (const CodeCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            const auto device = Configure(c.settings, c.drive);
+            EXPECT_EQ(((*device).*choose)(c.rdtPreTest), c.code);
+        }
+    }
 };
 
 TEST_F(FlashClock, ClockCodes) {
-    struct Case {
-        const char* name;
-        Settings settings;
-        Drive drive;
-        bool rdtPreTest;
-        std::uint32_t code;
-    };
-    const Drive vl7040{true};
     const Drive slowFlash{false, false, 16, "45 3c a5 93 7e d0 0c"};
-    const Case cases[] = {
+    const std::vector<CodeCase> cases = {
         {"station PC default 200 MHz", {}, {}, false, 7},
         {"120 MHz is not allowed", {"0", "120"}, {}, false, 7},
         {"133 MHz is code 9", {"0", "133"}, {}, false, 9},
@@ -82,22 +94,18 @@ TEST_F(FlashClock, ClockCodes) {
         {"station setting default (letter case counts)", {"1", "", "default"}, {}, false, 0},
         {"station setting empty", {"1"}, {}, false, 0},
         {"RDT pre-test on the PC default", {"0", "50"}, {}, true, 4},
-        {"RDT pre-test on a VL7040", {"0", "50"}, vl7040, true, 5},
-        {"VL7040 toggle 1", {"1", "", "100", "", "1"}, vl7040, false, 7},
-        {"VL7040 toggle 2", {"1", "", "100", "", "2"}, vl7040, false, 5},
-        {"VL7040 toggle 1, RDT pre-test", {"0", "", "", "", "1"}, vl7040, true, 5},
-        {"VL7040 toggle 2, RDT pre-test", {"0", "", "", "", "2"}, vl7040, true, 4},
+        {"RDT pre-test on a VL7040", {"0", "50"}, kVL7040, true, 5},
+        {"VL7040 toggle 1", {"1", "", "100", "", "1"}, kVL7040, false, 7},
+        {"VL7040 toggle 2", {"1", "", "100", "", "2"}, kVL7040, false, 5},
+        {"VL7040 toggle 1, RDT pre-test", {"0", "", "", "", "1"}, kVL7040, true, 5},
+        {"VL7040 toggle 2, RDT pre-test", {"0", "", "", "", "2"}, kVL7040, true, 4},
         {"toggle on another controller", {"1", "", "100", "", "1"}, {}, false, 5},
         {"7DFK with 16 CEs runs at 166 MHz", {}, slowFlash, false, 6},
         {"7DFK with 8 CEs", {}, {false, false, 8, "45 3c a5 93 7e d0 0c"}, false, 7},
         {"another flash with 16 CEs", {}, {false, false, 16}, false, 7},
         {"7DFK in the RDT parameter block", {"1", "", "200"}, slowFlash, true, 7},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto device = Configure(c.settings, c.drive);
-        EXPECT_EQ(device->GetFlashClock(c.rdtPreTest), c.code);
-    }
+    ExpectCodes(cases, &CSlotDevice::GetFlashClock);
 }
 
 TEST_F(FlashClock, TheSlowFlashLineAndAnEmptyMask) {
@@ -114,35 +122,23 @@ TEST_F(FlashClock, TheSlowFlashLineAndAnEmptyMask) {
 }
 
 TEST_F(FlashClock, InterfaceCodes) {
-    struct Case {
-        const char* name;
-        Settings settings;
-        Drive drive;
-        bool rdtPreTest;
-        std::uint32_t code;
-    };
-    const Drive vl7040{true};
     const Drive vl7040Toggle{true, true};
-    const Case cases[] = {
+    const std::vector<CodeCase> cases = {
         {"nothing configured elsewhere", {}, {}, false, 0},
         {"station setting 1A", {"1", "", "", "1A"}, {}, false, 0x1A},
         {"station setting without UseIniClkInterface", {"0", "", "", "1A"}, {}, false, 0},
         {"station setting Default", {"1", "", "", "Default"}, {}, false, 0},
-        {"VL7040 default", {}, vl7040, false, 3},
+        {"VL7040 default", {}, kVL7040, false, 3},
         {"VL7040 toggle flash default", {}, vl7040Toggle, false, 5},
-        {"VL7040 keeps a set code", {"1", "", "", "1A"}, vl7040, false, 0x1A},
-        {"VL7040 toggle 1", {"1", "", "", "1A", "1"}, vl7040, false, 3},
+        {"VL7040 keeps a set code", {"1", "", "", "1A"}, kVL7040, false, 0x1A},
+        {"VL7040 toggle 1", {"1", "", "", "1A", "1"}, kVL7040, false, 3},
         {"VL7040 toggle 1, toggle flash", {"1", "", "", "1A", "1"}, vl7040Toggle, false, 5},
-        {"VL7040 toggle 2", {"1", "", "", "1A", "2"}, vl7040, false, 2},
+        {"VL7040 toggle 2", {"1", "", "", "1A", "2"}, kVL7040, false, 2},
         {"VL7040 toggle 2, toggle flash", {"1", "", "", "1A", "2"}, vl7040Toggle, false, 0},
-        {"VL7040 toggle 2, RDT pre-test", {"1", "", "", "1A", "2"}, vl7040, true, 0},
+        {"VL7040 toggle 2, RDT pre-test", {"1", "", "", "1A", "2"}, kVL7040, true, 0},
         {"toggle on another controller", {"1", "", "", "1A", "2"}, {}, false, 0x1A},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto device = Configure(c.settings, c.drive);
-        EXPECT_EQ(device->GetFlashInterface(c.rdtPreTest), c.code);
-    }
+    ExpectCodes(cases, &CSlotDevice::GetFlashInterface);
 }
 
 }  // namespace
