@@ -113,10 +113,17 @@ TEST_P(CardInformation, FailuresShowTheirBox) {
     }
 }
 
-TEST_P(CardInformation, TesterPageAndSelfBurnInOnTheTesterOnly) {
-    if (!Tester()) {
-        GTEST_SKIP() << "no tester board behind a bridge";
+// Only a tester board has a tester page and powers the card.
+class CardInformationOnTester : public CardInformation {
+protected:
+    void SetUp() override {
+        static const sim::BenchMode kTester = sim::BenchMode::Tester;
+        SetParam(&kTester);
+        CardInformation::SetUp();
     }
+};
+
+TEST_F(CardInformationOnTester, TesterPageAndSelfBurnIn) {
     CSlotDevice& device = StartAt("MP", sim::CodeState::Boot);
     Inject("tester:A0 status=2 always");
     EXPECT_FALSE(device.GetCardInfomation(true, 0, "", false));
