@@ -80,6 +80,8 @@ struct DriveConfig {
     std::string selfBurnInName = "SBS0A100";
     // Busy (0xD0) for this long after each power-on or card reset.
     std::uint32_t powerOnBusyMs = 0;
+    // Busy (0xD0) for this long after each erase-all.
+    std::uint32_t eraseBusyMs = 0;
     std::vector<BadBlock> factoryBadBlocks;
     // Further factory bad blocks per CE, placed by the bench seed.
     std::uint32_t randomBadBlocksPerCe = 0;

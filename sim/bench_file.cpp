@@ -273,6 +273,8 @@ Setters SlotSetters(SlotConfig& slot, std::string& why, bool& faultSeen) {
     s["flashname"] = Text(d.flashName);
     s["selfburninname"] = Text(d.selfBurnInName);
     s["poweronbusyms"] = Number(d.powerOnBusyMs, why);
+    s["poweronbusyms"] = Number(d.powerOnBusyMs, why);
+    s["erasebusyms"] = Number(d.eraseBusyMs, why);
     s["factorybadblocks"] = [&d](const std::string& v) {
         return ParseBadBlocks(v, d.factoryBadBlocks);
     };

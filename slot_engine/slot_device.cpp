@@ -134,6 +134,7 @@ void CSlotDevice::AllocateBuffers(std::size_t buffer1KBytes) {
 }
 
 CSlotDevice::~CSlotDevice() {
+    ReleaseBBTBuffer();
     delete[] m_Buffer1K;
     delete[] m_TesterPage;
     delete[] m_SectorBuffer;

@@ -215,12 +215,6 @@ public:
     // The drive's 64-byte RDT info record (steps/rdt_info.cpp); `checksumOut` may be null.
     bool DoReadRDTInfo(std::uint8_t* record64, std::uint16_t* checksumOut);
 
-    // ---- Flash clock and interface codes (steps/flash_clock_interface.cpp) -----------------
-    // The one-byte codes the firmware drives the flash bus with; `rdtPreTest` for the RDT
-    // parameter block, false for the info block and the timing-window scan.
-    std::uint32_t GetFlashClock(bool rdtPreTest);
-    std::uint32_t GetFlashInterface(bool rdtPreTest);
-
     // ---- Flash interface timing-window scan (flash_media/scan_flash_sdll*.cpp) --------------
     // The read and write windows per REB duty code; results in ReadMaxDuty, ScanValueRe and
     // ScanValueWr. Log "<work folder>_ScanWindowLog\<serial number>.txt".
@@ -241,6 +235,79 @@ public:
     bool ReadRDTLog(bool saveCsv, std::int32_t reserved, platform::ProgressBar* progress,
                     std::int32_t progressSpan, bool onlyDram, bool checkStateOnly,
                     std::uint8_t* rdtRecord, BlockInfoRecord* blockInfo, bool tolerateOverSpec);
+
+    // ---- Flash number, card information, flash-ID scans (steps/flash_number_check.cpp,
+    // steps/card_information.cpp, steps/flash_id_scan.cpp) ----
+    // Step letter D; every failure but the AP key's writes the failure report.
+    bool CheckFlashNumber();
+    // The Set Param page's read-out: tells the operator in message boxes, not the report.
+    bool GetCardInfomation(bool powerCycleFirst, std::uint8_t devSlp,
+                           const std::string& binFileName, bool checkFlashCodeVersion);
+    // The 512-byte scan of all 64 CE positions into `table512`; no id of its own.
+    bool DoScanAllFlashID(std::uint8_t* table512);
+    // The unique ID of every populated position (DoReadUniqueID); true when every read passed.
+    bool ReadFlashUniqueIDs();
+
+    // ---- Flash clock and interface codes (steps/flash_clock.cpp) ----
+    std::uint32_t GetFlashClock(bool rdtPreTest);
+    std::uint32_t GetFlashInterface(bool rdtPreTest);
+
+    // ---- Slot bad-block summary text (steps/bad_block_summary.cpp) ----
+    // `countTable`: the count-table source's counters (6028 bytes), used with `useCountTable`.
+    // `rdtInfoRecord`: 64 bytes; null gives an empty text.
+    std::string FormatSlotBadBlockSummary(std::uint8_t detailFlags, bool useCountTable,
+                                          const std::uint8_t* countTable,
+                                          const std::uint8_t* rdtInfoRecord);
+
+    // ---- CE map and erase-all (flash_media/ce_map.cpp, flash_media/erase_all.cpp) ----
+    bool DoSetCEMap(std::uint16_t uiCEMap, bool compare);
+    // Step letter E; reports every failure itself.
+    bool DoEraseAllBlock(std::uint8_t type, bool skipJumpToBoot, platform::ProgressBar* progress,
+                         std::int32_t progressSpan, bool poll);
+
+    // ---- Drive bad-block table (flash_media/bbt_read.cpp, flash_media/bbt_write.cpp,
+    // flash_media/unique_id.cpp) ----
+    // Records are 64 bytes; checksum outputs may be null. DoReadBBT leaves the table in
+    // m_BBTBuffer (size x 512 bytes of the record) for the caller to release.
+    bool DoReadBBT(std::uint8_t* parameterRecord, std::uint16_t* checksumOut);
+    bool DoWriteBBT(std::uint8_t* table, std::uint8_t* rdtInfoRecord,
+                    const std::uint8_t* parameterRecord, std::uint16_t* checksumOut);
+    bool DoReadUniqueID(std::uint8_t ce, std::uint16_t address, std::uint16_t length);
+    void ReleaseBBTBuffer();
+
+    // ---- Bad-block table decoding (flash_media/bbt_count.cpp, flash_media/bbt_address.cpp) ----
+    // The table is m_BBTBuffer (Mark: the caller's), laid out as `parameterRecord` says and as
+    // long as its table size. Address lists are 16-bit little-endian addresses in the first
+    // 64 KB of `list`, the rest 0xFFFF.
+    using PlaneCounts = std::uint32_t[64][16][4];
+    void CountBadBlocksPerPlane(PlaneCounts& counts, std::uint32_t ceCount,
+                                const std::uint8_t* parameterRecord, std::uint8_t badKind,
+                                std::uint8_t failKind);
+    void CountBadBlockTotals(std::uint32_t* totals4, std::uint32_t ceCount,
+                             const std::uint8_t* parameterRecord);
+    std::uint32_t CountBadBlocks(std::uint32_t ceCount, std::int32_t ce,
+                                 const std::uint8_t* parameterRecord, std::uint8_t include,
+                                 std::uint8_t exclude);
+    void ListBadBlockAddresses(std::uint8_t* list, std::uint32_t ce, std::uint32_t die,
+                               const std::uint8_t* parameterRecord, std::uint8_t badKind,
+                               std::uint8_t failKind);
+    void ListBBTTextAddresses(std::uint8_t* list, std::uint32_t& count, std::uint32_t ce,
+                              std::uint32_t die, const std::uint8_t* parameterRecord,
+                              std::uint8_t flagMask, std::uint8_t failBits);
+    void MarkBBTTextAddresses(std::uint8_t* table, const std::string& line, std::uint32_t ce,
+                              std::uint32_t die, const std::uint8_t* parameterRecord,
+                              std::uint8_t flagMask, std::uint8_t failBits);
+    std::uint32_t GetBBTByteSize(const std::uint8_t* parameterRecord);
+
+    // ---- BBT.txt (flash_media/bbt_text_write.cpp, flash_media/bbt_text_read.cpp) ----
+    bool WriteBBTTextFile(const std::string& path, std::uint32_t ceCount,
+                          const std::uint8_t* parameterRecord, const std::uint8_t* rdtInfoRecord);
+    bool ReadBBTTextBadBlocks(const std::string& path, std::uint8_t* table,
+                              const std::uint8_t* parameterRecord);
+    bool ReadBBTTextRDTInfo(const std::string& path, std::uint8_t* record64);
+    bool ReadBBTTextParameter(const std::string& path, std::uint8_t* record64);
+    static std::string WrapBBTTextLine(const std::string& text, std::uint32_t width,
+                                       std::uint32_t indent);
 
 private:
     // Shared parts of the power operations (slot_engine/power_control.cpp).
@@ -438,7 +505,7 @@ public:
     std::uint8_t m_FlashIdTable[512] = {};  // the last scan of all 64 CE positions
     std::string m_RDTFWVersion;             // info-block bytes 492-499, pairs swapped
 
-    // ==== Timing-window scan fields (flash_media/scan_flash_sdll*.cpp) ========================
+    // ==== Timing-window scan fields (flash_media/scan_flash_sdll*.cpp) =================
     // Results, zero until a scan runs; the info block and the RDT parameter block carry them:
     // ReadMaxDuty the chosen duty code of channel 0 and of the last channel (low byte used),
     // ScanValueRe / ScanValueWr per channel the window centre's offset from the hardware delay
@@ -452,4 +519,9 @@ public:
     std::uint32_t ScanWindowTable[16][512] = {};
     std::uint32_t ReadWindow[16][4] = {};
     std::uint32_t WriteWindow[16][4] = {};
+=======
+    // ==== Flash identity and media fields (steps/, flash_media/) ==============================
+    std::uint8_t* m_BBTBuffer = nullptr;  // the drive's bad-block table (DoReadBBT), heap
+    std::uint8_t m_KeepRunningCode = 0;   // card read-out: keep the running code, load no PRAM
+    std::string m_GetInfoBinName;         // BIN file of the card read-out's PRAM load; empty
 };

@@ -37,6 +37,8 @@ const AtaHandlerTable& AtaHandlers() {
         RegisterMaxAddressHandlers(built);
         RegisterSdllScanHandlers(built);
         RegisterRdtLogHandlers(built);
+        RegisterFlashMediaHandlers(built);
+        RegisterBadBlockTableHandlers(built);
         return built;
     }();
     return table;

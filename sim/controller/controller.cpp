@@ -38,6 +38,7 @@ void Controller::PowerOff() {
     pramLoad = {};
     ddr.Clear();
     sdll = {};
+    media.PowerOff();
     m_LastOutcome = {};
 }
 

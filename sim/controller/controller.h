@@ -17,6 +17,7 @@
 #include "sim/controller/sparse_store.h"
 #include "sim/nand/nand_model.h"
 #include "sim/controller/sdll_state.h"
+#include "sim/controller/flash_media_state.h"
 
 namespace sim {
 
@@ -106,6 +107,9 @@ public:
     std::array<std::uint8_t, 64> rdtInfoRecord{};
     // The timing-window scan's pad record and reference pages (controller/sdll_scan.cpp).
     SdllState sdll;
+    // The bad-block table, the CE map and the erase and table commands
+    // (sim/controller/controller_flash_media.cpp, controller_bad_block_table.cpp).
+    FlashMediaState media;
 
 private:
     bool m_Powered = false;
