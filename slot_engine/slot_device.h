@@ -505,7 +505,7 @@ public:
     std::uint8_t m_FlashIdTable[512] = {};  // the last scan of all 64 CE positions
     std::string m_RDTFWVersion;             // info-block bytes 492-499, pairs swapped
 
-    // ==== Timing-window scan fields (flash_media/scan_flash_sdll*.cpp) =================
+    // ==== Timing-window scan fields (flash_media/scan_flash_sdll*.cpp) ========================
     // Results, zero until a scan runs; the info block and the RDT parameter block carry them:
     // ReadMaxDuty the chosen duty code of channel 0 and of the last channel (low byte used),
     // ScanValueRe / ScanValueWr per channel the window centre's offset from the hardware delay
@@ -519,7 +519,7 @@ public:
     std::uint32_t ScanWindowTable[16][512] = {};
     std::uint32_t ReadWindow[16][4] = {};
     std::uint32_t WriteWindow[16][4] = {};
-=======
+
     // ==== Flash identity and media fields (steps/, flash_media/) ==============================
     std::uint8_t* m_BBTBuffer = nullptr;  // the drive's bad-block table (DoReadBBT), heap
     std::uint8_t m_KeepRunningCode = 0;   // card read-out: keep the running code, load no PRAM
