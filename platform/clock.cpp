@@ -22,9 +22,24 @@ bool VirtualTimeFromEnvironment() {
     return enabled;
 }
 
+std::int64_t RealSteadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - gProgramStart)
+        .count();
+}
+
+std::int64_t RealUnixMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 std::atomic<int> gActiveScopes{0};
 std::atomic<std::uint64_t> gEpoch{0};
 std::atomic<std::uint64_t> gTotalSleptMs{0};
+// The real clocks when the current epoch began (program start for the environment's virtual
+// time): every thread's virtual clock is these plus its own advance.
+std::atomic<std::int64_t> gEpochSteadyMs{0};
+std::atomic<std::int64_t> gEpochUnixMs{RealUnixMs()};
 
 // The calling thread's advance, valid only while its epoch is the current one.
 struct ThreadAdvance {
@@ -42,11 +57,12 @@ ThreadAdvance& CurrentAdvance() {
 }
 
 CalendarTime CalendarNow(bool local) {
-    const auto now =
-        std::chrono::system_clock::now() + std::chrono::milliseconds(ThreadVirtualElapsedMs());
-    return CalendarTimeAt(
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count(),
-        local);
+    if (!IsVirtualTime()) {
+        return CalendarTimeAt(RealUnixMs(), local);
+    }
+    return CalendarTimeAt(gEpochUnixMs.load(std::memory_order_acquire) +
+                              static_cast<std::int64_t>(ThreadVirtualElapsedMs()),
+                          local);
 }
 
 }  // namespace
@@ -67,11 +83,12 @@ std::uint64_t TotalVirtualSleptMs() {
 }
 
 std::uint32_t ProcessClockMs() {
-    const auto real =
-        std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - gProgramStart);
+    const std::int64_t now = IsVirtualTime()
+                                 ? gEpochSteadyMs.load(std::memory_order_acquire) +
+                                       static_cast<std::int64_t>(ThreadVirtualElapsedMs())
+                                 : RealSteadyMs();
     // Wraps after 49.7 days like the Windows tick count; callers subtract two readings.
-    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(real.count()) +
-                                      ThreadVirtualElapsedMs());
+    return static_cast<std::uint32_t>(now);
 }
 
 void SleepMs(std::uint32_t milliseconds) {
@@ -100,6 +117,8 @@ CalendarTime UtcCalendarTime() {
 VirtualTimeScope::VirtualTimeScope() {
     if (gActiveScopes.fetch_add(1, std::memory_order_acq_rel) == 0) {
         gTotalSleptMs.store(0, std::memory_order_release);
+        gEpochSteadyMs.store(RealSteadyMs(), std::memory_order_release);
+        gEpochUnixMs.store(RealUnixMs(), std::memory_order_release);
         gEpoch.fetch_add(1, std::memory_order_acq_rel);
     }
 }

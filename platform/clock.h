@@ -9,15 +9,20 @@
 // Virtual time in detail:
 // - It is on while a VirtualTimeScope lives, or for the whole process when the environment
 //   variable OXBEND_VIRTUAL_TIME is "1" (end-to-end runs).
-// - Every thread has its own virtual advance: SleepMs adds to the sleeping thread's advance only,
-//   so slot workers sleeping in parallel each see their own time pass.
-// - ProcessClockMs and the calendar times return real time plus the calling thread's advance.
+// - Every thread has its own virtual clock: the real time at which virtual time began plus the
+//   thread's advance. Only the thread's own sleeps (SleepMs) advance it; real time does not, so
+//   a busy machine, a sanitizer or a debugger never moves a deadline. ProcessClockMs and the
+//   calendar times read this clock, so a wait measured by the clock and a test that reads
+//   ThreadVirtualElapsedMs always agree.
+// - A wait that polls must sleep between polls: without a sleep its thread's clock stands still.
+//   The simulated drives make a command take time only when told to (a slot's command latency).
 // - A thread started by platform::Thread begins with its creator's advance, so a worker never
 //   reads an earlier time than the one its creator read when starting it. Any other thread
 //   begins at 0.
 // - The first VirtualTimeScope (when none is alive) starts a new epoch: every thread's advance
 //   and the total slept count start again from 0, so tests do not see each other's sleeps.
-// - Waits on events and semaphores (platform/sync.h) always use real time.
+// - Waits on events and semaphores (platform/sync.h) wait for another thread's real work: they
+//   use real time and do not move the virtual clock.
 #pragma once
 
 #include <cstdint>

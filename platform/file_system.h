@@ -77,6 +77,28 @@ bool AppendToFile(const std::string& path, std::string_view bytes);
 // Creates a file that must not exist yet (exclusive create): 80 when it exists.
 bool CreateNewFile(const std::string& path, std::string_view bytes);
 
+// A file opened for reading (CreateFile for reading an existing file, GetFileSize, ReadFile),
+// closed when the object goes. Every call sets the last OS error.
+class ReadOnlyFile {
+public:
+    ReadOnlyFile() = default;
+    ~ReadOnlyFile();
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+    // Opens an existing file (a folder is refused with 5), closing what was open before.
+    bool Open(const std::string& path);
+    bool IsOpen() const { return m_Handle >= 0; }
+    // The file's size in bytes.
+    bool Size(std::uint64_t& bytes);
+    // Reads up to `count` bytes at the current position; `got` is 0 at the end of the file.
+    bool Read(void* buffer, std::size_t count, std::size_t& got);
+    void Close();
+
+private:
+    std::intptr_t m_Handle = -1;
+};
+
 // Host-level pieces shared with the other file stand-ins (profile functions).
 
 // Serialises every writer of one host file in this process (names compared without regard to

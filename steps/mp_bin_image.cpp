@@ -2,7 +2,6 @@
 // its byte sum checked, the image taken out of it (a container's counts, offsets and lengths are
 // checked against the file first) and copied to the destination, then the header is checked.
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <vector>
 
@@ -32,20 +31,27 @@ std::string FileNamePart(const std::string& path) {
 }
 
 // Opens a file for reading only; the OS error of a failure in `osError`.
-bool OpenForReading(const std::string& path, std::ifstream& file, std::uint32_t& osError) {
-    platform::FileEntry info;
-    if (!platform::GetFileInfo(path, info)) {
-        osError = platform::GetLastOsError();
-        return false;
+bool OpenForReading(const std::string& path, platform::ReadOnlyFile& file, std::uint32_t& osError) {
+    if (file.Open(path)) {
+        return true;
     }
-    if (info.isFolder) {
-        osError = platform::kErrorAccessDenied;
-        return false;
-    }
-    file.open(platform::ToHostPath(path), std::ios::binary | std::ios::in);
-    if (!file.is_open()) {
-        osError = platform::kErrorAccessDenied;
-        return false;
+    osError = platform::GetLastOsError();
+    return false;
+}
+
+// Reads up to `bytes.size()` bytes from the start of the file; the count read in `bytesRead`.
+bool ReadAll(platform::ReadOnlyFile& file, std::vector<std::uint8_t>& bytes,
+             std::uint64_t& bytesRead) {
+    bytesRead = 0;
+    while (bytesRead < bytes.size()) {
+        std::size_t got = 0;
+        if (!file.Read(bytes.data() + bytesRead, bytes.size() - bytesRead, got)) {
+            return false;
+        }
+        if (got == 0) {
+            break;
+        }
+        bytesRead += got;
     }
     return true;
 }
@@ -107,7 +113,7 @@ bool CSlotDevice::LoadMPBinImage(const MPBinLoad& request) {
         }
     }
 
-    std::ifstream file;
+    platform::ReadOnlyFile file;
     std::uint32_t osError = 0;
     bool opened = false;
     for (int pass = 0; pass < request.openPasses && !opened; ++pass) {
@@ -130,25 +136,21 @@ bool CSlotDevice::LoadMPBinImage(const MPBinLoad& request) {
     }
 
     // The whole file in one zero-filled buffer of its size.
-    file.seekg(0, std::ios::end);
-    const std::streamoff end = file.tellg();
-    file.seekg(0, std::ios::beg);
-    if (end < 0 || !file) {
+    std::uint64_t fileSize = 0;
+    if (!file.Size(fileSize)) {
         return fail("S_x01", "Set MP BIN File Pointer Failed: INVALID_SET_FILE_POINTER");
     }
-    const auto fileSize = static_cast<std::uint64_t>(end);
     if (fileSize > kLargestFile) {
         return fail("S_x04", platform::Format("Read MP BIN File fail: file of %llu bytes is too "
                                               "large for an MP BIN.",
                                               static_cast<unsigned long long>(fileSize)));
     }
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(fileSize), 0);
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    const auto bytesRead = static_cast<std::uint64_t>(file.gcount());
-    if (file.bad()) {
+    std::uint64_t bytesRead = 0;
+    if (!ReadAll(file, bytes, bytesRead)) {
         return fail("S_x04", "Read MP BIN File Error!!!");
     }
-    file.close();
+    file.Close();
     mpbin::RestoreBytes(bytes.data(), static_cast<std::size_t>(bytesRead),
                         mpbin::LoadRestoreConstant());
 

@@ -2,7 +2,6 @@
 // filled with one random 64 KB pattern through the RAM-programming commands, then every chunk
 // is read back through the SRAM read command and compared.
 #include <cstring>
-#include <ctime>
 #include <random>
 
 #include "platform/clock.h"
@@ -80,7 +79,7 @@ bool CSlotDevice::SDRWriteReadOnBootCode(platform::ProgressBar* progressControl,
     }
     const std::uint64_t chunks = bytes / 512 / kChunkSectors;
 
-    std::mt19937 generator(static_cast<std::uint32_t>(std::time(nullptr)));
+    std::mt19937 generator(platform::ProcessClockMs());
     for (std::uint32_t i = 0; i < kChunkBytes; ++i) {
         m_PageBuffer1[i] = static_cast<std::uint8_t>(generator());
     }

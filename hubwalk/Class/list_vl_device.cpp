@@ -1,11 +1,10 @@
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "hubwalk/Class/ctrl_device.h"
 #include "hubwalk/Class/field_text.h"
-#include "platform/win_path.h"
+#include "platform/file_system.h"
 
 namespace hubwalk {
 namespace {
@@ -13,10 +12,11 @@ namespace {
 // Replaces the file with the lines, each ended by CR LF. A file that cannot be created is
 // skipped: the record is filled all the same.
 void SaveLines(const char* windowsPath, const std::vector<std::string>& lines) {
-    std::ofstream out(platform::ToHostPath(windowsPath), std::ios::binary | std::ios::trunc);
+    std::string text;
     for (const std::string& line : lines) {
-        out << line << "\r\n";
+        text += line + "\r\n";
     }
+    platform::WriteWholeFile(windowsPath, text);
 }
 
 bool HasDiskPath(const std::string& text) {

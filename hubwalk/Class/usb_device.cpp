@@ -1,14 +1,12 @@
 #include "hubwalk/Class/usb_device.h"
 
 #include <atomic>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
 
+#include "platform/file_system.h"
 #include "platform/named_semaphore.h"
 #include "platform/usb_topology.h"
-#include "platform/win_path.h"
 
 namespace hubwalk {
 namespace {
@@ -40,9 +38,8 @@ USBDevice::USBDevice() {
 }
 
 void WriteDebugLog(const USBDevice&, const std::string& text) {
-    const std::filesystem::path file = platform::ToHostPath(".\\dout.log");
-    std::error_code error;
-    if (!std::filesystem::exists(file, error)) {
+    constexpr char kDebugLog[] = ".\\dout.log";
+    if (!platform::FileExists(kDebugLog)) {
         return;
     }
     // Text mode: every line end becomes CR LF.
@@ -55,10 +52,7 @@ void WriteDebugLog(const USBDevice&, const std::string& text) {
     }
     platform::NamedSemaphore& semaphore = DebugLogSemaphore();
     semaphore.Wait();
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::app);
-        out << line;
-    }
+    platform::AppendToFile(kDebugLog, line);
     semaphore.Release();
 }
 

@@ -202,6 +202,64 @@ bool ReadHostFile(const fs::path& hostPath, std::string& bytes) {
     return Succeed();
 }
 
+ReadOnlyFile::~ReadOnlyFile() {
+    Close();
+}
+
+bool ReadOnlyFile::Open(const std::string& path) {
+    Close();
+    fs::path host;
+    if (!Map(path, host)) {
+        return false;
+    }
+    const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return FailErrno(errno, host);
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return Fail(kErrorAccessDenied);
+    }
+    m_Handle = fd;
+    return Succeed();
+}
+
+bool ReadOnlyFile::Size(std::uint64_t& bytes) {
+    struct stat st {};
+    if (m_Handle < 0) {
+        return Fail(kErrorInvalidHandle);
+    }
+    if (::fstat(static_cast<int>(m_Handle), &st) != 0) {
+        return FailErrno(errno, {});
+    }
+    bytes = static_cast<std::uint64_t>(st.st_size);
+    return Succeed();
+}
+
+bool ReadOnlyFile::Read(void* buffer, std::size_t count, std::size_t& got) {
+    got = 0;
+    if (m_Handle < 0) {
+        return Fail(kErrorInvalidHandle);
+    }
+    ssize_t result = 0;
+    do {
+        result = ::read(static_cast<int>(m_Handle), buffer, count);
+    } while (result < 0 && errno == EINTR);
+    if (result < 0) {
+        return FailErrno(errno, {});
+    }
+    got = static_cast<std::size_t>(result);
+    return Succeed();
+}
+
+void ReadOnlyFile::Close() {
+    if (m_Handle >= 0) {
+        ::close(static_cast<int>(m_Handle));
+        m_Handle = -1;
+    }
+}
+
 bool CreateFolder(const std::string& path) {
     fs::path host;
     if (!Map(path, host)) {

@@ -46,8 +46,7 @@ TEST(VirtualTime, LongSleepReturnsAtOnceAndAdvancesTheSleepingThreadOnly) {
     const std::uint32_t after = platform::ProcessClockMs();
 
     EXPECT_LT(realUs, 500000);
-    EXPECT_GE(after - before, 300000u);
-    EXPECT_LT(after - before, 301000u);
+    EXPECT_EQ(after - before, 300000u);
     EXPECT_EQ(platform::ThreadVirtualElapsedMs(), 300000u);
     EXPECT_EQ(platform::TotalVirtualSleptMs(), 300000u);
 
@@ -60,6 +59,22 @@ TEST(VirtualTime, LongSleepReturnsAtOnceAndAdvancesTheSleepingThreadOnly) {
     other.join();
     EXPECT_EQ(otherElapsed, 0u);
     EXPECT_LT(otherClock, after - 250000u);
+}
+
+TEST(VirtualTime, RealTimeDoesNotMoveAThreadsClock) {
+    platform::VirtualTimeScope scope;
+    const std::uint32_t clockBefore = platform::ProcessClockMs();
+    const platform::CalendarTime calendarBefore = platform::UtcCalendarTime();
+    std::this_thread::sleep_for(milliseconds(30));  // the machine is busy elsewhere
+    EXPECT_EQ(platform::ProcessClockMs(), clockBefore);
+    const platform::CalendarTime calendarAfter = platform::UtcCalendarTime();
+    EXPECT_EQ(calendarAfter.second, calendarBefore.second);
+    EXPECT_EQ(calendarAfter.milliseconds, calendarBefore.milliseconds);
+
+    // Only the thread's sleeps move it, by exactly what they slept.
+    platform::SleepMs(1234);
+    EXPECT_EQ(platform::ProcessClockMs() - clockBefore, 1234u);
+    EXPECT_EQ(platform::ThreadVirtualElapsedMs(), 1234u);
 }
 
 TEST(VirtualTime, ParallelSleepersEachSeeTheirOwnTime) {

@@ -240,4 +240,43 @@ TEST(Wildcard, MatchesAsWindowsDoes) {
     }
 }
 
+TEST_F(FileSystemTest, ReadOnlyFileOpensExistingFilesOnlyAndReadsThemInParts) {
+    WriteBytes(Root() / "Image.bin", "0123456789");
+    fs::create_directories(Root() / "Folder");
+    const struct {
+        const char* path;
+        bool ok;
+        std::uint32_t error;
+    } opens[] = {
+        {".\\image.BIN", true, platform::kErrorSuccess},
+        {".\\Missing.bin", false, platform::kErrorFileNotFound},
+        {".\\Missing\\Image.bin", false, platform::kErrorPathNotFound},
+        {".\\Folder", false, platform::kErrorAccessDenied},
+        {"Q:\\Image.bin", false, platform::kErrorPathNotFound},
+    };
+    for (const auto& c : opens) {
+        platform::ReadOnlyFile file;
+        Expect(file.Open(c.path), c.ok, c.error, c.path);
+        EXPECT_EQ(file.IsOpen(), c.ok) << c.path;
+    }
+
+    platform::ReadOnlyFile file;
+    ASSERT_TRUE(file.Open(".\\Image.bin"));
+    std::uint64_t size = 0;
+    Expect(file.Size(size), true, platform::kErrorSuccess, "size");
+    EXPECT_EQ(size, 10u);
+    char part[4] = {};
+    std::size_t got = 0;
+    std::string read;
+    do {
+        ASSERT_TRUE(file.Read(part, sizeof part, got));
+        read.append(part, got);
+    } while (got > 0);
+    EXPECT_EQ(read, "0123456789");
+    file.Close();
+    EXPECT_FALSE(file.IsOpen());
+    Expect(file.Read(part, sizeof part, got), false, platform::kErrorInvalidHandle, "closed");
+    Expect(file.Size(size), false, platform::kErrorInvalidHandle, "closed size");
+}
+
 }  // namespace
