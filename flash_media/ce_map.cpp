@@ -8,6 +8,7 @@
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
 #include "slot_engine/station_globals.h"
+#include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "platform/profile.h"
 #include "slot_engine/station_globals.h"
+#include "tester_link/link_globals.h"
 
 namespace rdt_settings {
 

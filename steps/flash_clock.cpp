@@ -9,6 +9,7 @@
 #include "steps/flash_id_mask.h"
 #include "steps/flash_step_settings.h"
 #include "file_formats/settings_paths.h"
+#include "tester_link/link_globals.h"
 
 namespace {
 

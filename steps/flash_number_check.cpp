@@ -8,6 +8,7 @@
 #include "slot_engine/station_globals.h"
 #include "steps/flash_step_settings.h"
 #include "steps/step_code.h"
+#include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
 
 bool CSlotDevice::CheckFlashNumber() {
