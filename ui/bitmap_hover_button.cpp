@@ -6,7 +6,7 @@
 #include "ui/button_images.h"
 #include "ui/resource_images.h"
 
-CBitmapHoverButton::CBitmapHoverButton(QWidget* parent) : QPushButton(parent) {}
+CBitmapHoverButton::CBitmapHoverButton(QWidget* parent) : CHoverPushButton(parent) {}
 
 void CBitmapHoverButton::FreeBitmaps() {
     m_Bitmaps = {};
@@ -49,25 +49,4 @@ void CBitmapHoverButton::paintEvent(QPaintEvent* /*event*/) {
     }
     painter.setPen(palette().color(QPalette::ButtonText));
     painter.drawText(place, flags, text());
-}
-
-void CBitmapHoverButton::enterEvent(QEnterEvent* event) {
-    if (m_Hover.OnEnter()) {
-        update();
-    }
-    QPushButton::enterEvent(event);
-}
-
-void CBitmapHoverButton::leaveEvent(QEvent* event) {
-    if (m_Hover.OnLeave()) {
-        update();
-    }
-    QPushButton::leaveEvent(event);
-}
-
-bool CBitmapHoverButton::event(QEvent* event) {
-    if (m_Hover.OnStateEvent(*this, *event)) {
-        update();
-    }
-    return QPushButton::event(event);
 }

@@ -3,12 +3,11 @@
 #pragma once
 
 #include <QPixmap>
-#include <QPushButton>
 #include <array>
 
 #include "ui/hover_tracking.h"
 
-class CBitmapHoverButton : public QPushButton {
+class CBitmapHoverButton : public CHoverPushButton {
 public:
     explicit CBitmapHoverButton(QWidget* parent = nullptr);
 
@@ -20,14 +19,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     void FreeBitmaps();
 
     std::array<QPixmap, 3> m_Bitmaps;  // normal, hovered, pressed
     bool m_ThreeBitmapsLoaded = false;
-    CHoverTracking m_Hover;
 };

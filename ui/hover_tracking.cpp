@@ -32,3 +32,24 @@ bool CHoverTracking::OnStateEvent(const QWidget& button, const QEvent& event) {
             return false;
     }
 }
+
+void CHoverPushButton::enterEvent(QEnterEvent* event) {
+    if (m_Hover.OnEnter()) {
+        update();
+    }
+    QPushButton::enterEvent(event);
+}
+
+void CHoverPushButton::leaveEvent(QEvent* event) {
+    if (m_Hover.OnLeave()) {
+        update();
+    }
+    QPushButton::leaveEvent(event);
+}
+
+bool CHoverPushButton::event(QEvent* event) {
+    if (m_Hover.OnStateEvent(*this, *event)) {
+        update();
+    }
+    return QPushButton::event(event);
+}

@@ -3,6 +3,8 @@
 // window stops being the active one.
 #pragma once
 
+#include <QPushButton>
+
 class QWidget;
 class QEvent;
 
@@ -19,4 +21,17 @@ public:
     bool OnLeave();
     // Focus loss, deactivation and disabling end the hover. True when the state changed.
     bool OnStateEvent(const QWidget& button, const QEvent& event);
+};
+
+// A push button that keeps the hover state and repaints when it changes.
+class CHoverPushButton : public QPushButton {
+public:
+    explicit CHoverPushButton(QWidget* parent = nullptr) : QPushButton(parent) {}
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+
+    CHoverTracking m_Hover;
 };

@@ -19,7 +19,7 @@ constexpr unsigned kBalloonTooltip = 0x40;
 
 }  // namespace
 
-CIconButton::CIconButton(QWidget* parent, unsigned typeStyle) : QPushButton(parent) {
+CIconButton::CIconButton(QWidget* parent, unsigned typeStyle) : CHoverPushButton(parent) {
     m_TypeStyle = typeStyle & kTypeMask;
     m_CheckBoxMode = (m_TypeStyle & kCheckBoxBit) != 0;
     if (m_TypeStyle == BS_DEFPUSHBUTTON) {
@@ -339,27 +339,6 @@ bool CIconButton::IsPressed() const {
 
 bool CIconButton::IsOutState() const {
     return m_CheckBoxMode ? !IsPressed() : !IsPressed() && !m_Hover.m_MouseOver;
-}
-
-void CIconButton::enterEvent(QEnterEvent* event) {
-    if (m_Hover.OnEnter()) {
-        update();
-    }
-    QPushButton::enterEvent(event);
-}
-
-void CIconButton::leaveEvent(QEvent* event) {
-    if (m_Hover.OnLeave()) {
-        update();
-    }
-    QPushButton::leaveEvent(event);
-}
-
-bool CIconButton::event(QEvent* event) {
-    if (m_Hover.OnStateEvent(*this, *event)) {
-        update();
-    }
-    return QPushButton::event(event);
 }
 
 void CIconButton::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -8,7 +8,6 @@
 #include <QCursor>
 #include <QIcon>
 #include <QPixmap>
-#include <QPushButton>
 #include <array>
 #include <functional>
 #include <optional>
@@ -18,7 +17,7 @@
 class QMenu;
 class QPainter;
 
-class CIconButton : public QPushButton {
+class CIconButton : public CHoverPushButton {
 public:
     // Results of the setters.
     enum {
@@ -114,9 +113,6 @@ protected:
     virtual void DrawCaption(QPainter& painter, const QRect& captionRect);
 
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    bool event(QEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
@@ -133,7 +129,6 @@ private:
     QRect PlaceImage(const QSize& image, QRect& captionRect) const;
     void RepaintIf(bool repaint);
 
-    CHoverTracking m_Hover;
     QPoint m_ImageMargin{3, 3};
     QPoint m_PressedOffset{1, 1};
     bool m_ShowDisabledBitmap = true;

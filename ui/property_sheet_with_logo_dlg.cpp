@@ -35,7 +35,9 @@ CPropertySheetWithLogoDlg::CPropertySheetWithLogoDlg(const QString& caption, QWi
 }
 
 CPropertySheetWithLogoDlg::~CPropertySheetWithLogoDlg() {
-    // The pages belong to their creator, which destroys them after the sheet.
+    // The pages belong to their creator, which destroys them after the sheet; taking them out
+    // is no page change.
+    m_Initialised = false;
     for (CPropertyPage* page : m_Pages) {
         if (page != nullptr && page->parent() != nullptr) {
             page->setParent(nullptr);
@@ -80,21 +82,24 @@ bool CPropertySheetWithLogoDlg::OnInitDialog() {
     if (m_SelectPage >= 0 && m_SelectPage < m_TabControl->count()) {
         m_TabControl->setCurrentIndex(m_SelectPage);
     }
+    // Pages hear of activation only from now on, not while they are being added.
+    m_Initialised = true;
     OnCurrentChanged(m_TabControl->currentIndex());
     setWindowState(windowState() | Qt::WindowMaximized);
     return true;
 }
 
 void CPropertySheetWithLogoDlg::OnCurrentChanged(int index) {
-    if (index == m_CurrentPage) {
+    CPropertyPage* page = GetPage(index);
+    if (!m_Initialised || page == m_CurrentPage) {
         return;
     }
-    if (CPropertyPage* previous = GetPage(m_CurrentPage)) {
-        previous->OnKillActive();
+    if (m_CurrentPage != nullptr) {
+        m_CurrentPage->OnKillActive();
     }
-    m_CurrentPage = index;
-    if (CPropertyPage* current = GetPage(index)) {
-        current->OnSetActive();
+    m_CurrentPage = page;
+    if (page != nullptr) {
+        page->OnSetActive();
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QFont>
+#include <QPointer>
 #include <QString>
 #include <vector>
 
@@ -43,7 +44,8 @@ private:
     QVBoxLayout* m_Layout;
     std::vector<CPropertyPage*> m_Pages;
     int m_SelectPage;
-    int m_CurrentPage = -1;
+    QPointer<CPropertyPage> m_CurrentPage;  // the page told it is active
+    bool m_Initialised = false;             // pages hear of activation only while set
     QFont m_LogoFont;
     QString m_LogoText;
 };

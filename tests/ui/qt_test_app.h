@@ -2,6 +2,8 @@
 // whole test program, and drive modal windows from timers of the GUI thread.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -25,21 +27,30 @@ inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
 }
 
 // Runs `step` on the GUI thread once a modal window of class `Window` is the active modal
-// widget (looking every 10 ms, up to five seconds).
+// widget (looking every 10 ms). When none comes within five seconds the test fails and the
+// active modal window, if any, is closed, so the test does not hang in its modal loop.
 template <typename Window>
 void WhenModal(std::function<void(Window&)> step) {
     auto* timer = new QTimer;
     auto* elapsed = new QElapsedTimer;
     elapsed->start();
     QObject::connect(timer, &QTimer::timeout, [timer, elapsed, step] {
-        auto* window = dynamic_cast<Window*>(QApplication::activeModalWidget());
-        if (window != nullptr || elapsed->elapsed() > 5000) {
-            timer->stop();
-            timer->deleteLater();
-            delete elapsed;
-            if (window != nullptr) {
-                step(*window);
-            }
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* window = dynamic_cast<Window*>(modal);
+        const bool late = elapsed->elapsed() > 5000;
+        if (window == nullptr && !late) {
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        delete elapsed;
+        if (window != nullptr) {
+            step(*window);
+            return;
+        }
+        ADD_FAILURE() << "the modal window did not come";
+        if (modal != nullptr) {
+            modal->close();
         }
     });
     timer->start(10);
