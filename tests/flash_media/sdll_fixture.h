@@ -14,8 +14,12 @@
 #include <vector>
 
 #include "platform/device_io.h"
+#include "platform/text.h"
+#include "sim/bench.h"
 #include "sim/sim_device.h"
-#include "steps/steps_fixture.h"
+#include "sim/sim_fixture.h"
+#include "slot_engine/slot_device.h"
+#include "slot_engine/station_folder_fixture.h"
 
 namespace sdll_test {
 
@@ -97,30 +101,47 @@ inline std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
-class SdllScanTest : public steps_test::StepsTest {
+class SdllScanTest : public oxbend_test::StationFolderTest {
 protected:
     void SetUp() override {
-        StepsTest::SetUp();
+        StationFolderTest::SetUp();
         WriteFile("Configuration/System/MPToolSetting.ini", "[General Info]\r\nTestStation=MP\r\n");
     }
+    void TearDown() override {
+        EndBench();
+        StationFolderTest::TearDown();
+    }
 
-    // A bench drive in burner code (4 CEs on 2 channels: 2 banks each, one die, 32 sectors per
-    // page), adjusted, and a context as the MP flow has it when it starts the scan.
+    // A one-slot bench whose drive runs burner code (4 CEs on 2 channels: 2 banks each, one die,
+    // 32 sectors per page), adjusted, and a context as the MP flow has it when it starts the
+    // scan: report started, serial number read, CE map set, chip version known.
     template <class Adjust>
     CSlotDevice& StartDrive(sim::BenchMode mode, Adjust&& adjust) {
-        CSlotDevice& device = StartBench(mode, [&](sim::SlotConfig& slot) {
-            slot.drive.powerOnCode = sim::CodeState::Burner;
-            adjust(slot);
-        });
-        device.m_SerialNumber = kSerial;
-        device.m_CEMap = 0x0303;
-        device.m_ICIsVL7040 = true;
-        device.m_ICIsBR6120 = true;
-        return device;
+        EndBench();
+        sim::BenchConfig config = sim_test::OneSlotBench(mode);
+        config.slots[0].drive.powerOnCode = sim::CodeState::Burner;
+        adjust(config.slots[0]);
+        m_Bench = sim::Bench::Create(config);
+        m_Mode = std::make_unique<sim_test::ModeScope>(*m_Bench);
+        m_Device = std::make_unique<CSlotDevice>(sim_test::DriveNumber(*m_Bench, 1), 1, 1,
+                                                 MakeLogRoot(), nullptr, nullptr);
+        m_Device->WriteReport("START");
+        m_Device->m_SerialNumber = kSerial;
+        m_Device->m_CEMap = 0x0303;
+        m_Device->m_ICIsVL7040 = true;
+        m_Device->m_ICIsBR6120 = true;
+        return *m_Device;
     }
     CSlotDevice& StartDrive(sim::BenchMode mode = sim::BenchMode::Tester) {
         return StartDrive(mode, [](sim::SlotConfig&) {});
     }
+    void EndBench() {
+        m_Device.reset();
+        m_Mode.reset();
+        m_Bench.reset();
+    }
+
+    sim::SimSlot& Slot() { return *m_Bench->Slot(1); }
 
     // Scan indices `start` to `end` of the duty order.
     void SetDutyRange(int start, int end) {
@@ -135,6 +156,10 @@ protected:
         return *m_Interposed;
     }
 
+    std::string Report() const {
+        return ReadFile(
+            platform::Format("Log/D_Reports/%s_1_Report.txt", m_Device->m_PCId.c_str()));
+    }
     std::vector<std::string> ReportLines() const { return SplitLines(Report()); }
     std::vector<std::string> LogLines() const { return SplitLines(ReadFile(kLogFile)); }
 
@@ -151,6 +176,9 @@ protected:
     }
     bool HasFailBlock() const { return ReportHas("[ Fail ]  Error Message : "); }
 
+    std::unique_ptr<sim::Bench> m_Bench;
+    std::unique_ptr<sim_test::ModeScope> m_Mode;
+    std::unique_ptr<CSlotDevice> m_Device;
     std::shared_ptr<InterposedDevice> m_Interposed;
 };
 
