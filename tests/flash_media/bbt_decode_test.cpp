@@ -11,7 +11,7 @@
 #include "bbt_record.h"
 #include "platform/profile.h"
 #include "slot_engine/slot_device.h"
-#include "slot_engine/station_folder_fixture.h"
+#include "support/station_folder_fixture.h"
 #include "file_formats/settings_paths.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/file_system.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
-#include "slot_engine/station_folder_fixture.h"
+#include "support/station_folder_fixture.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "sim/sim_fixture.h"
 #include "slot_engine/block_info_record.h"
 #include "slot_engine/slot_device.h"
-#include "slot_engine/station_folder_fixture.h"
+#include "support/station_folder_fixture.h"
 #include "support/source_folder.h"
 #include "file_formats/settings_paths.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "slot_engine/station_folder_fixture.h"
+#include "support/station_folder_fixture.h"
 
 namespace {
 

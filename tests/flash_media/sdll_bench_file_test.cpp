@@ -6,7 +6,7 @@
 
 #include "platform/text.h"
 #include "sim/bench_file.h"
-#include "slot_engine/station_folder_fixture.h"
+#include "support/station_folder_fixture.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "sim/sim_device.h"
 #include "sim/sim_fixture.h"
 #include "slot_engine/slot_device.h"
-#include "slot_engine/station_folder_fixture.h"
+#include "support/station_folder_fixture.h"
 
 namespace sdll_test {
 

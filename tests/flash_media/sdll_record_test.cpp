@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "flash_media/sdll_pad_drive_record.h"
-#include "slot_engine/station_folder_fixture.h"
+#include "support/station_folder_fixture.h"
 
 namespace {
 

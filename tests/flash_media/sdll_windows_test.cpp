@@ -8,7 +8,7 @@
 #include "flash_media/sdll_fail_ce.h"
 #include "flash_media/sdll_result_sector.h"
 #include "flash_media/sdll_windows.h"
-#include "slot_engine/station_folder_fixture.h"
+#include "support/station_folder_fixture.h"
 
 namespace {
 

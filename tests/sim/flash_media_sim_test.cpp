@@ -10,7 +10,7 @@
 #include "platform/clock.h"
 #include "sim/nand/bad_block_table.h"
 #include "sim/nand/nand_model.h"
-#include "sim_fixture.h"
+#include "support/sim_bench_fixture.h"
 
 namespace {
 

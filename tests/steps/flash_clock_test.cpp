@@ -10,7 +10,7 @@
 #include "platform/file_system.h"
 #include "platform/profile.h"
 #include "slot_engine/slot_device.h"
-#include "slot_engine/station_folder_fixture.h"
+#include "support/station_folder_fixture.h"
 #include "steps/flash_id_mask.h"
 #include "file_formats/settings_paths.h"
 
