@@ -27,9 +27,30 @@ std::vector<std::uint16_t> BuildSmallPrimes() {
     return primes;
 }
 
+namespace {
+
+// first + step × j = value, for a first of at most one word; in 64-bit arithmetic when the step
+// is one word too (every term then stays below 2^50).
+bool IsValueAt(const CBigInteger& first, const CBigInteger& step, std::uint64_t j, Word value) {
+    if (step.UsedWords() > 1) {
+        return first + step * static_cast<std::int32_t>(j) == static_cast<std::int32_t>(value);
+    }
+    const std::int64_t magnitude = first.UsedWords() == 0 ? 0 : first.Words()[0];
+    const std::int64_t start = first.IsNegative() ? -magnitude : magnitude;
+    const std::int64_t stepWord = step.UsedWords() == 0 ? 0 : step.Words()[0];
+    return start + stepWord * static_cast<std::int64_t>(j) == value;
+}
+
+}  // namespace
+
+const std::vector<std::uint16_t>& SmallPrimes() {
+    static const std::vector<std::uint16_t> primes = BuildSmallPrimes();
+    return primes;
+}
+
 CCandidateSieve::CCandidateSieve(const CBigInteger& first, const CBigInteger& last,
                                  const CBigInteger& step, int delta)
-    : m_Primes(BuildSmallPrimes()),
+    : m_Primes(SmallPrimes()),
       m_First(first),
       m_Last(last),
       m_Step(step),
@@ -76,8 +97,7 @@ void CCandidateSieve::SieveOne(Word p, const CBigInteger& first, const CBigInteg
     // The first index j with first + step × j divisible by p.
     std::uint64_t j = (std::uint64_t{p - ModWord(first, p)} * inv) % p;
     // A small prime is not struck out by itself.
-    if (first.UsedWords() < 2 &&
-        first + step * static_cast<std::int32_t>(j) == static_cast<std::int32_t>(p)) {
+    if (first.UsedWords() < 2 && IsValueAt(first, step, j, p)) {
         j += p;
     }
     for (; j < m_Marks.size(); j += p) {

@@ -13,6 +13,8 @@ namespace util_lib {
 
 // The 3511 primes 2, 3, 5, ..., 32719, found by trial division.
 std::vector<std::uint16_t> BuildSmallPrimes();
+// The same table, built once for the process.
+const std::vector<std::uint16_t>& SmallPrimes();
 
 class CCandidateSieve {
 public:

@@ -17,7 +17,7 @@ bool SmallAnswer(const CBigInteger& n) {
 }
 
 bool InSmallPrimeTable(const CBigInteger& n, bool& inRange) {
-    static const std::vector<std::uint16_t> primes = BuildSmallPrimes();
+    const std::vector<std::uint16_t>& primes = SmallPrimes();
     inRange = n <= static_cast<std::int32_t>(primes.back());
     if (!inRange || !n.IsPositive()) {
         return false;

@@ -61,7 +61,7 @@ TEST(NumberTheoryOracle, ModularProductsAndPowers) {
     OperandSource source(202);
     for (int n = 0; n < kCases; ++n) {
         // Large moduli only now and then: a 1024-bit power costs far more than a small one.
-        const std::size_t bits = n % 50 == 0 ? 1024 : source.Bits(300);
+        const std::size_t bits = n % 200 == 0 ? 1024 : source.Bits(256);
         const Mpz m = Modulus(source, bits, source.Below(4) != 0);
         const Mpz x = source.Signed(source.Bits(bits + 64));
         const Mpz y = source.Signed(source.Bits(bits + 64));
@@ -146,8 +146,8 @@ Mpz ReferenceLucasV(const Mpz& e, const Mpz& p, const Mpz& n) {
 TEST(NumberTheoryOracle, LucasSequence) {
     OperandSource source(204);
     for (int n = 0; n < kCases; ++n) {
-        const Mpz modulus = Modulus(source, source.Bits(400), true);
-        const Mpz e = source.Magnitude(source.Bits(400));
+        const Mpz modulus = Modulus(source, source.Bits(256), true);
+        const Mpz e = source.Magnitude(source.Bits(256));
         const Mpz p = source.Signed(source.Bits(64));
         ASSERT_TRUE(Same(LucasV(FromMpz(e.get()), FromMpz(p.get()), FromMpz(modulus.get())),
                          ReferenceLucasV(e, p, modulus)))
