@@ -10,7 +10,7 @@
 #include "platform/window_ui.h"
 #include "sim/bench.h"
 #include "sim/bench_file.h"
-#include "sim/sim_fixture.h"
+#include "support/sim_bench_fixture.h"
 #include "slot_engine/block_info_record.h"
 #include "slot_engine/slot_device.h"
 #include "support/station_folder_fixture.h"

@@ -17,7 +17,7 @@
 #include "platform/text.h"
 #include "sim/bench.h"
 #include "sim/sim_device.h"
-#include "sim/sim_fixture.h"
+#include "support/sim_bench_fixture.h"
 #include "slot_engine/slot_device.h"
 #include "support/station_folder_fixture.h"
 
