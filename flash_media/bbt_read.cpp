@@ -19,11 +19,6 @@ constexpr char kReadFailed[] = "Issue Read BBT Command Failed !!!";
 
 }  // namespace
 
-void CSlotDevice::ReleaseBBTBuffer() {
-    delete[] m_BBTBuffer;
-    m_BBTBuffer = nullptr;
-}
-
 bool CSlotDevice::DoReadBBT(std::uint8_t* parameterRecord, std::uint16_t* checksumOut) {
     std::memset(m_PageBuffer2, 0, kClearedBytes);
     // A table still held from an earlier read would be lost here: free it first.

@@ -133,6 +133,12 @@ void CSlotDevice::AllocateBuffers(std::size_t buffer1KBytes) {
     m_Tester = new CTesterCommand(m_DriveNo);
 }
 
+// The context owns the table a bad-block table read leaves, so it is released with the context.
+void CSlotDevice::ReleaseBBTBuffer() {
+    delete[] m_BBTBuffer;
+    m_BBTBuffer = nullptr;
+}
+
 CSlotDevice::~CSlotDevice() {
     ReleaseBBTBuffer();
     delete[] m_Buffer1K;
