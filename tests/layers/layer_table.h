@@ -59,7 +59,7 @@ inline const std::vector<LayerFolder>& LayerTable() {
         {"tests/tester_link", {"tester_link", "sim", "tests/support"}},
         {"tests/slot_engine", {"slot_engine", "sim", "tests/support"}},
         {"tests/steps", {"steps", "sim", "tests/support"}},
-        {"tests/flash_media", {"flash_media", "fuzz", "sim", "tests/support"}},
+        {"tests/flash_media", {"flash_media", "fuzz", "sim", "tests/steps", "tests/support"}},
         {"tests/station_flows", {"station_flows", "sim", "tests/support"}},
         {"tests/util_lib", {"util_lib"}},
         {"tests/ui", {"ui", "tests/support"}},
