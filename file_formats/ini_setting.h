@@ -1,6 +1,6 @@
 // One key of a settings file, named once with the defaults its readers take when the key is
 // missing: a number read gets `number`, a text read `text`. The headers of the station's
-// settings files (mptool_setting_ini.h, param_ini.h) list their keys as IniSetting values.
+// settings files (mp_tool_setting_keys.h, param_ini_keys.h) list their keys as IniSetting values.
 #pragma once
 
 #include <cstddef>

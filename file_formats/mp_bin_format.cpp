@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "file_formats/flash_id_text.h"
-#include "file_formats/mptool_setting_ini.h"
+#include "file_formats/mp_tool_setting_keys.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 

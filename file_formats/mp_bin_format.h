@@ -28,7 +28,7 @@
 #include <string_view>
 #include <vector>
 
-#include "file_formats/mptool_setting_ini.h"
+#include "file_formats/mp_tool_setting_keys.h"
 
 namespace mpbin {
 

@@ -1,7 +1,7 @@
 // System information: the stand-ins for GetComputerName, GetSystemDefaultLangID,
 // GetModuleFileName (its folder), GetCurrentDirectory and the MAC address of GetAdaptersInfo.
 //
-// Every back end defines: ComputerName, SystemDefaultLangId, ProgramFolder, FirstNetworkAdapter.
+// Every back end defines: ComputerName, SystemDefaultLangId, ProgramFolder, NetworkAdapters, FirstNetworkAdapter.
 #pragma once
 
 #include <array>
@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -42,7 +43,12 @@ std::filesystem::path CurrentFolder();
 struct NetworkAdapter {
     std::string name;
     std::array<std::uint8_t, 6> macAddress{};
+    int hardwareType = 1;   // ARPHRD type of the adapter's "type" file (1 Ethernet)
+    bool wireless = false;  // the adapter has a "wireless" or "phy80211" entry
 };
+
+// Every adapter with a MAC address, in the order FirstNetworkAdapter chooses from.
+std::vector<NetworkAdapter> NetworkAdapters();
 
 // The first network adapter with a MAC address: loopback adapters and all-zero addresses are
 // skipped, adapters of a physical device come before virtual ones, each group in name order.

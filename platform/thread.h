@@ -26,9 +26,9 @@ public:
     Thread(const Thread&) = delete;
     Thread& operator=(const Thread&) = delete;
 
-    // Starts `body` on a new thread with at least `stackBytes` of stack (0: the system's
-    // default). False, with nothing started, when the thread cannot be created or this object
-    // already holds a thread that was not joined.
+    // Starts `body` on a new thread with at least `stackBytes` of stack free for the body (0: the
+    // system's default). False, with nothing started, when the thread cannot be created or this
+    // object already holds a thread that was not joined.
     bool Start(std::function<void()> body, std::size_t stackBytes = 0,
                ThreadPriority priority = ThreadPriority::Normal);
 

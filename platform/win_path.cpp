@@ -212,6 +212,9 @@ bool IsSeparator(char c) {
 }  // namespace
 
 fs::path ToHostPath(std::string_view windowsPath) {
+    // The system's texts end at their first NUL, as the file calls read them: "..\0x" is ".."
+    // to the operating system and must be mapped (and clamped) as "..".
+    windowsPath = windowsPath.substr(0, windowsPath.find('\0'));
     if (windowsPath.empty()) {
         return {};
     }

@@ -4,6 +4,7 @@
 // existing components are found without regard to letter case.
 //
 // Mapping rules
+// - A text ends at its first NUL character, as it does for the Windows file calls.
 // - "\" and "/" both separate components; repeated separators count as one; "." components are
 //   dropped; ".." removes the component before it and, as on Windows, stops at a drive's root.
 // - A relative text (".\param.ini", "Configuration\Temp\", "..\x") gives a relative host path,

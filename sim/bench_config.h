@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "sim/controller/sdll_model.h"
+#include "sim/controller/rdt_log_config.h"
 #include "sim/fault_rule.h"
 
 namespace sim {
@@ -78,6 +80,8 @@ struct DriveConfig {
     std::string selfBurnInName = "SBS0A100";
     // Busy (0xD0) for this long after each power-on or card reset.
     std::uint32_t powerOnBusyMs = 0;
+    // Busy (0xD0) for this long after each erase-all.
+    std::uint32_t eraseBusyMs = 0;
     std::vector<BadBlock> factoryBadBlocks;
     // Further factory bad blocks per CE, placed by the bench seed.
     std::uint32_t randomBadBlocksPerCe = 0;
@@ -95,6 +99,10 @@ struct DriveConfig {
     bool jtagFused = false;
     bool trimGoodDie = true;
     std::uint8_t ctlVersion = 2;
+    // The flash interface's timing windows (sim/controller/sdll_model.h).
+    SdllWindowModel sdll;
+    // What its built-in reliability test left: the RDT logs (sim/controller/rdt_logs.h).
+    RdtLogConfig rdt;
 };
 
 struct TesterConfig {

@@ -1,6 +1,7 @@
 #include "sim/bench_file.h"
 
 #include <cctype>
+#include <charconv>
 #include <functional>
 #include <limits>
 #include <map>
@@ -10,6 +11,7 @@
 #include "platform/text.h"
 #include "sim/bench.h"
 #include "sim/topology/bench_topology.h"
+#include "sim/controller/rdt_log_bench_keys.h"
 
 namespace sim {
 namespace {
@@ -42,24 +44,42 @@ bool IsNumber(const std::string& text) {
     return true;
 }
 
+// A decimal or "0x" hexadecimal number from `minimum` to `maximum`; a number too long for 64
+// bits is out of range like any other.
 template <class Integer>
-bool SetNumber(const std::string& text, Integer& out, std::uint64_t maximum) {
+bool SetNumber(const std::string& text, Integer& out, std::uint64_t maximum,
+               std::uint64_t minimum = 0) {
     if (!IsNumber(text)) {
         return false;
     }
-    const std::uint64_t value = std::stoull(text, nullptr, 0);
-    if (value > maximum) {
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const char* end = text.data() + text.size();
+    std::uint64_t value = 0;
+    const auto [stop, error] =
+        std::from_chars(text.data() + (hex ? 2 : 0), end, value, hex ? 16 : 10);
+    if (error != std::errc() || stop != end || value < minimum || value > maximum) {
         return false;
     }
     out = static_cast<Integer>(value);
     return true;
 }
 
+std::string RangeText(std::uint64_t minimum, std::uint64_t maximum) {
+    return platform::Format("a number from %llu to %llu", static_cast<unsigned long long>(minimum),
+                            static_cast<unsigned long long>(maximum));
+}
+
+// A number key: out of range (or no number) is refused with the key's range in `why`.
 template <class Integer>
-std::function<bool(const std::string&)> Number(Integer& out) {
-    return [&out](const std::string& text) {
-        return SetNumber(text, out,
-                         static_cast<std::uint64_t>(std::numeric_limits<Integer>::max()));
+std::function<bool(const std::string&)> Number(
+    Integer& out, std::string& why, std::uint64_t minimum = 0,
+    std::uint64_t maximum = static_cast<std::uint64_t>(std::numeric_limits<Integer>::max())) {
+    return [&out, &why, minimum, maximum](const std::string& text) {
+        if (SetNumber(text, out, maximum, minimum)) {
+            return true;
+        }
+        why = RangeText(minimum, maximum);
+        return false;
     };
 }
 
@@ -165,34 +185,47 @@ std::function<bool(const std::string&)> Choice(Enum& out, std::map<std::string, 
 
 using Setters = std::map<std::string, std::function<bool(const std::string&)>>;
 
-Setters SlotSetters(SlotConfig& slot, std::string& fault, bool& faultSeen) {
+// Geometry limits: the CE positions a controller has, and sizes far beyond any flash package,
+// so a bench never describes a drive the simulator cannot hold.
+constexpr std::uint32_t kMaxCes = 64;
+constexpr std::uint32_t kMaxChannels = 32;
+constexpr std::uint32_t kMaxDiesPerCe = 16;
+constexpr std::uint32_t kMaxPlanes = 8;
+constexpr std::uint32_t kMaxBlocksPerCe = 65536;
+constexpr std::uint32_t kMaxPagesPerBlock = 4096;
+constexpr std::uint32_t kMinPageBytes = 512;
+constexpr std::uint32_t kMaxPageBytes = 65536;
+
+// `why` receives the reason of a refused value (a number's range, a fault's problem).
+Setters SlotSetters(SlotConfig& slot, std::string& why, bool& faultSeen) {
     TesterConfig& t = slot.tester;
     BridgeConfig& b = slot.bridge;
     DriveConfig& d = slot.drive;
     FlashGeometry& g = d.geometry;
     Setters s;
     s["present"] = Flag(d.present);
-    s["testerkind"] = Number(t.kind);
-    s["testernumber"] = Number(t.number);
+    s["testerkind"] = Number(t.kind, why);
+    s["testernumber"] = Number(t.number, why);
     s["testerfw"] = [&t](const std::string& v) { return ParseTesterVersion(v, t); };
-    s["disk"] = Number(t.diskNumber);
-    s["usbvendorid"] = Number(t.usbVendorId);
-    s["usbproductid"] = Number(t.usbProductId);
+    s["disk"] = Number(t.diskNumber, why);
+    s["usbvendorid"] = Number(t.usbVendorId, why);
+    s["usbproductid"] = Number(t.usbProductId, why);
     s["signature"] = Text(t.signature);
-    s["usbgen"] = Number(t.usbGeneration);
-    s["satagen"] = Number(t.sataGeneration);
-    s["satapoweron"] = Number(t.sataPowerOn);
-    s["outputvoltage"] = Number(t.outputVoltage);
-    s["calibrationraw"] = [&t](const std::string& v) {
+    s["usbgen"] = Number(t.usbGeneration, why);
+    s["satagen"] = Number(t.sataGeneration, why);
+    s["satapoweron"] = Number(t.sataPowerOn, why);
+    s["outputvoltage"] = Number(t.outputVoltage, why);
+    s["calibrationraw"] = [&t, &why](const std::string& v) {
         std::uint16_t raw = 0;
         if (!SetNumber(v, raw, 0xFFFF)) {
+            why = RangeText(0, 0xFFFF);
             return false;
         }
         t.calibrationRaw = raw;
         return true;
     };
-    s["cardcurrentraw"] = Number(t.cardCurrentRaw);
-    s["peakcurrentraw"] = Number(t.peakCurrentRaw);
+    s["cardcurrentraw"] = Number(t.cardCurrentRaw, why);
+    s["peakcurrentraw"] = Number(t.peakCurrentRaw, why);
     s["powershort"] = [&t](const std::string& v) {
         const std::string lower = platform::ToLowerAscii(v);
         if (lower != "none" && lower != "5v" && lower != "3v3" && lower != "both") {
@@ -212,23 +245,23 @@ Setters SlotSetters(SlotConfig& slot, std::string& fault, bool& faultSeen) {
                                     {"vl7040", 0}, {"qn3318", 1}, {"br6120", 2}, {"unknown", 3}});
     s["flashid"] = [&d](const std::string& v) { return ParseFlashId(v, d.flashId); };
     s["cepositions"] = [&d](const std::string& v) { return ParseCePositions(v, d.cePositionMask); };
-    s["ces"] = Number(g.ceCount);
-    s["channels"] = Number(g.channels);
-    s["diesperce"] = Number(g.diesPerCe);
-    s["planes"] = Number(g.planes);
-    s["blocksperce"] = Number(g.blocksPerCe);
-    s["pagesperblock"] = Number(g.pagesPerBlock);
-    s["pagesize"] = Number(g.pageBytes);
+    s["ces"] = Number(g.ceCount, why, 1, kMaxCes);
+    s["channels"] = Number(g.channels, why, 1, kMaxChannels);
+    s["diesperce"] = Number(g.diesPerCe, why, 1, kMaxDiesPerCe);
+    s["planes"] = Number(g.planes, why, 1, kMaxPlanes);
+    s["blocksperce"] = Number(g.blocksPerCe, why, 1, kMaxBlocksPerCe);
+    s["pagesperblock"] = Number(g.pagesPerBlock, why, 1, kMaxPagesPerBlock);
+    s["pagesize"] = Number(g.pageBytes, why, kMinPageBytes, kMaxPageBytes);
     s["celltype"] = Choice(
         g.cellType, std::map<std::string, CellType>{
                         {"slc", CellType::SLC}, {"mlc", CellType::MLC}, {"tlc", CellType::TLC}});
-    s["ddrsizemb"] = Number(d.ddrSizeMB);
+    s["ddrsizemb"] = Number(d.ddrSizeMB, why);
     s["dashversion"] = Text(d.dashVersion);
-    s["capacity"] = Number(d.capacitySectors);
+    s["capacity"] = Number(d.capacitySectors, why);
     s["serial"] = Text(d.serialNumber);
     s["model"] = Text(d.model);
     s["bootmodel"] = Text(d.bootModel);
-    s["securityword"] = Number(d.securityWord);
+    s["securityword"] = Number(d.securityWord, why);
     s["devsleep"] = Flag(d.devSleepEnabled);
     s["codestate"] = Choice(
         d.powerOnCode, std::map<std::string, CodeState>{{"boot", CodeState::Boot},
@@ -239,25 +272,41 @@ Setters SlotSetters(SlotConfig& slot, std::string& fault, bool& faultSeen) {
     s["burnername"] = Text(d.burnerName);
     s["flashname"] = Text(d.flashName);
     s["selfburninname"] = Text(d.selfBurnInName);
-    s["poweronbusyms"] = Number(d.powerOnBusyMs);
+    s["poweronbusyms"] = Number(d.powerOnBusyMs, why);
+    s["poweronbusyms"] = Number(d.powerOnBusyMs, why);
+    s["erasebusyms"] = Number(d.eraseBusyMs, why);
     s["factorybadblocks"] = [&d](const std::string& v) {
         return ParseBadBlocks(v, d.factoryBadBlocks);
     };
-    s["randombadblocksperce"] = Number(d.randomBadBlocksPerCe);
-    s["sysinfoerrorid"] = Number(d.sysInfoErrorId);
-    s["sysinfoerrorinfo"] = Number(d.sysInfoErrorInfo);
-    s["openerror"] = Number(slot.openError);
-    s["stuckcardstate"] = [&slot](const std::string& v) {
+    s["randombadblocksperce"] = Number(d.randomBadBlocksPerCe, why);
+    s["sysinfoerrorid"] = Number(d.sysInfoErrorId, why);
+    s["sysinfoerrorinfo"] = Number(d.sysInfoErrorInfo, why);
+    s["sdllbestduty"] = [&d](const std::string& v) { return ParseSdllBestDuty(v, d.sdll); };
+    s["sdllreadwindow"] = [&d](const std::string& v) {
+        return ParseSdllWindow(v, d.sdll.readMin, d.sdll.readMax);
+    };
+    s["sdllwritewindow"] = [&d](const std::string& v) {
+        return ParseSdllWindow(v, d.sdll.writeMin, d.sdll.writeMax);
+    };
+    s["sdllnarrowing"] = Number(d.sdll.narrowing, why);
+    s["sdllhardwaredelay"] = [&d](const std::string& v) {
+        return ParseSdllHardwareDelay(v, d.sdll);
+    };
+    s["sdllpadfailces"] = [&d](const std::string& v) { return ParseSdllPadFailCes(v, d.sdll); };
+    s["openerror"] = Number(slot.openError, why);
+    s["stuckcardstate"] = [&slot, &why](const std::string& v) {
         std::uint8_t state = 0;
         if (!SetNumber(v, state, 0xFF)) {
+            why = RangeText(0, 0xFF);
             return false;
         }
         slot.stuckCardState = state;
         return true;
     };
-    s["fault"] = [&slot, &fault, &faultSeen](const std::string& v) {
+    AddRdtLogBenchKeys(s, d.rdt);
+    s["fault"] = [&slot, &why, &faultSeen](const std::string& v) {
         faultSeen = true;
-        auto rule = FaultRule::Parse(v, &fault);
+        auto rule = FaultRule::Parse(v, &why);
         if (!rule) {
             return false;
         }
@@ -283,9 +332,9 @@ std::string SetterName(const std::string& key) {
 
 bool ApplyEntries(const Entries& entries, const std::string& section, SlotConfig& slot,
                   std::string& why) {
-    std::string faultError;
+    std::string valueError;
     bool faultSeen = false;
-    Setters setters = SlotSetters(slot, faultError, faultSeen);
+    Setters setters = SlotSetters(slot, valueError, faultSeen);
     for (const auto& [key, value] : entries) {
         const auto setter = setters.find(SetterName(key));
         if (setter == setters.end()) {
@@ -294,8 +343,8 @@ bool ApplyEntries(const Entries& entries, const std::string& section, SlotConfig
         }
         if (!setter->second(value)) {
             why = "[" + section + "] bad value \"" + value + "\" for " + key;
-            if (!faultError.empty()) {
-                why += ": " + faultError;
+            if (!valueError.empty()) {
+                why += ": " + valueError;
             }
             return false;
         }
@@ -342,7 +391,8 @@ std::optional<BenchConfig> ReadBenchFile(const std::string& path, std::string* e
             config.mode = mode == "tester" ? BenchMode::Tester : BenchMode::Bridge;
         } else if (key == "seed") {
             if (!SetNumber(value, config.seed, 0xFFFFFFFFull)) {
-                return fail("[Bench] bad value \"" + value + "\" for seed");
+                return fail("[Bench] bad value \"" + value +
+                            "\" for seed: " + RangeText(0, 0xFFFFFFFFull));
             }
         } else {
             return fail("[Bench] unknown key \"" + key + "\"");

@@ -3,7 +3,7 @@
 // the card in whatever power state the last good command left it.
 #include <functional>
 
-#include "file_formats/param_ini.h"
+#include "file_formats/param_ini_keys.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "platform/text.h"

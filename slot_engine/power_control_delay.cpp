@@ -1,6 +1,6 @@
 #include "slot_engine/power_control_delay.h"
 
-#include "file_formats/param_ini.h"
+#include "file_formats/param_ini_keys.h"
 #include "platform/profile.h"
 #include "slot_engine/slot_device.h"
 #include "tester_link/link_globals.h"

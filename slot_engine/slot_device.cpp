@@ -3,8 +3,8 @@
 #include <atomic>
 #include <new>
 
-#include "file_formats/mptool_setting_ini.h"
-#include "file_formats/param_ini.h"
+#include "file_formats/mp_tool_setting_keys.h"
+#include "file_formats/param_ini_keys.h"
 #include "file_formats/safe_text.h"
 #include "file_formats/text_file_writer.h"
 #include "platform/profile.h"
@@ -136,7 +136,14 @@ void CSlotDevice::AllocateBuffers(std::size_t buffer1KBytes) {
     m_Tester = new CTesterCommand(m_DriveNo);
 }
 
+// The context owns the table a bad-block table read leaves, so it is released with the context.
+void CSlotDevice::ReleaseBBTBuffer() {
+    delete[] m_BBTBuffer;
+    m_BBTBuffer = nullptr;
+}
+
 CSlotDevice::~CSlotDevice() {
+    ReleaseBBTBuffer();
     delete[] m_Buffer1K;
     delete[] m_TesterPage;
     delete[] m_SectorBuffer;

@@ -31,14 +31,18 @@
 #include "slot_engine/slot_buffer_fields.h"
 #include "slot_engine/slot_context_fields.h"
 #include "slot_engine/slot_report_fields.h"
+#include "steps/fields/bad_block_table_fields.h"
+#include "steps/fields/card_information_fields.h"
 #include "steps/fields/efuse_fields.h"
 #include "steps/fields/firmware_image_fields.h"
 #include "steps/fields/flash_id_fields.h"
 #include "steps/fields/identity_fields.h"
 #include "steps/fields/running_code_fields.h"
+#include "steps/fields/sdll_scan_fields.h"
 #include "steps/fields/system_info_fields.h"
 #include "steps/fields/tester_info_fields.h"
 
+struct BlockInfoRecord;
 struct CEScanMatch;
 struct MPBinLoad;
 namespace mpbin {
@@ -66,7 +70,10 @@ class CSlotDevice : public SlotContextFields,
                     public FirmwareImageFields,
                     public SystemInfoFields,
                     public EFuseFields,
-                    public FlashIdFields {
+                    public FlashIdFields,
+                    public SdllScanFields,
+                    public BadBlockTableFields,
+                    public CardInformationFields {
 public:
     // Slot jobs, the Scan's per-tester reads and the result pages' actions: builds the report and
     // log paths under `logRoot` and reads its settings from the product configuration.
@@ -246,6 +253,100 @@ public:
     bool CheckGoodCardMark(bool needPreTest, bool needQC, bool needBurnIn, bool needPCBurnIn);
     // The drive's 64-byte RDT info record (steps/rdt_info.cpp); `checksumOut` may be null.
     bool DoReadRDTInfo(std::uint8_t* record64, std::uint16_t* checksumOut);
+
+    // ---- Flash interface timing-window scan (flash_media/scan_flash_sdll*.cpp) --------------
+    // The read and write windows per REB duty code; results in ReadMaxDuty, ScanValueRe and
+    // ScanValueWr. Log "<work folder>_ScanWindowLog\<serial number>.txt".
+    bool Scan_Flash_SDLL();
+    // Mode 0 writes `value` to the 32-bit register at `address`, mode 1 reads it (the value in
+    // m_SectorBuffer bytes 4-7, little-endian), any other mode does nothing. `width` goes into
+    // CDB byte 8 (flash_media/sdll_access_4byte_reg.cpp).
+    bool Access4ByteReg(std::uint32_t mode, std::uint32_t address, std::uint32_t value,
+                        std::uint32_t width);
+
+    // ---- RDT log read-out (flash_media/rdt_log_read.cpp) ----
+    // Step letter T. Reads the logs of the drive's built-in reliability test, lists them in the
+    // report (and with `saveCsv` the CSV files under the log root), judges them and returns true
+    // for a passed drive; on false the last failure is in m_ErrorCode / m_ErrorMessage and every
+    // failure has its failure block. `checkStateOnly` only confirms that the RDT firmware runs.
+    // `progress` (may be null) advances twice by `progressSpan` / 2; `rdtRecord` (64 bytes) and
+    // `blockInfo` may be null; with `tolerateOverSpec` planes over their limit are only listed.
+    bool ReadRDTLog(bool saveCsv, std::int32_t reserved, platform::ProgressBar* progress,
+                    std::int32_t progressSpan, bool onlyDram, bool checkStateOnly,
+                    std::uint8_t* rdtRecord, BlockInfoRecord* blockInfo, bool tolerateOverSpec);
+
+    // ---- Flash number, card information, flash-ID scans (steps/flash_number_check.cpp,
+    // steps/card_information.cpp, steps/flash_id_scan.cpp) ----
+    // Step letter D; every failure but the AP key's writes the failure report.
+    bool CheckFlashNumber();
+    // The Set Param page's read-out: tells the operator in message boxes, not the report.
+    bool GetCardInfomation(bool powerCycleFirst, std::uint8_t devSlp,
+                           const std::string& binFileName, bool checkFlashCodeVersion);
+    // The 512-byte scan of all 64 CE positions into `table512`; no id of its own.
+    bool DoScanAllFlashID(std::uint8_t* table512);
+    // The unique ID of every populated position (DoReadUniqueID); true when every read passed.
+    bool ReadFlashUniqueIDs();
+
+    // ---- Flash clock and interface codes (steps/flash_clock.cpp) ----
+    std::uint32_t GetFlashClock(bool rdtPreTest);
+    std::uint32_t GetFlashInterface(bool rdtPreTest);
+
+    // ---- Slot bad-block summary text (steps/bad_block_summary.cpp) ----
+    // `countTable`: the count-table source's counters (6028 bytes), used with `useCountTable`.
+    // `rdtInfoRecord`: 64 bytes; null gives an empty text.
+    std::string FormatSlotBadBlockSummary(std::uint8_t detailFlags, bool useCountTable,
+                                          const std::uint8_t* countTable,
+                                          const std::uint8_t* rdtInfoRecord);
+
+    // ---- CE map and erase-all (flash_media/ce_map.cpp, flash_media/erase_all.cpp) ----
+    bool DoSetCEMap(std::uint16_t uiCEMap, bool compare);
+    // Step letter E; reports every failure itself.
+    bool DoEraseAllBlock(std::uint8_t type, bool skipJumpToBoot, platform::ProgressBar* progress,
+                         std::int32_t progressSpan, bool poll);
+
+    // ---- Drive bad-block table (flash_media/bbt_read.cpp, flash_media/bbt_write.cpp,
+    // flash_media/unique_id.cpp) ----
+    // Records are 64 bytes; checksum outputs may be null. DoReadBBT leaves the table in
+    // m_BBTBuffer (size x 512 bytes of the record) for the caller to release.
+    bool DoReadBBT(std::uint8_t* parameterRecord, std::uint16_t* checksumOut);
+    bool DoWriteBBT(std::uint8_t* table, std::uint8_t* rdtInfoRecord,
+                    const std::uint8_t* parameterRecord, std::uint16_t* checksumOut);
+    bool DoReadUniqueID(std::uint8_t ce, std::uint16_t address, std::uint16_t length);
+    void ReleaseBBTBuffer();
+
+    // ---- Bad-block table decoding (flash_media/bbt_count.cpp, flash_media/bbt_address.cpp) ----
+    // The table is m_BBTBuffer (Mark: the caller's), laid out as `parameterRecord` says and as
+    // long as its table size. Address lists are 16-bit little-endian addresses in the first
+    // 64 KB of `list`, the rest 0xFFFF.
+    using PlaneCounts = std::uint32_t[64][16][4];
+    void CountBadBlocksPerPlane(PlaneCounts& counts, std::uint32_t ceCount,
+                                const std::uint8_t* parameterRecord, std::uint8_t badKind,
+                                std::uint8_t failKind);
+    void CountBadBlockTotals(std::uint32_t* totals4, std::uint32_t ceCount,
+                             const std::uint8_t* parameterRecord);
+    std::uint32_t CountBadBlocks(std::uint32_t ceCount, std::int32_t ce,
+                                 const std::uint8_t* parameterRecord, std::uint8_t include,
+                                 std::uint8_t exclude);
+    void ListBadBlockAddresses(std::uint8_t* list, std::uint32_t ce, std::uint32_t die,
+                               const std::uint8_t* parameterRecord, std::uint8_t badKind,
+                               std::uint8_t failKind);
+    void ListBBTTextAddresses(std::uint8_t* list, std::uint32_t& count, std::uint32_t ce,
+                              std::uint32_t die, const std::uint8_t* parameterRecord,
+                              std::uint8_t flagMask, std::uint8_t failBits);
+    void MarkBBTTextAddresses(std::uint8_t* table, const std::string& line, std::uint32_t ce,
+                              std::uint32_t die, const std::uint8_t* parameterRecord,
+                              std::uint8_t flagMask, std::uint8_t failBits);
+    std::uint32_t GetBBTByteSize(const std::uint8_t* parameterRecord);
+
+    // ---- BBT.txt (flash_media/bbt_text_write.cpp, flash_media/bbt_text_read.cpp) ----
+    bool WriteBBTTextFile(const std::string& path, std::uint32_t ceCount,
+                          const std::uint8_t* parameterRecord, const std::uint8_t* rdtInfoRecord);
+    bool ReadBBTTextBadBlocks(const std::string& path, std::uint8_t* table,
+                              const std::uint8_t* parameterRecord);
+    bool ReadBBTTextRDTInfo(const std::string& path, std::uint8_t* record64);
+    bool ReadBBTTextParameter(const std::string& path, std::uint8_t* record64);
+    static std::string WrapBBTTextLine(const std::string& text, std::uint32_t width,
+                                       std::uint32_t indent);
 
 private:
     // Shared parts of the power operations (slot_engine/power_control.cpp).

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "file_formats/crc16.h"
-#include "file_formats/param_ini.h"
+#include "file_formats/param_ini_keys.h"
 #include "file_formats/safe_text.h"
 #include "platform/clock.h"
 #include "platform/device_io.h"
@@ -254,8 +254,11 @@ void CSlotJobRecords::WriteFailSNRecord() {
     }
 
     const std::string param = gParamIniPath.Get();
-    std::string drive = platform::Trim(ReadIniText(param, param_ini::kSetServerPath, 4));
-    if (drive.empty())
+    // The server is a drive letter; any other text (a path, "..\x") would place the upload
+    // outside the station's drives, so it means the default drive.
+    std::string drive =
+        platform::ToUpperAscii(platform::Trim(ReadIniText(param, param_ini::kSetServerPath, 4)));
+    if (drive.size() != 1 || drive[0] < 'A' || drive[0] > 'Z')
         drive = "P";
     const std::string uploadFolder = platform::Format("%s:\\FailSNLog\\", drive.c_str());
     CreateFolderPath(uploadFolder);

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "file_formats/mptool_setting_ini.h"
-#include "file_formats/param_ini.h"
+#include "file_formats/mp_tool_setting_keys.h"
+#include "file_formats/param_ini_keys.h"
 #include "file_formats/safe_text.h"
 #include "file_formats/text_file_writer.h"
 #include "platform/clock.h"

@@ -34,3 +34,11 @@ extern std::atomic<std::int32_t> gStopRequest;
 extern std::atomic<std::int32_t> gScanConfirmState;
 // 0 stop monitoring, 1 wait for a new card, 3 hide the scan dialog.
 extern std::atomic<std::int32_t> gCardMonitorState;
+
+// ---- Limit handed over by the "RDT Result" page -------------------------------------------------
+// The page sets the text (the trimmed limit field: a count, or a percent with "%") and then the
+// flag, before it starts its read-out thread. The first RDT log read-out that reaches a present
+// CE takes the text and clears the flag (one-shot); the page clears the flag too when its
+// read-out ends.
+extern std::atomic<bool> gRDTResultRerun;
+extern SharedText gRDTBadBlockLimit;

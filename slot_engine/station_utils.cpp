@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "file_formats/mptool_setting_ini.h"
-#include "file_formats/param_ini.h"
+#include "file_formats/mp_tool_setting_keys.h"
+#include "file_formats/param_ini_keys.h"
 #include "platform/debug_output.h"
 #include "platform/device_io.h"
 #include "platform/file_system.h"

@@ -2,8 +2,8 @@
 // tester, product configuration and drive fit together before any vendor command is sent.
 #include <cstring>
 
-#include "file_formats/mptool_setting_ini.h"
-#include "file_formats/param_ini.h"
+#include "file_formats/mp_tool_setting_keys.h"
+#include "file_formats/param_ini_keys.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "platform/text.h"

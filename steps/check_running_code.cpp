@@ -3,7 +3,7 @@
 // IDENTIFY firmware revision; on boot code the model number must be the boot code's.
 #include <cstring>
 
-#include "file_formats/mptool_setting_ini.h"
+#include "file_formats/mp_tool_setting_keys.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "platform/text.h"

@@ -1,5 +1,5 @@
 // The drive's supply current in normal mode against the product's limit. Step letter I.
-#include "file_formats/param_ini.h"
+#include "file_formats/param_ini_keys.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"

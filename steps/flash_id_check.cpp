@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "file_formats/flash_id_text.h"
-#include "file_formats/param_ini.h"
+#include "file_formats/param_ini_keys.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/profile.h"
@@ -293,13 +293,10 @@ bool CSlotDevice::CheckCEScan(const CEScanMatch& match, std::uint16_t expectedMa
         allSame = false;
     }
     if (!allSame) {
-        const std::string dumpName = platform::Format(".\\ScanAllID-%d.txt", m_SlotNo);
-        if (!platform::WriteWholeFile(
-                dumpName, std::string_view(reinterpret_cast<const char*>(m_FlashIdTable),
-                                           sizeof m_FlashIdTable))) {
-            return FailStep(
-                "A_x08", platform::Format("Open Save %s file failed !!!", dumpName.c_str()), false);
-        }
+        // The dump is for the engineers: written or not, the check's outcome stays as it is.
+        platform::WriteWholeFile(
+            platform::Format(".\\ScanAllID-%d.txt", m_SlotNo),
+            std::string_view(reinterpret_cast<const char*>(m_FlashIdTable), sizeof m_FlashIdTable));
         if (deviceCECount == 0) {
             PrintFlashIdTable();
         }

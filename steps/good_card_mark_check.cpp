@@ -1,6 +1,6 @@
 // The good-card mark: byte 511 of the drive's info block holds one bit per production stage the
 // drive has passed; a station refuses a drive that lacks the stages it requires.
-#include "file_formats/param_ini.h"
+#include "file_formats/param_ini_keys.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"

@@ -3,8 +3,8 @@
 // record of the info block.
 #include <cstring>
 
-#include "file_formats/mptool_setting_ini.h"
-#include "file_formats/param_ini.h"
+#include "file_formats/mp_tool_setting_keys.h"
+#include "file_formats/param_ini_keys.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "file_formats/mp_bin_format.h"
-#include "file_formats/param_ini.h"
+#include "file_formats/param_ini_keys.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "platform/text.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "file_formats/mp_bin_format.h"
-#include "file_formats/mptool_setting_ini.h"
-#include "file_formats/param_ini.h"
+#include "file_formats/mp_tool_setting_keys.h"
+#include "file_formats/param_ini_keys.h"
 #include "platform/file_system.h"
 #include "platform/profile.h"
 #include "platform/system_info.h"

@@ -3,7 +3,7 @@
 // code, and a controller in boot code must report the boot-code model name.
 #include <cstring>
 
-#include "file_formats/mptool_setting_ini.h"
+#include "file_formats/mp_tool_setting_keys.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"

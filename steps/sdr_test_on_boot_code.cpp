@@ -4,7 +4,7 @@
 #include <cstring>
 #include <random>
 
-#include "file_formats/param_ini.h"
+#include "file_formats/param_ini_keys.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "platform/text.h"
@@ -16,6 +16,7 @@
 namespace {
 
 constexpr std::uint32_t kDDRBase = 0x60000000;
+constexpr std::uint64_t kDDRWindowEnd = 0x100000000;  // the 32-bit address space
 constexpr std::uint32_t kChunkSectors = 128;
 constexpr std::uint32_t kChunkBytes = kChunkSectors * 512;
 
@@ -59,6 +60,15 @@ bool CSlotDevice::SDRWriteReadOnBootCode(platform::ProgressBar* progressControl,
     }
     // Counted in 64 bits: 4096 MB and more would wrap a 32-bit byte count to nothing.
     const std::uint64_t bytes = static_cast<std::uint64_t>(m_DDRSizeMB) * 1048576u;
+    // The chunk addresses are 32 bits: a window that passes 4 GB would wrap them round onto the
+    // controller's low memory.
+    if (bytes > kDDRWindowEnd - kDDRBase) {
+        return FailStep("S_C02",
+                        platform::Format("param.ini DDRSize Setting Is Incorrect, %u MB passes the "
+                                         "DDR window (at most %u MB)",
+                                         static_cast<unsigned>(m_DDRSizeMB),
+                                         static_cast<unsigned>((kDDRWindowEnd - kDDRBase) >> 20)));
+    }
     const std::uint64_t chunks = bytes / 512 / kChunkSectors;
 
     std::mt19937 generator(platform::ProcessClockMs());

@@ -1,6 +1,6 @@
 // The station's log pair, the customer firmware name, the flash database lookup and the plain
 // buffer dump.
-#include "file_formats/param_ini.h"
+#include "file_formats/param_ini_keys.h"
 #include "platform/file_system.h"
 #include "platform/profile.h"
 #include "platform/text.h"

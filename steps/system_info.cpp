@@ -1,9 +1,10 @@
 // The controller's system-information sector: its error id with the fixed error texts, and the
 // flash geometry decoded into the slot device context.
 #include <bitset>
+#include <cstdint>
 #include <cstring>
 
-#include "file_formats/param_ini.h"
+#include "file_formats/param_ini_keys.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
@@ -161,7 +162,9 @@ bool CSlotDevice::CheckSystemInfo() {
         m_CECount = static_cast<std::uint32_t>(std::bitset<16>(m_CEMap).count());
     }
     m_ChannelCount = sector[2];
-    m_DDRSizeMB = 1u << (sector[3] & 31);
+    // 64 bits: code 31 is 2147483648 MB, not a negative count, and 32 on are not cut back to
+    // small sizes; codes past 63 exceed any count and read as the largest.
+    m_DDRSizeMB = sector[3] < 64 ? std::uint64_t{1} << sector[3] : UINT64_MAX;
     m_DiePerFlash = sector[6];
     m_MaxBlockPerCE = Le32(sector + 28);
     m_SysInfoDword40 = Le32(sector + 40);

@@ -25,8 +25,8 @@ bool CSlotDevice::CheckTesterFWVersion(bool skipMinimum) {
     m_TesterKind = m_TesterPage[484];
     const char* minimum = m_TesterKind == 4 ? "3.08" : "1.33";
     m_TesterFWVersion = GetTesterFWVersionText();
-    return skipMinimum ||
-           TesterFirmwareVersion::Parse(m_TesterFWVersion) >= TesterFirmwareVersion::Parse(minimum);
+    return skipMinimum || TesterFirmwareVersion::Parse(m_TesterFWVersion)
+                              .AtLeast(TesterFirmwareVersion::Parse(minimum));
 }
 
 bool CSlotDevice::ReadTesterInfoPage() {

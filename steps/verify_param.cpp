@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "file_formats/flash_id_text.h"
-#include "file_formats/param_ini.h"
+#include "file_formats/param_ini_keys.h"
+#include "file_formats/safe_text.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "platform/text.h"
@@ -162,12 +163,18 @@ bool CSlotDevice::CheckFlashAndMarks(std::int32_t stationKind, bool checkGoodCar
             if (!CheckGoodCardMark(true, false, ReadIniNumber(param, param_ini::kDoBurnInTest) == 1,
                                    false)) {
                 FailCalledStep('D');
+                // The dump is for the engineers: written or not, the mark's failure stays the
+                // step's failure, and the drive's serial number cannot name another folder.
+                const std::string code = m_ErrorCode;
+                const std::string message = m_ErrorMessage;
                 std::memset(m_PageBuffer2, 0, 1024);
                 if (m_Tester->SetAPKey(true) == 1 && m_Tester->GetSystemInfo(m_PageBuffer2, 1)) {
-                    SaveBufferToFile(
-                        platform::Format(".\\RecordSystemInfoBlock_%s.Bin", m_SerialNumber.c_str()),
-                        m_PageBuffer2, kSectorBytes);
+                    SaveBufferToFile(platform::Format(".\\RecordSystemInfoBlock_%s.Bin",
+                                                      SafeFileNameText(m_SerialNumber).c_str()),
+                                     m_PageBuffer2, kSectorBytes);
                 }
+                m_ErrorCode = code;
+                m_ErrorMessage = message;
                 return false;
             }
         } else if (!CheckRunningCode(2, 1, 0, "", nullptr)) {
@@ -309,9 +316,9 @@ bool CSlotDevice::CheckSizesAndSpeed(std::int32_t stationKind) {
     if (ddrSize == 5) {
         return FailStep("D_D01", "Don't set DDRSize parameter on param.ini.");
     }
-    if (ddrSize != static_cast<int>(m_DDRSizeMB)) {
-        return FailStep("D_D01", platform::Format("Wrong DDR Size.(Ini:%d-Get:%d)", ddrSize,
-                                                  static_cast<int>(m_DDRSizeMB)));
+    if (ddrSize < 0 || static_cast<std::uint64_t>(ddrSize) != m_DDRSizeMB) {
+        return FailStep("D_D01", platform::Format("Wrong DDR Size.(Ini:%d-Get:%llu)", ddrSize,
+                                                  static_cast<unsigned long long>(m_DDRSizeMB)));
     }
 
     // 14: SATA speed.

@@ -1,6 +1,6 @@
 #include "tester_link/disk_arrival.h"
 
-#include "file_formats/param_ini.h"
+#include "file_formats/param_ini_keys.h"
 #include "platform/file_system.h"
 #include "platform/name_case.h"
 #include "platform/profile.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "file_formats/param_ini.h"
+#include "file_formats/param_ini_keys.h"
 #include "platform/disk_notification.h"
 #include "platform/thread.h"
 #include "tester_link/main_page_link.h"

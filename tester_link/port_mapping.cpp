@@ -1,6 +1,6 @@
 #include "tester_link/port_mapping.h"
 
-#include "file_formats/mptool_setting_ini.h"
+#include "file_formats/mp_tool_setting_keys.h"
 #include "platform/file_system.h"
 #include "platform/profile.h"
 #include "platform/text.h"

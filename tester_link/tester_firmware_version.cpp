@@ -18,6 +18,14 @@ std::string TesterFirmwareVersion::Text() const {
     return platform::Format("%u.%02x", major, minor);
 }
 
+bool TesterFirmwareVersion::AtLeast(const TesterFirmwareVersion& minimum) const {
+    return major != minimum.major ? major > minimum.major : minor >= minimum.minor;
+}
+
+bool TesterFirmwareVersion::EachAtLeast(const TesterFirmwareVersion& floor) const {
+    return major >= floor.major && minor >= floor.minor;
+}
+
 bool TesterFirmwareVersion::HasGenerations() const {
-    return *this >= TesterFirmwareVersion{3, 0x03};
+    return EachAtLeast({3, 0x03});
 }

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "file_formats/mptool_setting_ini.h"
+#include "file_formats/mp_tool_setting_keys.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 

@@ -3,7 +3,7 @@
 // shows when the vendor mode is on. These are secrets of the controller family, so they live in
 // the station settings, not in the program, and nothing writes them to a report, log or screen.
 //
-// Settings (mptool_setting::kUnlockKey and kUnlockAck, file_formats/mptool_setting_ini.h):
+// Settings (mptool_setting::kUnlockKey and kUnlockAck, file_formats/mp_tool_setting_keys.h):
 //   UnlockKey = five hexadecimal bytes separated by blanks: the count, LBA low, LBA mid, LBA high
 //               and device registers of the unlock command.        Default "A5 5A C3 3C A0".
 //   UnlockAck = three hexadecimal bytes separated by blanks: answer bytes 1 and 2, then the
@@ -18,7 +18,7 @@
 #include <optional>
 #include <string>
 
-#include "file_formats/mptool_setting_ini.h"
+#include "file_formats/mp_tool_setting_keys.h"
 
 struct UnlockHandshake {
     std::array<std::uint8_t, 5> key;  // count, LBA low, LBA mid, LBA high, device

@@ -4,12 +4,14 @@
 
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "platform/system_info.h"
 
 namespace platform {
 
-// FirstNetworkAdapter over the adapter folders under `netClassRoot` (a test lays out its own).
+// NetworkAdapters and FirstNetworkAdapter over the adapter folders under `netClassRoot` (a test lays out its own).
+std::vector<NetworkAdapter> NetworkAdapters(const std::filesystem::path& netClassRoot);
 std::optional<NetworkAdapter> FirstNetworkAdapter(const std::filesystem::path& netClassRoot);
 
 }  // namespace platform

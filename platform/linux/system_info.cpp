@@ -80,11 +80,13 @@ std::filesystem::path ProgramFolder() {
     return error ? std::filesystem::path{} : program.parent_path();
 }
 
+std::vector<NetworkAdapter> NetworkAdapters() { return NetworkAdapters("/sys/class/net"); }
+
 std::optional<NetworkAdapter> FirstNetworkAdapter() {
     return FirstNetworkAdapter("/sys/class/net");
 }
 
-std::optional<NetworkAdapter> FirstNetworkAdapter(const std::filesystem::path& netClassRoot) {
+std::vector<NetworkAdapter> NetworkAdapters(const std::filesystem::path& netClassRoot) {
     struct Candidate {
         bool isVirtual;
         NetworkAdapter adapter;
@@ -103,16 +105,29 @@ std::optional<NetworkAdapter> FirstNetworkAdapter(const std::filesystem::path& n
         }
         std::error_code ignored;
         const bool isVirtual = !std::filesystem::exists(folder / "device", ignored);
-        candidates.push_back({isVirtual, NetworkAdapter{folder.filename().string(), *mac}});
+        NetworkAdapter adapter{folder.filename().string(), *mac};
+        adapter.hardwareType = type.empty() ? 1 : TextToInt(type);
+        adapter.wireless = std::filesystem::exists(folder / "wireless", ignored) ||
+                           std::filesystem::exists(folder / "phy80211", ignored);
+        candidates.push_back({isVirtual, adapter});
     }
-    if (candidates.empty()) {
-        return std::nullopt;
-    }
-    const auto first = std::min_element(
+    std::stable_sort(
         candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
             return a.isVirtual != b.isVirtual ? !a.isVirtual : a.adapter.name < b.adapter.name;
         });
-    return first->adapter;
+    std::vector<NetworkAdapter> adapters;
+    for (Candidate& candidate : candidates) {
+        adapters.push_back(std::move(candidate.adapter));
+    }
+    return adapters;
+}
+
+std::optional<NetworkAdapter> FirstNetworkAdapter(const std::filesystem::path& netClassRoot) {
+    std::vector<NetworkAdapter> adapters = NetworkAdapters(netClassRoot);
+    if (adapters.empty()) {
+        return std::nullopt;
+    }
+    return adapters.front();
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <memory>
 
 #include "platform/clock.h"
@@ -60,9 +61,44 @@ void* ThreadEntry(void* argument) {
     return nullptr;
 }
 
+// The stack bytes that the C library (and a sanitizer's runtime) take for themselves before a
+// thread's body runs: the thread's control block and thread-local storage sit at the top of its
+// stack. Measured once, on a probe thread, as the distance from the top to the probe's frame.
+void* MeasureStackTaken(void* out) {
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
+        void* low = nullptr;
+        std::size_t size = 0;
+        if (pthread_attr_getstack(&attributes, &low, &size) == 0) {
+            const volatile char here = 0;
+            const auto top = reinterpret_cast<std::uintptr_t>(low) + size;
+            const auto frame = reinterpret_cast<std::uintptr_t>(&here);
+            *static_cast<std::size_t*>(out) = top > frame ? top - frame : 0;
+        }
+        pthread_attr_destroy(&attributes);
+    }
+    return nullptr;
+}
+
+std::size_t StackTakenBeforeBody() {
+    static const std::size_t taken = [] {
+        std::size_t measured = 0;
+        pthread_t probe{};
+        if (pthread_create(&probe, nullptr, &MeasureStackTaken, &measured) == 0) {
+            pthread_join(probe, nullptr);
+        }
+        // The body sits a few frames deeper than the probe's own (the entry, the function call).
+        constexpr std::size_t kEntryFrames = 16384;
+        return measured + kEntryFrames;
+    }();
+    return taken;
+}
+
+// A stack with at least `requested` bytes free for the thread's body.
 std::size_t StackSizeFor(std::size_t requested) {
     const long page = sysconf(_SC_PAGESIZE);
     const std::size_t pageSize = page > 0 ? static_cast<std::size_t>(page) : 4096;
+    requested += StackTakenBeforeBody();
     std::size_t size = (requested + pageSize - 1) / pageSize * pageSize;
     const long minimum = sysconf(_SC_THREAD_STACK_MIN);
     if (minimum > 0 && size < static_cast<std::size_t>(minimum)) {

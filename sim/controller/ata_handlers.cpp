@@ -35,6 +35,10 @@ const AtaHandlerTable& AtaHandlers() {
         RegisterInfoBlockHandlers(built);
         RegisterEFuseHandlers(built);
         RegisterMaxAddressHandlers(built);
+        RegisterSdllScanHandlers(built);
+        RegisterRdtLogHandlers(built);
+        RegisterFlashMediaHandlers(built);
+        RegisterBadBlockTableHandlers(built);
         return built;
     }();
     return table;

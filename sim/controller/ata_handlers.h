@@ -62,5 +62,9 @@ void RegisterSystemInfoHandlers(AtaHandlerTable& table);
 void RegisterInfoBlockHandlers(AtaHandlerTable& table);
 void RegisterEFuseHandlers(AtaHandlerTable& table);
 void RegisterMaxAddressHandlers(AtaHandlerTable& table);
+void RegisterSdllScanHandlers(AtaHandlerTable& table);
+void RegisterRdtLogHandlers(AtaHandlerTable& table);  // controller/rdt_log_commands.cpp
+void RegisterFlashMediaHandlers(AtaHandlerTable& table);
+void RegisterBadBlockTableHandlers(AtaHandlerTable& table);
 
 }  // namespace sim

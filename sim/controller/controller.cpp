@@ -37,6 +37,8 @@ void Controller::PowerOff() {
     iccm.Clear();
     pramLoad = {};
     ddr.Clear();
+    sdll = {};
+    media.PowerOff();
     m_LastOutcome = {};
 }
 

@@ -16,6 +16,8 @@
 #include "sim/controller/ata_request.h"
 #include "sim/controller/sparse_store.h"
 #include "sim/nand/nand_model.h"
+#include "sim/controller/sdll_state.h"
+#include "sim/controller/flash_media_state.h"
 
 namespace sim {
 
@@ -103,6 +105,11 @@ public:
     // (controller_info_block.cpp); both live in flash and survive power cycles.
     SparseStore infoBlock;
     std::array<std::uint8_t, 64> rdtInfoRecord{};
+    // The timing-window scan's pad record and reference pages (controller/sdll_scan.cpp).
+    SdllState sdll;
+    // The bad-block table, the CE map and the erase and table commands
+    // (sim/controller/controller_flash_media.cpp, controller_bad_block_table.cpp).
+    FlashMediaState media;
 
 private:
     bool m_Powered = false;

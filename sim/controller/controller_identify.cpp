@@ -7,6 +7,7 @@
 
 #include "sim/controller/ata_handlers.h"
 #include "sim/controller/controller.h"
+#include "sim/controller/rdt_logs.h"
 
 namespace sim {
 namespace {
@@ -47,6 +48,7 @@ void HandleIdentify(Controller& drive, const AtaRequest& request, AtaOutcome& ou
         words[100 + i] = static_cast<std::uint16_t>(sectors >> (16 * i));
     }
     words[128] = drive.config.securityWord;
+    words[141] = RdtIdentifyWord(drive.config.rdt);
     for (int i = 0; i < 256; ++i) {
         PutLe16(request.data + 2 * i, words[i]);
     }

@@ -2,6 +2,7 @@
 // flash geometry.
 #include "sim/controller/ata_handlers.h"
 #include "sim/controller/controller.h"
+#include "sim/controller/rdt_logs.h"
 
 namespace sim {
 namespace {
@@ -24,6 +25,7 @@ void BuildSystemInfo(const Controller& drive, std::uint8_t* sector) {
     sector[3] = Log2(drive.config.ddrSizeMB);
     sector[6] = static_cast<std::uint8_t>(g.diesPerCe);
     PutLe32(sector + 28, g.blocksPerCe);
+    PutLe32(sector + 40, g.pageBytes / 512);  // sectors per page
     const std::string& dash = drive.config.dashVersion;
     sector[201] = dash.size() > 0 ? static_cast<std::uint8_t>(dash[0]) : '0';
     sector[202] = dash.size() > 1 ? static_cast<std::uint8_t>(dash[1]) : '0';
@@ -53,9 +55,11 @@ void BuildSystemInfo(const Controller& drive, std::uint8_t* sector) {
     sector[229] |= g.cellType == CellType::SLC ? 0x08 : g.cellType == CellType::MLC ? 0x10 : 0x20;
     PutLe32(sector + 252, drive.config.sysInfoErrorInfo);
     PutLe16(sector + 256, drive.config.sysInfoErrorId);
+    ApplySdllSystemInfo(drive, sector);
     const std::uint64_t mask = drive.CePositionMask();
     PutLe32(sector + 328, static_cast<std::uint32_t>(mask));
     PutLe32(sector + 332, static_cast<std::uint32_t>(mask >> 32));
+    PutRdtSystemInfo(drive, sector);
     for (const auto& [offset, value] : drive.config.sysInfoBytes) {
         if (offset < 512) {
             sector[offset] = value;

@@ -2,34 +2,51 @@
 
 #include <algorithm>
 #include <random>
+#include <unordered_set>
 
 namespace sim {
+namespace {
+
+// `count` distinct blocks of `blocks`, in time linear in `count` (Floyd's sampling): each draw
+// takes one block, never retrying. A fixed engine and our own draw keep the same seed giving
+// the same blocks everywhere.
+std::vector<std::uint32_t> DistinctBlocks(std::mt19937& engine, std::uint32_t blocks,
+                                          std::uint32_t count) {
+    std::unordered_set<std::uint32_t> chosen;
+    chosen.reserve(count);
+    std::vector<std::uint32_t> order;
+    order.reserve(count);
+    for (std::uint64_t j = blocks - count; j < blocks; ++j) {
+        const auto draw = static_cast<std::uint32_t>(engine() % (j + 1));
+        const std::uint32_t block = chosen.count(draw) != 0 ? static_cast<std::uint32_t>(j) : draw;
+        chosen.insert(block);
+        order.push_back(block);
+    }
+    return order;
+}
+
+}  // namespace
 
 NandModel::NandModel(const FlashGeometry& geometry, const std::vector<BadBlock>& factoryBad,
                      std::uint32_t randomBadPerCe, std::uint32_t seed)
-    : m_Geometry(geometry),
-      m_FactoryBad(static_cast<std::size_t>(geometry.ceCount) * geometry.blocksPerCe, 0) {
+    : m_Geometry(geometry) {
     for (const BadBlock& bad : factoryBad) {
         if (bad.ce < m_Geometry.ceCount && bad.block < m_Geometry.blocksPerCe) {
-            m_FactoryBad[Index(bad.ce, bad.block)] = 1;
+            m_FactoryBad.push_back(Key(bad.ce, bad.block));
         }
     }
     if (randomBadPerCe > 0 && m_Geometry.blocksPerCe > 0) {
-        // A fixed engine and our own draw keep the same seed giving the same blocks everywhere.
         std::mt19937 engine(seed);
+        const std::uint32_t wanted = std::min(randomBadPerCe, m_Geometry.blocksPerCe);
         for (std::uint32_t ce = 0; ce < m_Geometry.ceCount; ++ce) {
-            const std::uint32_t wanted = std::min(randomBadPerCe, m_Geometry.blocksPerCe);
-            std::uint32_t placed = 0;
-            while (placed < wanted) {
-                const std::uint32_t block = engine() % m_Geometry.blocksPerCe;
-                auto& flag = m_FactoryBad[Index(ce, block)];
-                if (flag == 0) {
-                    flag = 1;
-                    ++placed;
-                }
+            for (const std::uint32_t block :
+                 DistinctBlocks(engine, m_Geometry.blocksPerCe, wanted)) {
+                m_FactoryBad.push_back(Key(ce, block));
             }
         }
     }
+    std::sort(m_FactoryBad.begin(), m_FactoryBad.end());
+    m_FactoryBad.erase(std::unique(m_FactoryBad.begin(), m_FactoryBad.end()), m_FactoryBad.end());
 }
 
 std::uint64_t NandModel::TotalBytes() const {
@@ -41,25 +58,19 @@ std::uint64_t NandModel::SectorsPerBlock() const {
     return static_cast<std::uint64_t>(m_Geometry.pagesPerBlock) * m_Geometry.pageBytes / 512;
 }
 
-std::size_t NandModel::Index(std::uint32_t ce, std::uint32_t block) const {
-    return static_cast<std::size_t>(ce) * m_Geometry.blocksPerCe + block;
+std::uint64_t NandModel::Key(std::uint32_t ce, std::uint32_t block) {
+    return static_cast<std::uint64_t>(ce) << 32 | block;
 }
 
 bool NandModel::IsFactoryBad(std::uint32_t ce, std::uint32_t block) const {
-    if (ce >= m_Geometry.ceCount || block >= m_Geometry.blocksPerCe) {
-        return false;
-    }
-    return m_FactoryBad[Index(ce, block)] != 0;
+    return std::binary_search(m_FactoryBad.begin(), m_FactoryBad.end(), Key(ce, block));
 }
 
 std::vector<BadBlock> NandModel::FactoryBadBlocks() const {
     std::vector<BadBlock> list;
-    for (std::uint32_t ce = 0; ce < m_Geometry.ceCount; ++ce) {
-        for (std::uint32_t block = 0; block < m_Geometry.blocksPerCe; ++block) {
-            if (m_FactoryBad[Index(ce, block)] != 0) {
-                list.push_back({ce, block});
-            }
-        }
+    list.reserve(m_FactoryBad.size());
+    for (const std::uint64_t key : m_FactoryBad) {
+        list.push_back({static_cast<std::uint32_t>(key >> 32), static_cast<std::uint32_t>(key)});
     }
     return list;
 }

@@ -23,10 +23,12 @@ public:
     std::vector<BadBlock> FactoryBadBlocks() const;
 
 private:
-    std::size_t Index(std::uint32_t ce, std::uint32_t block) const;
+    static std::uint64_t Key(std::uint32_t ce, std::uint32_t block);
 
     FlashGeometry m_Geometry;
-    std::vector<std::uint8_t> m_FactoryBad;  // one flag per block of every CE
+    // Only what differs from a good block: the factory bad blocks, as sorted keys (CE, block), so
+    // a large geometry costs nothing up front.
+    std::vector<std::uint64_t> m_FactoryBad;
 };
 
 }  // namespace sim

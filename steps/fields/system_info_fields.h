@@ -31,7 +31,7 @@ struct SystemInfoFields {
     bool m_SysInfoE1Bit7 = false;
     std::uint64_t m_CEPositionMask = 0;
     std::int32_t m_DashVersion = 0;
-    std::uint32_t m_DDRSizeMB = 0;
+    std::uint64_t m_DDRSizeMB = 0;
     std::uint32_t m_DDRTestEnd = 0;
     std::uint32_t m_ErrorInfo = 0;
     std::uint32_t m_ErrorID = 0;

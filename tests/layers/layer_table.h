@@ -43,11 +43,15 @@ inline const std::vector<LayerFolder>& LayerTable() {
         {"steps", {"slot_engine", "flash_media"}},
         {"flash_media", {"slot_engine", "steps"}},
         {"station_flows", {"steps", "flash_media"}},
+        // The window: the station and, for the default bench, the simulator.
+        {"ui", {"station_flows", "sim"}},
         // The simulated bench: the platform and the back end's sysfs fixtures only.
         {"sim", {"platform/linux/fixtures"}},
         // Programs built beside the station.
         {"tools", {"file_formats"}},
-        {"benchmarks", {"sim", "tester_link"}},
+        {"util_lib", {}},
+        {"fuzz", {"flash_media"}},
+        {"benchmarks", {"sim", "tester_link", "util_lib"}},
         // Tests: each folder what its test program links, and the shared test helpers.
         {"tests/support", {"sim", "station_flows"}, true},
         {"tests/layers", {"tests/support"}},
@@ -58,8 +62,10 @@ inline const std::vector<LayerFolder>& LayerTable() {
         {"tests/tester_link", {"tester_link", "sim", "tests/support"}},
         {"tests/slot_engine", {"slot_engine", "sim", "tests/support"}},
         {"tests/steps", {"steps", "sim", "tests/support"}},
-        {"tests/flash_media", {"flash_media", "sim", "tests/support"}},
+        {"tests/flash_media", {"flash_media", "fuzz", "sim", "tests/steps", "tests/support"}},
         {"tests/station_flows", {"station_flows", "sim", "tests/support"}},
+        {"tests/util_lib", {"util_lib"}},
+        {"tests/ui", {"ui", "tests/support"}},
     };
     return table;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/adapters_info.h"
 #include "platform/linux/network_adapters.h"
 #include "platform/win_path.h"
 #include "support/station_folder_fixture.h"
@@ -170,6 +171,44 @@ TEST_F(NetworkAdapterTest, FallsBackToVirtualAdaptersAndGivesNothingWithoutAny) 
     ASSERT_TRUE(adapter.has_value());
     EXPECT_EQ(adapter->name, "br0");
     EXPECT_EQ(adapter->macAddress[5], 0x01);
+}
+
+TEST_F(NetworkAdapterTest, AdaptersInfoListsTheAdaptersWithTheirAddressesInTheWindowsForm) {
+    std::vector<platform::AdapterInfo> adapters;
+    EXPECT_EQ(platform::AssembleAdaptersInfo(m_Root / "missing", {}, {}, adapters),
+              platform::kAdaptersInfoNotSupported);
+    EXPECT_EQ(platform::AssembleAdaptersInfo(m_Root, {}, {}, adapters),
+              platform::kAdaptersInfoNoData);
+    AddAdapter("lo", "00:00:00:00:00:00", 772, false);
+    AddAdapter("wlp2s0", "a4:5e:60:01:02:03", 1, true);
+    fs::create_directories(m_Root / "wlp2s0" / "wireless");
+    AddAdapter("enp3s0", "00:1a:2b:3c:4d:5e", 1, true);
+    AddAdapter("ppp0", "02:00:00:00:00:07", 512, false);
+    const std::vector<platform::InterfaceAddress> addresses = {
+        {"lo", "127.0.0.1", "255.0.0.0"},
+        {"enp3s0", "10.1.2.30", "255.255.255.0"},
+        {"enp3s0", "192.168.7.5", "255.255.0.0"},
+    };
+    const std::vector<platform::InterfaceAddress> gateways = {{"enp3s0", "10.1.2.1", ""}};
+    ASSERT_EQ(platform::AssembleAdaptersInfo(m_Root, addresses, gateways, adapters),
+              platform::kAdaptersInfoSuccess);
+    ASSERT_EQ(adapters.size(), 3u);
+    EXPECT_EQ(adapters[0].name, "enp3s0");
+    EXPECT_EQ(adapters[0].type, platform::kAdapterTypeEthernet);
+    EXPECT_EQ(adapters[0].address[5], 0x5e);
+    ASSERT_EQ(adapters[0].ipAddresses.size(), 2u);
+    EXPECT_EQ(adapters[0].ipAddresses[1].address, "192.168.7.5");
+    EXPECT_EQ(adapters[0].ipAddresses[0].mask, "255.255.255.0");
+    EXPECT_EQ(adapters[0].gateway, "10.1.2.1");
+    EXPECT_FALSE(adapters[0].dhcpEnabled);
+    EXPECT_EQ(adapters[1].name, "wlp2s0");
+    EXPECT_EQ(adapters[1].type, platform::kAdapterTypeIeee80211);
+    ASSERT_EQ(adapters[1].ipAddresses.size(), 1u);
+    EXPECT_EQ(adapters[1].ipAddresses[0].address, "0.0.0.0");
+    EXPECT_EQ(adapters[1].ipAddresses[0].mask, "0.0.0.0");
+    EXPECT_EQ(adapters[1].gateway, "0.0.0.0");
+    EXPECT_EQ(adapters[2].name, "ppp0");
+    EXPECT_EQ(adapters[2].type, platform::kAdapterTypePpp);
 }
 
 }  // namespace

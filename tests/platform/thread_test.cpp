@@ -1,6 +1,7 @@
 #include "platform/thread.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <atomic>
 #include <cstdint>
@@ -47,6 +48,32 @@ TEST(Thread, RunsWithAtLeastTheChosenStackSize) {
         EXPECT_FALSE(thread.Joinable());
         EXPECT_GE(stackSize, requested);
         EXPECT_EQ(sum, expected);
+    }
+}
+
+// The stack bytes below the caller's frame.
+std::size_t StackLeftHere() {
+    pthread_attr_t attributes;
+    void* low = nullptr;
+    std::size_t size = 0;
+    if (pthread_getattr_np(pthread_self(), &attributes) != 0) {
+        return 0;
+    }
+    pthread_attr_getstack(&attributes, &low, &size);
+    pthread_attr_destroy(&attributes);
+    const volatile char here = 0;
+    return reinterpret_cast<std::uintptr_t>(&here) - reinterpret_cast<std::uintptr_t>(low);
+}
+
+// What the C library and a sanitizer keep at the top of a thread's stack does not come out of
+// the bytes asked for: the body has them all below its frame.
+TEST(Thread, BodyHasAtLeastTheChosenStackFree) {
+    for (const std::size_t requested : {std::size_t{65536}, kWorkerStack, std::size_t{1000000}}) {
+        platform::Thread thread;
+        std::size_t left = 0;
+        ASSERT_TRUE(thread.Start([&] { left = StackLeftHere(); }, requested));
+        thread.Join();
+        EXPECT_GE(left, requested);
     }
 }
 

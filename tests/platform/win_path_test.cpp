@@ -66,6 +66,36 @@ TEST_F(WinPathTest, MapsTextsToHostPaths) {
     }
 }
 
+// A text ends at its first NUL, so what is mapped is what the operating system opens: a ".."
+// hidden before a NUL is clamped at the drive's root like any other.
+TEST_F(WinPathTest, TextsEndAtTheirFirstNul) {
+    using namespace std::string_literals;
+    const std::pair<std::string, std::string> cases[] = {
+        {"C:\\..\0\\x"s, "<S>"},
+        {"C:\\..\0"s, "<S>"},
+        {"C:\\a\\b\\..\0..\\..\\param.ini"s, "<S>/a"},
+        {"C:\\..\\..\0\\etc\\passwd"s, "<S>"},
+        {"\\..\0"s, "<S>"},
+        {".\\param.ini\0..\\..\\x"s, "param.ini"},
+        {"\0C:\\param.ini"s, ""},
+    };
+    for (const auto& [text, host] : cases) {
+        std::string expected = host;
+        if (expected.rfind("<S>", 0) == 0) {
+            expected = Root().string() + expected.substr(3);
+        }
+        const fs::path mapped = platform::ToHostPath(text);
+        EXPECT_EQ(mapped.string(), expected);
+        EXPECT_EQ(mapped.string().find('\0'), std::string::npos);
+        if (host.rfind("<S>", 0) == 0) {
+            // Within the drive's folder however the operating system reads it.
+            const fs::path opened = fs::weakly_canonical(fs::path(mapped.c_str()));
+            EXPECT_EQ(opened.lexically_relative(Root()).string().rfind("..", 0), std::string::npos)
+                << opened;
+        }
+    }
+}
+
 TEST_F(WinPathTest, ExactNameWinsOverOtherCases) {
     Touch(Root() / "DUP.txt");
     Touch(Root() / "Dup.txt");

@@ -84,6 +84,22 @@ TEST_F(BenchFile, RefusesBadEntries) {
         {"[Slot 1]\nDisk=3\n[Slot 2]\nDisk=3\n", "one device path"},
         {"[Slot 1]\n[Slots]\n", "unknown section"},
         {"[Bench]\nMode=Bridge\n", "describes no slot"},
+        // Numbers out of range, however long, are refused with the key and its range.
+        {"[Bench]\nSeed=99999999999999999999\n[Slot 1]\n",
+         "bad value \"99999999999999999999\" for seed: a number from 0 to 4294967295"},
+        {"[Slot 1]\nCEs=123456789012345678901234\n", "for ces: a number from 1 to 64"},
+        {"[Slot 1]\nCEs=65\n", "for ces: a number from 1 to 64"},
+        {"[Slot 1]\nBlocksPerCE=4294967295\n", "for blocksperce: a number from 1 to 65536"},
+        {"[Slot 1]\nBlocksPerCE=0\n", "for blocksperce: a number from 1 to 65536"},
+        {"[Slot 1]\nPageSize=100\n", "for pagesize: a number from 512 to 65536"},
+        {"[Slot 1]\nPoweronBusyMs=0x10000000000000000\n",
+         "for poweronbusyms: a number from 0 to 4294967295"},
+        {"[Slot 1]\nTesterKind=256\n", "for testerkind: a number from 0 to 255"},
+        {"[Slot 1]\nStuckCardState=99999999999999999999\n",
+         "for stuckcardstate: a number from 0 to 255"},
+        {"[Slot 1]\nFactoryBadBlocks=0:99999999999999999999\n", "factorybadblocks"},
+        {"[Slot 1]\nCEPositions=99999999999999999999\n", "cepositions"},
+        {"[Slot 99999999999999999999]\n", "unknown section"},
     };
     for (const auto& c : cases) {
         std::string error;

@@ -143,4 +143,42 @@ TEST(NandModel, SeededFactoryBadBlocksAreTheSameEveryTime) {
     EXPECT_LE(first.FactoryBadBlocks().size(), 9u);
 }
 
+// The model keeps only the bad blocks: a geometry of hundreds of gigabytes of flags costs nothing.
+TEST(NandModel, HugeGeometryKeepsOnlyItsBadBlocks) {
+    sim::FlashGeometry geometry;
+    geometry.ceCount = 64;
+    geometry.blocksPerCe = 0xFFFFFFFF;
+    const sim::NandModel nand(geometry, {{63, 0xFFFFFFFE}}, 1000, 7);
+    const auto bad = nand.FactoryBadBlocks();
+    EXPECT_GE(bad.size(), 64000u);
+    EXPECT_LE(bad.size(), 64001u);
+    EXPECT_TRUE(nand.IsFactoryBad(63, 0xFFFFFFFE));
+    for (const sim::BadBlock& block : bad) {
+        ASSERT_TRUE(nand.IsFactoryBad(block.ce, block.block));
+    }
+}
+
+// Random bad blocks are drawn without retrying: a count of every block (or more) marks every
+// block, each CE gets exactly its count, and the blocks lie inside the CE.
+TEST(NandModel, RandomBadBlocksAreDistinctAndCounted) {
+    sim::FlashGeometry geometry;
+    geometry.ceCount = 3;
+    geometry.blocksPerCe = 4096;
+    struct Row {
+        std::uint32_t perCe, expectedPerCe;
+    };
+    for (const Row row :
+         {Row{1, 1}, Row{100, 100}, Row{4095, 4095}, Row{4096, 4096}, Row{0xFFFFFFFF, 4096}}) {
+        const sim::NandModel nand(geometry, {}, row.perCe, 5);
+        std::vector<std::uint32_t> perCe(geometry.ceCount, 0);
+        for (const sim::BadBlock& block : nand.FactoryBadBlocks()) {
+            ASSERT_LT(block.ce, geometry.ceCount);
+            ASSERT_LT(block.block, geometry.blocksPerCe);
+            ++perCe[block.ce];
+        }
+        EXPECT_EQ(perCe, std::vector<std::uint32_t>(geometry.ceCount, row.expectedPerCe))
+            << row.perCe;
+    }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -403,6 +404,33 @@ TEST_F(SlotJobRecordsTest, RecordsThatCannotBeUploadedWaitForTheNextCall) {
     EXPECT_EQ(
         platform::GetProfileSection("P:\\FailSNLog\\_xxxx_QC.log", "Fail_SN_Mapping_Table").size(),
         3u);
+}
+
+// The server drive is one letter A to Z; any other text uploads to the default drive P, never
+// to a folder it names.
+TEST_F(SlotJobRecordsTest, ServerDriveIsOneLetterElseP) {
+    platform::SetDriveFolder('Q', Root() / "ServerQ");
+    struct Case {
+        const char* setting;
+        const char* uploadFolder;
+    };
+    for (const Case& c : {Case{"Q", "ServerQ"}, Case{" q ", "ServerQ"}, Case{"", "Server"},
+                          Case{"..\\x", "Server"}, Case{"../x", "Server"}, Case{"QQ", "Server"},
+                          Case{"Q:", "Server"}, Case{"1", "Server"}, Case{"\\", "Server"}}) {
+        SCOPED_TRACE(c.setting);
+        std::filesystem::remove_all(Root() / "Server" / "FailSNLog");
+        std::filesystem::remove_all(Root() / "ServerQ");
+        std::filesystem::create_directories(Root() / "ServerQ");
+        SetParam("Options", "SetServerPath", c.setting);
+        RecordsJob job;
+        auto device = MakeJob(job, 2, 4);
+        device->m_SerialNumber = "S1";
+        device->m_ErrorCode = "F_E04";
+        job.WriteFailSNRecord();
+        EXPECT_TRUE(Exists(std::string(c.uploadFolder) + "/FailSNLog/_xxxx_QC.log"));
+        EXPECT_FALSE(std::filesystem::exists(Root().parent_path() / "x:"));
+        EXPECT_FALSE(std::filesystem::exists(Root().parent_path() / "x"));
+    }
 }
 
 TEST_F(SlotJobRecordsTest, OneUploadPassTakesTheWaitingEntriesThatFitIn1000Characters) {

@@ -139,7 +139,7 @@ TEST_F(SlotReportTest, DebugLinesOfAnI_I24Failure) {
         bool generations;
     };
     const std::vector<Row> rows = {
-        {" 3.05 ", true}, {"3.02", false}, {"2.10", false}, {"4.00", true}, {"x", false}};
+        {" 3.05 ", true}, {"3.02", false}, {"2.10", false}, {"4.00", false}, {"x", false}};
     for (const Row& row : rows) {
         m_Device->WriteReport("START");
         m_Device->m_ErrorCode = "I_I24";

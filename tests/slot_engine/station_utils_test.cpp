@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "file_formats/mptool_setting_ini.h"
+#include "file_formats/mp_tool_setting_keys.h"
 #include "platform/debug_output.h"
 #include "platform/system_info.h"
 #include "platform/win_path.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "file_formats/mp_bin_format.h"
-#include "file_formats/mptool_setting_ini.h"
+#include "file_formats/mp_tool_setting_keys.h"
 #include "platform/profile.h"
 #include "steps/flash_id_mask.h"
 #include "steps_fixture.h"

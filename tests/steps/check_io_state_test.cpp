@@ -73,9 +73,11 @@ TEST_P(CheckIOState, BusyDriveFailsAfterNinetySeconds) {
         return 0;
     });
     Fault("tester:50/00 answer[13]=0 always");
-    const std::uint64_t before = platform::ThreadVirtualElapsedMs();
+    // Waits are read on the step's own clock (real time and virtual sleeps), so a slow run, as
+    // under a sanitizer, cannot make them look shorter than the step's limit.
+    const std::uint32_t before = platform::ProcessClockMs();
     EXPECT_FALSE(device.CheckIOState(1));
-    const std::uint64_t waited = platform::ThreadVirtualElapsedMs() - before;
+    const std::uint32_t waited = platform::ProcessClockMs() - before;
     EXPECT_EQ(device.m_ErrorCode, "I_A46");
     EXPECT_EQ(device.m_ErrorMessage, "Card State Is 0xD0(Busy State) Timeout > 90, Status=0xd0");
     EXPECT_GT(waited, 90000u);
@@ -84,11 +86,11 @@ TEST_P(CheckIOState, BusyDriveFailsAfterNinetySeconds) {
 
 TEST_P(CheckIOState, DriveThatNeverBecomesReadyFailsThePowerOn) {
     CSlotDevice& device = Start([](sim::SlotConfig& slot) { slot.stuckCardState = 0xD0; });
-    const std::uint64_t before = platform::ThreadVirtualElapsedMs();
+    const std::uint32_t before = platform::ProcessClockMs();
     EXPECT_FALSE(device.CheckIOState(1));
     EXPECT_EQ(device.m_ErrorCode, "I_A87");
     EXPECT_EQ(device.m_ErrorMessage, "Power On Timeout, Status=0xd0");
-    EXPECT_GT(platform::ThreadVirtualElapsedMs() - before, 10000u);
+    EXPECT_GT(platform::ProcessClockMs() - before, 10000u);
 }
 
 TEST_P(CheckIOState, TesterThatStopsAnsweringEndsTheBusyWait) {
@@ -96,11 +98,11 @@ TEST_P(CheckIOState, TesterThatStopsAnsweringEndsTheBusyWait) {
     // Every state read after the power-on wait fails: the wait gives up at its limit.
     Fault("tester:50/00 answer[5]=1 times=2");  // the power-on wait's two reads pass
     Fault("tester:50/00 status=2 always");
-    const std::uint64_t before = platform::ThreadVirtualElapsedMs();
+    const std::uint32_t before = platform::ProcessClockMs();
     EXPECT_FALSE(device.CheckIOState(1));
     EXPECT_EQ(device.m_ErrorCode, "T_A07");
     EXPECT_EQ(device.m_ErrorMessage, "Issue Card Detect command Fail");
-    EXPECT_GT(platform::ThreadVirtualElapsedMs() - before, 90000u);
+    EXPECT_GT(platform::ProcessClockMs() - before, 90000u);
 }
 
 TEST_P(CheckIOState, BgaProductOnAnOldTesterFailsBeforePower) {
@@ -132,8 +134,9 @@ TEST_P(CheckIOState, TesterGenerationByFirmwareVersion) {
         bool newTester;
         const char* code;
     };
-    for (const Case& c : {Case{3, 0x02, 0, false, ""}, Case{3, 0x03, 1, true, ""},
-                          Case{3, 0x03, 0, true, "T_pxx"}, Case{4, 0x01, 1, true, ""}}) {
+    for (const Case& c :
+         {Case{3, 0x02, 0, false, ""}, Case{3, 0x03, 1, true, ""}, Case{3, 0x03, 0, true, "T_pxx"},
+          Case{4, 0x01, 1, false, ""}, Case{5, 0x08, 1, true, ""}}) {
         CSlotDevice& device = Start([&](sim::SlotConfig& slot) {
             slot.tester.fwMajor = c.major;
             slot.tester.fwMinor = c.minor;

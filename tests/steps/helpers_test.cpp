@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "file_formats/mptool_setting_ini.h"
+#include "file_formats/mp_tool_setting_keys.h"
 #include "platform/profile.h"
 #include "platform/window_ui.h"
 #include "steps/sort_compare.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "file_formats/mptool_setting_ini.h"
+#include "file_formats/mp_tool_setting_keys.h"
 #include "platform/profile.h"
 #include "steps_fixture.h"
 #include "support/fault_rule_helpers.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "file_formats/mptool_setting_ini.h"
+#include "file_formats/mp_tool_setting_keys.h"
 #include "platform/profile.h"
 #include "sim/bench.h"
 #include "slot_engine/slot_device.h"

@@ -5,6 +5,7 @@
 #include "bring_up_fixture.h"
 #include "platform/window_ui.h"
 #include "sim/controller/controller.h"
+#include "support/fault_rule_helpers.h"
 
 namespace {
 
@@ -64,6 +65,29 @@ TEST_P(SdrOnBootCode, DdrSmallerThanConfiguredFailsPastItsEnd) {
     CSlotDevice& device = Start([](sim::SlotConfig& slot) { slot.drive.ddrSizeMB = 1; });
     EXPECT_FALSE(device.SDRWriteReadOnBootCode(nullptr, 20));
     EXPECT_EQ(device.m_ErrorMessage, "Compare SDR Data Failed_loop=16");
+}
+
+// The chunk addresses are 32 bits: a size whose window, from 0x60000000, passes 4 GB is refused
+// before any command; 2560 MB fills the window exactly and is sent.
+TEST_P(SdrOnBootCode, SizeBeyondTheAddressSpaceIsRefusedBeforeAnyCommand) {
+    for (const char* size : {"2561", "4096", "2147483647"}) {
+        SCOPED_TRACE(size);
+        Param("Options", "DDRSize", size);
+        CSlotDevice& device = Start();
+        EXPECT_FALSE(device.SDRWriteReadOnBootCode(nullptr, 20));
+        ASSERT_EQ(device.m_ErrorCode, "S_C02");
+        EXPECT_EQ(device.m_ErrorMessage, std::string("param.ini DDRSize Setting Is Incorrect, ") +
+                                             size + " MB passes the DDR window (at most 2560 MB)");
+        EXPECT_TRUE(ReportHas("[ Fail ]  Error Message : param.ini DDRSize Setting Is Incorrect"));
+        EXPECT_EQ(DdrCommands(), 0u);
+        EXPECT_EQ(Slot().Locked([](sim::SimSlot& slot) { return slot.drive.unlockCount; }), 0u);
+    }
+
+    Param("Options", "DDRSize", "2560");
+    CSlotDevice& device = Start();
+    Slot().InjectFault(oxbend_test::ParsedFault("ata:31/24 status=2 once"));
+    EXPECT_FALSE(device.SDRWriteReadOnBootCode(nullptr, 20));
+    EXPECT_EQ(device.m_ErrorCode, "I_C20");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, SdrOnBootCode,

@@ -52,7 +52,7 @@ TEST_F(TesterInfoTest, InfoPageStoresTheUsbGenerationOnRecentSata3Testers) {
         std::uint32_t expected;
     };
     const std::vector<Row> rows = {
-        {4, 3, 0x08, 3}, {4, 3, 0x02, 0}, {4, 4, 0x01, 3}, {3, 3, 0x03, 3}, {1, 3, 0x08, 0},
+        {4, 3, 0x08, 3}, {4, 3, 0x02, 0}, {4, 4, 0x01, 0}, {3, 3, 0x03, 3}, {1, 3, 0x08, 0},
     };
     for (const Row& row : rows) {
         StartBench(sim::BenchMode::Tester, [&](sim::SlotConfig& s) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,78 @@ TEST_P(VerifyParam, QCStationChecksTheGoodCardMarks) {
     EXPECT_EQ(device.m_ErrorMessage,
               "Good Card Mark NOT enable(01), NOT pass (Self_)BurnIn stage!!");
     EXPECT_TRUE(Exists("RecordSystemInfoBlock_.Bin"));
+}
+
+// The drive's DDR size code is a power of two in MB, computed and printed unsigned in 64 bits.
+TEST_P(VerifyParam, DdrSizeOfEveryCodeIsUnsigned) {
+    struct Case {
+        std::uint8_t code;
+        const char* got;
+    };
+    for (const Case& c : {Case{0, "1"}, Case{10, "1024"}, Case{31, "2147483648"},
+                          Case{32, "4294967296"}, Case{63, "9223372036854775808"},
+                          Case{64, "18446744073709551615"}, Case{255, "18446744073709551615"}}) {
+        SCOPED_TRACE(static_cast<int>(c.code));
+        CSlotDevice& device = Start([&](sim::SlotConfig& slot) {
+            slot.drive.sysInfoBytes.push_back({3, c.code});
+        });
+        ASSERT_TRUE(device.CheckRunningCode(3, 0, 1, "", nullptr)) << device.m_ErrorMessage;
+        ASSERT_TRUE(device.DoISPProgramPRAM(false)) << device.m_ErrorMessage;
+        EXPECT_FALSE(device.VerifyParamWithDeviceInfo(1, false, nullptr));
+        EXPECT_EQ(device.m_ErrorCode, "D_D01");
+        EXPECT_EQ(device.m_ErrorMessage, std::string("Wrong DDR Size.(Ini:512-Get:") + c.got + ")");
+    }
+    // An integer setting that would equal the size cut to 32 bits does not match it.
+    Param("Options", "DDRSize", "-2147483648");
+    CSlotDevice& device = Start([&](sim::SlotConfig& slot) {
+        slot.drive.sysInfoBytes.push_back({3, 31});
+    });
+    ASSERT_TRUE(device.CheckRunningCode(3, 0, 1, "", nullptr)) << device.m_ErrorMessage;
+    ASSERT_TRUE(device.DoISPProgramPRAM(false)) << device.m_ErrorMessage;
+    EXPECT_FALSE(device.VerifyParamWithDeviceInfo(1, false, nullptr));
+    EXPECT_EQ(device.m_ErrorMessage, "Wrong DDR Size.(Ini:-2147483648-Get:2147483648)");
+}
+
+// The system-information dump of a failed mark check is named by the drive's serial number made
+// safe for a file name, and a dump that cannot be written leaves the mark's failure as it is.
+TEST_P(VerifyParam, GoodCardMarkDumpNeverReplacesTheMarkFailure) {
+    SetStation("QC");
+    struct Case {
+        const char* serial;
+        const char* dump;
+        bool blocked;  // a folder of the dump's name stands in the way
+    };
+    for (const Case& c : {Case{"AB\\CD:EF", "RecordSystemInfoBlock_AB_CD_EF.Bin", false},
+                          Case{"..", "RecordSystemInfoBlock___.Bin", false},
+                          Case{"OXB7", "RecordSystemInfoBlock_OXB7.Bin", true}}) {
+        SCOPED_TRACE(c.serial);
+        if (c.blocked) {
+            std::filesystem::create_directories(Root() / c.dump);
+        }
+        CSlotDevice& device = Start([&](sim::SlotConfig& slot) {
+            slot.drive.powerOnCode = sim::CodeState::Flash;
+            slot.drive.serialNumber = c.serial;
+        });
+        ASSERT_TRUE(device.CheckRunningCode(3, 0, 1, "", nullptr));
+        ASSERT_TRUE(device.ReadDeviceSerialNumber(0, 1)) << device.m_ErrorMessage;
+        ASSERT_EQ(device.m_SerialNumber, c.serial);
+        EXPECT_FALSE(device.VerifyParamWithDeviceInfo(4, true, nullptr));
+        EXPECT_EQ(device.m_ErrorCode, "P_D02");
+        EXPECT_EQ(device.m_ErrorMessage,
+                  "Good Card Mark NOT enable(00), NOT pass PreTest-Init stage!!");
+        EXPECT_TRUE(ReportHas("Error Message : Good Card Mark NOT enable(00)"));
+        EXPECT_EQ(std::filesystem::is_regular_file(Root() / c.dump), !c.blocked);
+    }
+}
+
+TEST_P(VerifyParam, FlashIdDumpThatCannotBeWrittenLeavesTheFailure) {
+    std::filesystem::create_directories(Root() / "ScanAllID-1.txt");
+    CSlotDevice& device = BringToBurnerCode();
+    Param("Flash Info", "Flh_Number", "5");
+    EXPECT_FALSE(device.VerifyParamWithDeviceInfo(1, false, nullptr));
+    EXPECT_EQ(device.m_ErrorCode, "F_D02");
+    EXPECT_EQ(device.m_ErrorMessage,
+              "Found CE lost on SSD sample(System:4,Scan:4,INI:5) !!!- (Check ScanAllID.txt file)");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, VerifyParam,

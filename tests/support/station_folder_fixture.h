@@ -24,13 +24,16 @@ namespace oxbend_test {
 class StationFolder {
 public:
     explicit StationFolder(bool enter) : m_Entered(enter) {
-        // The process id keeps folders apart when many test programs run at once.
+        // The process id keeps folders apart when many test programs run at once. The folder
+        // sits in a parent of its own, so a test can look beside it for what must not be there
+        // without seeing other programs' files.
         static std::atomic<int> counter{0};
-        m_Path = std::filesystem::temp_directory_path() /
-                 ("oxbend-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(m_Path);
-        std::filesystem::create_directories(m_Path);
-        m_Path = std::filesystem::canonical(m_Path);
+        m_Parent = std::filesystem::temp_directory_path() /
+                   ("oxbend-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(m_Parent);
+        std::filesystem::create_directories(m_Parent / "station");
+        m_Parent = std::filesystem::canonical(m_Parent);
+        m_Path = m_Parent / "station";
         if (m_Entered) {
             m_Previous = std::filesystem::current_path();
             std::filesystem::current_path(m_Path);
@@ -44,7 +47,7 @@ public:
             std::filesystem::current_path(m_Previous, ec);
             platform::ResetDriveTable();
         }
-        std::filesystem::remove_all(m_Path, ec);
+        std::filesystem::remove_all(m_Parent, ec);
     }
     StationFolder(const StationFolder&) = delete;
     StationFolder& operator=(const StationFolder&) = delete;
@@ -53,6 +56,7 @@ public:
 
 private:
     bool m_Entered;
+    std::filesystem::path m_Parent;
     std::filesystem::path m_Path;
     std::filesystem::path m_Previous;
 };

@@ -29,28 +29,46 @@ TEST(TesterFirmwareVersion, TextIsTheFormTheStationKeeps) {
     EXPECT_EQ(TesterFirmwareVersion::Parse("1.33").Text(), "1.33");
 }
 
-TEST(TesterFirmwareVersion, ComparesAsNumbersMajorFirst) {
-    const auto v = [](const char* text) { return TesterFirmwareVersion::Parse(text); };
-    EXPECT_LT(v("3.07"), v("3.08"));
-    EXPECT_LT(v("3.08"), v("3.10"));
-    EXPECT_LT(v("3.ff"), v("4.00"));
-    EXPECT_LT(v("3.08"), v("10.00"));  // as text, "10.00" sorts first
-    EXPECT_EQ(v(" 3.08"), v("3.08"));
+// The minimum-version rule: numbers, major first.
+TEST(TesterFirmwareVersion, AtLeastComparesAsNumbersMajorFirst) {
+    struct Row {
+        const char* version;
+        const char* minimum;
+        bool atLeast;
+    };
+    const std::vector<Row> rows = {
+        {"3.07", "3.08", false}, {"3.08", "3.08", true},
+        {"3.10", "3.08", true},  {"4.00", "3.08", true},
+        {"3.ff", "4.00", false}, {"10.00", "3.08", true},  // as text, below
+        {" 3.08", "3.08", true}, {"1.32", "1.33", false},
+        {"0.00", "1.33", false},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(TesterFirmwareVersion::Parse(row.version)
+                      .AtLeast(TesterFirmwareVersion::Parse(row.minimum)),
+                  row.atLeast)
+            << row.version << " against " << row.minimum;
+    }
 }
 
-TEST(TesterFirmwareVersion, GenerationsFromVersionThreeZeroThreeOn) {
+// The tester-generation rule: major and minor each compared on its own.
+TEST(TesterFirmwareVersion, GenerationsWhenMajorAndMinorAreEachThreeOrMore) {
     struct Row {
         const char* text;
         bool generations;
     };
     const std::vector<Row> rows = {
-        {"3.02", false},  {"2.10", false}, {"0.00", false}, {"x", false},   {"3.03", true},
-        {" 3.05 ", true}, {"3.10", true},  {"4.00", true},  {"4.01", true}, {"10.00", true},
+        {"3.02", false}, {"2.10", false}, {"0.00", false}, {"x", false},
+        {"4.00", false}, {"4.01", false}, {"3.03", true},  {" 3.05 ", true},
+        {"3.10", true},  {"5.08", true},  {"10.03", true},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(TesterFirmwareVersion::Parse(row.text).HasGenerations(), row.generations)
             << '"' << row.text << '"';
     }
+    EXPECT_TRUE(TesterFirmwareVersion::Parse("4.05").EachAtLeast({4, 0x05}));
+    EXPECT_FALSE(TesterFirmwareVersion::Parse("5.04").EachAtLeast({4, 0x05}));
+    EXPECT_TRUE(TesterFirmwareVersion::Parse("5.04").AtLeast({4, 0x05}));
 }
 
 }  // namespace

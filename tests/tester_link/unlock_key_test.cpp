@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "file_formats/mptool_setting_ini.h"
+#include "file_formats/mp_tool_setting_keys.h"
 #include "link_fixture.h"
 #include "platform/profile.h"
 #include "support/station_folder_fixture.h"

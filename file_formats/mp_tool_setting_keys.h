@@ -4,8 +4,7 @@
 #pragma once
 
 #include "file_formats/ini_setting.h"
-
-inline constexpr const char kMPToolSettingPath[] = ".\\Configuration\\System\\MPToolSetting.ini";
+#include "file_formats/settings_paths.h"
 
 namespace mptool_setting {
 

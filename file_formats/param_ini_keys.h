@@ -5,8 +5,7 @@
 #pragma once
 
 #include "file_formats/ini_setting.h"
-
-inline constexpr const char kDefaultParamIniPath[] = ".\\param.ini";
+#include "file_formats/settings_paths.h"
 
 namespace param_ini {
 

@@ -1,0 +1,157 @@
+#include "sim/nand/bad_block_table.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <limits>
+
+#include "sim/nand/nand_model.h"
+
+namespace sim {
+namespace {
+
+constexpr std::uint32_t kSector = 512;
+constexpr std::uint32_t kMaxSectors = 0xFFFF;  // the record's 16-bit size field
+
+void PutLe16(std::uint8_t* at, std::uint32_t value) {
+    at[0] = static_cast<std::uint8_t>(value);
+    at[1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+// Planes as the station reads them from the system information.
+std::uint64_t StationPlanes(std::uint32_t planes) {
+    return planes >= 4 ? 4 : planes == 2 ? 2 : 1;
+}
+
+}  // namespace
+
+std::uint8_t BadBlockTable::CeCode(std::uint32_t ce, std::uint32_t channels) {
+    if (channels != 2) {
+        return static_cast<std::uint8_t>(ce);
+    }
+    // Two channels: the station reads code b as CE (b >> 3) + 2 x (b AND 7).
+    for (std::uint32_t b = 0; b < 256; ++b) {
+        if (b != kAbsentCe && (b >> 3) + 2 * (b & 7) == ce) {
+            return static_cast<std::uint8_t>(b);
+        }
+    }
+    return kAbsentCe;
+}
+
+void BadBlockTable::Clear() {
+    m_Built = false;
+    m_Parameter.fill(0);
+    m_Data.clear();
+    m_Rows = 0;
+    m_WriteCursor = 0;
+}
+
+void BadBlockTable::Build(const NandModel& nand, std::uint16_t ceMap) {
+    Clear();
+    m_Geometry = nand.Geometry();
+    const FlashGeometry& g = m_Geometry;
+    const std::uint32_t dies = std::max<std::uint32_t>(g.diesPerCe, 1);
+    const std::uint32_t planes = std::max<std::uint32_t>(g.planes, 1);
+    m_Rows = g.blocksPerCe / (dies * planes);
+
+    const std::uint64_t entries = static_cast<std::uint64_t>(m_Rows) * dies * g.ceCount * planes;
+    // The station's checksum length: its block count (all blocks), its CE count (the CEs of the
+    // map it set, else all) and its planes.
+    const std::uint64_t stationCEs = ceMap != 0 ? std::popcount(ceMap) : g.ceCount;
+    const std::uint64_t checksumBytes = static_cast<std::uint64_t>(g.ceCount) * g.blocksPerCe *
+                                        stationCEs * StationPlanes(g.planes);
+    const std::uint64_t sectors = std::min<std::uint64_t>(
+        (std::max(entries, checksumBytes) + kSector - 1) / kSector, kMaxSectors);
+    m_Data.assign(sectors * kSector, 0xFF);
+    std::fill_n(m_Data.begin(), std::min<std::uint64_t>(m_Data.size(), checksumBytes), 0x00);
+    std::fill_n(m_Data.begin(), std::min<std::uint64_t>(m_Data.size(), entries), 0x00);
+
+    std::uint8_t* record = m_Parameter.data();
+    std::memcpy(record, "DBTP", 4);
+    for (std::uint32_t ce = 0; ce < kCeCodes; ++ce) {
+        const bool inMap = ceMap == 0 || (ce < 16 && ((ceMap >> ce) & 1) != 0);
+        record[4 + ce] = ce < g.ceCount && inMap ? CeCode(ce, g.channels) : kAbsentCe;
+    }
+    record[36] = static_cast<std::uint8_t>(m_Rows);
+    record[37] = static_cast<std::uint8_t>(m_Rows >> 8);
+    record[38] = static_cast<std::uint8_t>(m_Rows >> 16);
+    record[39] = static_cast<std::uint8_t>(m_Rows >> 24);
+    record[40] = static_cast<std::uint8_t>(g.ceCount);  // CE-slot modulus: one slot per CE
+    record[41] = 0;                                     // no die remap
+    record[42] = 1;
+    record[43] = static_cast<std::uint8_t>(g.ceCount);
+    record[44] = static_cast<std::uint8_t>(dies);
+    record[45] = static_cast<std::uint8_t>(planes);
+    PutLe16(record + 46, static_cast<std::uint32_t>(sectors));
+    PutLe16(record + 48, m_Rows);  // address stride: the rows of one die
+
+    for (const BadBlock& bad : nand.FactoryBadBlocks()) {
+        const bool inMap = ceMap == 0 || (bad.ce < 16 && ((ceMap >> bad.ce) & 1) != 0);
+        const std::size_t index = EntryIndex(bad.ce, bad.block);
+        if (inMap && index < m_Data.size()) {
+            m_Data[index] = kEarlyBad;
+        }
+    }
+    m_Built = true;
+}
+
+void BadBlockTable::Load(std::array<std::uint8_t, kParameterBytes> parameter,
+                         std::vector<std::uint8_t> data) {
+    Clear();
+    m_Parameter = parameter;
+    m_Data = std::move(data);
+    m_Built = true;
+}
+
+std::size_t BadBlockTable::EntryIndex(std::uint32_t ce, std::uint32_t block) const {
+    const std::uint32_t dies = std::max<std::uint32_t>(m_Geometry.diesPerCe, 1);
+    const std::uint32_t planes = std::max<std::uint32_t>(m_Geometry.planes, 1);
+    const std::uint32_t perDie = m_Rows * planes;
+    if (perDie == 0 || block >= perDie * dies || ce >= m_Geometry.ceCount) {
+        return std::numeric_limits<std::size_t>::max();
+    }
+    const std::uint64_t die = block / perDie;
+    const std::uint64_t row = (block % perDie) / planes;
+    const std::uint64_t plane = block % planes;
+    return static_cast<std::size_t>(((row * dies + die) * m_Geometry.ceCount + ce) * planes +
+                                    plane);
+}
+
+bool BadBlockTable::AcceptWrite(std::uint16_t index, const std::uint8_t* data,
+                                std::uint32_t sectors, std::uint32_t chunkSectors,
+                                std::array<std::uint8_t, 64>& rdtInfoRecord) {
+    const auto total = static_cast<std::uint32_t>(m_Data.size());
+    if (!m_Built || chunkSectors == 0 || sectors == 0) {
+        return false;
+    }
+    if (m_WriteCursor >= total) {
+        const std::uint32_t chunkBytes = chunkSectors * kSector;
+        const std::uint32_t padded = (total + chunkBytes - 1) / chunkBytes * chunkBytes;
+        if (sectors == 1 && index == static_cast<std::uint16_t>(padded)) {
+            std::memcpy(rdtInfoRecord.data(), data, rdtInfoRecord.size());
+            m_WriteCursor = 0;
+            return true;
+        }
+        if (index != 0) {
+            return false;
+        }
+        m_WriteCursor = 0;
+    }
+    if (index != static_cast<std::uint16_t>(m_WriteCursor)) {
+        if (index != 0) {
+            return false;
+        }
+        m_WriteCursor = 0;
+    }
+    const std::uint32_t bytes = sectors * kSector;
+    const bool fullChunk = sectors == chunkSectors;
+    const bool lastRest = sectors < chunkSectors && m_WriteCursor + bytes == total;
+    if (m_WriteCursor + bytes > total || (!fullChunk && !lastRest)) {
+        return false;
+    }
+    std::memcpy(m_Data.data() + m_WriteCursor, data, bytes);
+    m_WriteCursor += bytes;
+    return true;
+}
+
+}  // namespace sim

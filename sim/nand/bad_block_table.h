@@ -1,0 +1,66 @@
+// The bad-block table a simulated controller keeps in the reserved area of its flash: the
+// parameter page (the "DBTP" record that gives the table's geometry) and the table data, one flag
+// byte per block of every CE. The controller builds it from the NAND model's factory bad blocks
+// and takes a table the station sends back in chunks.
+//
+// Layout the drive chooses: one CE slot per CE (CE slot = CE index), every die of a CE in the
+// die slots of a row, the planes of a block next to each other, and rows of blocks. The block
+// address of die t, row r, plane p is (rows x t + r) x planes + p, which is the NAND model's
+// block number. The table is as long as the station's checksum covers (the system information's
+// block count x the CEs of the CE map x planes, see sim/controller_system_info.cpp), with 0x00
+// up to that length (good blocks and unused room) and 0xFF after it, as the station builds a
+// table it writes back.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "sim/bench_config.h"
+
+namespace sim {
+
+class NandModel;
+
+class BadBlockTable {
+public:
+    static constexpr std::size_t kParameterBytes = 512;
+    static constexpr std::size_t kCeCodes = 32;  // CE code bytes 4-35 of the record
+    static constexpr std::uint8_t kAbsentCe = '?';
+    static constexpr std::uint8_t kEarlyBad = 0x80;
+
+    bool Built() const { return m_Built; }
+    // A full erase: no parameter page, no table.
+    void Clear();
+    // Builds the table for the CEs of `ceMap` (bit c = CE index c; 0 = every CE).
+    void Build(const NandModel& nand, std::uint16_t ceMap);
+    // A table as a test wants it: the parameter page and the data as given (the page's size
+    // field need not match the data: reads past the data are refused).
+    void Load(std::array<std::uint8_t, kParameterBytes> parameter, std::vector<std::uint8_t> data);
+
+    const std::array<std::uint8_t, kParameterBytes>& ParameterPage() const { return m_Parameter; }
+    const std::vector<std::uint8_t>& Data() const { return m_Data; }
+    std::uint32_t SizeSectors() const { return static_cast<std::uint32_t>(m_Data.size() / 512); }
+    // Index of the flag byte of NAND block `block` of CE index `ce`.
+    std::size_t EntryIndex(std::uint32_t ce, std::uint32_t block) const;
+
+    // One WriteBBT of the station: table chunks at the byte offset `index` (low 16 bits), in
+    // order, `chunkSectors` each but the last; then one sector whose first 64 bytes are the RDT
+    // info record, at the low 16 bits of the table length padded to whole chunks. A chunk at index
+    // 0 starts the table over. False refuses the write (no table, out of order, wrong size).
+    bool AcceptWrite(std::uint16_t index, const std::uint8_t* data, std::uint32_t sectors,
+                     std::uint32_t chunkSectors, std::array<std::uint8_t, 64>& rdtInfoRecord);
+
+    // The CE code byte the station decodes into CE index `ce` with `channels` channels.
+    static std::uint8_t CeCode(std::uint32_t ce, std::uint32_t channels);
+
+private:
+    bool m_Built = false;
+    std::array<std::uint8_t, kParameterBytes> m_Parameter{};
+    std::vector<std::uint8_t> m_Data;
+    FlashGeometry m_Geometry;
+    std::uint32_t m_Rows = 0;
+    std::uint32_t m_WriteCursor = 0;  // table bytes received by the write in progress
+};
+
+}  // namespace sim

@@ -1,0 +1,150 @@
+// The one-line summary of a drive's bad blocks and RDT record for the slot's result text: counts
+// by origin and failure kind, the temperature, and optionally the RDT firmware, ECC, loops and
+// run time. The counts come from the drive's bad-block table (or a caller's count table).
+#include <array>
+
+#include "platform/text.h"
+#include "slot_engine/slot_device.h"
+
+namespace {
+
+constexpr int kSummaryCEs = 16;
+
+struct SummaryCounts {
+    std::array<std::uint16_t, kSummaryCEs> early{};
+    std::array<std::uint16_t, kSummaryCEs> rdt{};
+    std::array<std::uint32_t, kSummaryCEs> programFail{};
+    std::uint32_t originalBad = 0;  // OB: early bad without RDT mark or failure kind
+    std::uint16_t program1 = 0, program2 = 0, erase1 = 0, erase2 = 0, read1 = 0, read2 = 0;
+
+    int SumEarly() const {
+        int sum = 0;
+        for (auto count : early) {
+            sum += count;
+        }
+        return sum;
+    }
+    int SumRDT() const {
+        int sum = 0;
+        for (auto count : rdt) {
+            sum += count;
+        }
+        return sum;
+    }
+};
+
+std::uint32_t Le32(const std::uint8_t* at) {
+    return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
+           static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
+}
+
+// The caller's counters: per CE the early-bad counters of its half, then four groups of (later
+// bad, erase fail, program fail, read fail).
+SummaryCounts FromCountTable(const std::uint8_t* table) {
+    SummaryCounts counts;
+    std::uint32_t erase = 0, program = 0, read = 0;
+    for (int ce = 0; ce < kSummaryCEs; ++ce) {
+        const int half = ce >= 8 ? 1 : 0;
+        std::uint32_t early = 0, later = 0, programFail = 0;
+        for (int p = 0; p < 4; ++p) {
+            early += Le32(table + 12 + 64 * ce + 16 * half + 4 * p);
+            const std::uint8_t* group = table + 2060 + 256 * ce + 64 * half + 16 * p;
+            later += Le32(group);
+            erase += Le32(group + 4);
+            programFail += Le32(group + 8);
+            program += Le32(group + 8);
+            read += Le32(group + 12);
+        }
+        counts.early[ce] = static_cast<std::uint16_t>(early);
+        counts.rdt[ce] = static_cast<std::uint16_t>(later);
+        counts.programFail[ce] = programFail;
+    }
+    counts.erase2 = static_cast<std::uint16_t>(erase);
+    counts.program2 = static_cast<std::uint16_t>(program);
+    counts.read2 = static_cast<std::uint16_t>(read);
+    return counts;
+}
+
+}  // namespace
+
+std::string CSlotDevice::FormatSlotBadBlockSummary(std::uint8_t detailFlags, bool useCountTable,
+                                                   const std::uint8_t* countTable,
+                                                   const std::uint8_t* rdtInfoRecord) {
+    if (rdtInfoRecord == nullptr || (useCountTable && countTable == nullptr)) {
+        return {};
+    }
+    SummaryCounts counts;
+    if (useCountTable) {
+        counts = FromCountTable(countTable);
+    } else {
+        std::uint8_t header[64] = {};
+        DoReadBBT(header, nullptr);  // a drive without a table counts nothing
+        const std::uint32_t ces = m_IsDynamicCE != 0 ? 64 : m_CECount;
+        const auto count = [&](int ce, std::uint8_t include, std::uint8_t exclude) {
+            return CountBadBlocks(ces, ce, header, include, exclude);
+        };
+        for (int ce = 0; ce < kSummaryCEs; ++ce) {
+            counts.early[ce] = static_cast<std::uint16_t>(count(ce, 0x80, 0x40));
+            counts.rdt[ce] = static_cast<std::uint16_t>(count(ce, 0x40, 0xB0));
+            counts.programFail[ce] = count(ce, 0x02, 0x40);
+        }
+        counts.originalBad = count(-1, 0x80, 0x4F);
+        counts.program1 = static_cast<std::uint16_t>(count(-1, 0x02, 0x40));
+        counts.program2 = static_cast<std::uint16_t>(count(-1, 0x02, 0xB0));
+        counts.erase1 = static_cast<std::uint16_t>(count(-1, 0x04, 0x40));
+        counts.erase2 = static_cast<std::uint16_t>(count(-1, 0x04, 0xB0));
+        counts.read1 = static_cast<std::uint16_t>(count(-1, 0x01, 0x40));
+        counts.read2 = static_cast<std::uint16_t>(count(-1, 0x01, 0xB0));
+        ReleaseBBTBuffer();
+    }
+
+    const int sumRDT = counts.SumRDT();
+    const int olb = counts.SumEarly() - static_cast<int>(counts.originalBad);
+    std::string text;
+    if ((detailFlags & 0x01) != 0) {
+        for (int ce = 0; ce < kSummaryCEs; ++ce) {
+            text += platform::Format("%02d: %d/ %d (P: %d)*", ce, counts.early[ce], counts.rdt[ce],
+                                     static_cast<int>(counts.programFail[ce]));
+        }
+    }
+    text += useCountTable ? platform::Format("OB/RB:%d/%d*", counts.SumEarly(), sumRDT)
+                          : platform::Format("OB+OLB/RB:%d+%d/%d*",
+                                             static_cast<int>(counts.originalBad), olb, sumRDT);
+    if ((detailFlags & 0x02) != 0) {
+        text += platform::Format("ProgBB:%d*", counts.program1 + counts.program2);
+        text += platform::Format("EraseBB:%d*", counts.erase1 + counts.erase2);
+        text += platform::Format("ReadBB:%d*", counts.read1 + counts.read2);
+    } else if ((detailFlags & 0x04) != 0) {
+        text += platform::Format("P OLB/RB:%d/%d*", counts.program1, counts.program2);
+        text += platform::Format("E OLB/RB:%d/%d*", counts.erase1, counts.erase2);
+        text += platform::Format("R OLB/RB:%d/%d*", counts.read1, counts.read2);
+    }
+    // The degree sign as the code page 950 byte pair A2 58.
+    text += platform::Format(
+        "T(\xA2\x58"
+        "C):%d*",
+        rdtInfoRecord[49]);
+    if ((detailFlags & 0x08) != 0) {
+        std::string firmware = ":";
+        for (int i = 51; i <= 53 && rdtInfoRecord[i] != 0; ++i) {
+            firmware += static_cast<char>(rdtInfoRecord[i]);
+        }
+        text += platform::Format("FW%s*", firmware.c_str());
+        text += platform::Format("ECC(T/S):%d/%d*", rdtInfoRecord[59], rdtInfoRecord[58]);
+        const bool doubled = (rdtInfoRecord[23] & 0x80) != 0;
+        const auto loops = [doubled](std::uint8_t count) {
+            return static_cast<std::uint8_t>(doubled ? count * 2 : count);
+        };
+        text += platform::Format("Loop(T/S):%d/%d*", loops(rdtInfoRecord[57]),
+                                 loops(rdtInfoRecord[56]));
+        const auto seconds = static_cast<std::int32_t>(Le32(rdtInfoRecord + 60));
+        const std::int32_t hours = seconds / 3600;
+        const std::int32_t minutes = (seconds - 3600 * hours) / 60;
+        text += platform::Format("Time:%02d:%02d:%02d", hours, minutes,
+                                 seconds - 60 * minutes - 3600 * hours);
+    }
+    if (!useCountTable && olb == 0 && sumRDT == 0) {
+        text += "*NoRBBLBB";
+    }
+    return text;
+}

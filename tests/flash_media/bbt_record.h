@@ -1,0 +1,71 @@
+// BBT parameter records and tables built in tests.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace bbt_test {
+
+struct RecordSpec {
+    std::uint32_t rows = 4;
+    std::uint8_t modulus = 2;
+    std::uint8_t dieRemap = 0;
+    std::uint8_t remapDivisor = 1;
+    std::uint8_t ceSlots = 2;
+    std::uint8_t dieSlots = 1;
+    std::uint8_t planes = 2;
+    std::uint16_t sizeSectors = 1;
+    std::uint16_t stride = 4;
+    std::vector<std::uint8_t> ceCodes = {0, 1};  // the rest '?'
+};
+
+// A plain layout: `ces` CE slots (the CE-slot modulus the same) holding CE codes 0 to ces - 1,
+// `dies` die slots, `planes` planes, and an address stride of one die's rows.
+inline RecordSpec Layout(std::uint32_t rows, std::uint8_t ces, std::uint8_t dies,
+                         std::uint8_t planes) {
+    RecordSpec spec;
+    spec.rows = rows;
+    spec.modulus = ces;
+    spec.ceSlots = ces;
+    spec.dieSlots = dies;
+    spec.planes = planes;
+    spec.stride = static_cast<std::uint16_t>(rows);
+    spec.ceCodes.clear();
+    for (std::uint8_t ce = 0; ce < ces; ++ce) {
+        spec.ceCodes.push_back(ce);
+    }
+    return spec;
+}
+
+inline std::array<std::uint8_t, 64> MakeRecord(const RecordSpec& spec) {
+    std::array<std::uint8_t, 64> record{};
+    std::memcpy(record.data(), "DBTP", 4);
+    for (std::size_t ce = 0; ce < 32; ++ce) {
+        record[4 + ce] = ce < spec.ceCodes.size() ? spec.ceCodes[ce] : '?';
+    }
+    for (int i = 0; i < 4; ++i) {
+        record[36 + i] = static_cast<std::uint8_t>(spec.rows >> (8 * i));
+    }
+    record[40] = spec.modulus;
+    record[41] = spec.dieRemap;
+    record[42] = spec.remapDivisor;
+    record[43] = spec.ceSlots;
+    record[44] = spec.dieSlots;
+    record[45] = spec.planes;
+    record[46] = static_cast<std::uint8_t>(spec.sizeSectors);
+    record[47] = static_cast<std::uint8_t>(spec.sizeSectors >> 8);
+    record[48] = static_cast<std::uint8_t>(spec.stride);
+    record[49] = static_cast<std::uint8_t>(spec.stride >> 8);
+    return record;
+}
+
+// A table of the record's size: 0 up to `goodBytes`, 0xFF after.
+inline std::vector<std::uint8_t> MakeTable(const RecordSpec& spec, std::size_t goodBytes) {
+    std::vector<std::uint8_t> table(std::size_t{spec.sizeSectors} * 512, 0xFF);
+    std::fill_n(table.begin(), std::min(goodBytes, table.size()), 0x00);
+    return table;
+}
+
+}  // namespace bbt_test

@@ -1,0 +1,41 @@
+#include "flash_media/rdt_log_packages.h"
+
+#include <gtest/gtest.h>
+
+#include "support/station_state_fixture.h"
+
+namespace {
+
+class FlashPackages : public oxbend_test::StationStateTest {
+protected:
+    void SetUp() override {
+        StationStateTest::SetUp();
+        WriteFile("Configuration/System/MPToolSetting.ini",
+                  "[General Info]\r\nFlashTypeFile=Map.ini\r\nFlashCEType=Two\r\n");
+        WriteFile("Configuration/Flash Map Cfg/Map.ini",
+                  "[Two]\r\nF0=CE0,CE1;\r\nF1=CE2,CE3;\r\nF2=CE4,CE5;\r\nF3=CE6,CE7;\r\n");
+    }
+};
+
+TEST_F(FlashPackages, ListsEachPackageOnce) {
+    FlashPackageList list;
+    EXPECT_EQ(list.Closed(), "");
+    list.Add(4);
+    list.Add(6);
+    list.Add(5);  // package 2 again
+    list.Add(7);
+    EXPECT_EQ(list.Closed(), "[F2,3]");
+    list.Clear();
+    list.Add(1);
+    list.Add(2);
+    EXPECT_EQ(list.Closed(), "[F0,1]");
+}
+
+TEST_F(FlashPackages, CeOutsideTheMapNamesNoPackage) {
+    FlashPackageList list;
+    list.Add(3);
+    list.Add(9);
+    EXPECT_EQ(list.Closed(), "[F1]");
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+#include "ui/property_sheet_with_logo_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QTabWidget>
+#include <string>
+#include <vector>
+
+#include "qt_test_app.h"
+#include "ui/control_ids.h"
+
+namespace {
+
+using oxbend_test::WhenModal;
+
+// A page that notes when the sheet tells it it became active or stopped being it.
+class RecordingPage : public CPropertyPage {
+public:
+    RecordingPage(const char* caption, std::vector<std::string>& log)
+        : CPropertyPage(QString::fromUtf8(caption), QString::fromUtf8(caption)), m_Log(log) {}
+    bool OnSetActive() override {
+        m_Log.push_back("set " + Caption().toStdString());
+        return true;
+    }
+    bool OnKillActive() override {
+        m_Log.push_back("kill " + Caption().toStdString());
+        return true;
+    }
+
+private:
+    std::vector<std::string>& m_Log;
+};
+
+TEST(PropertySheet, PagesHearOfActivationOnceTheSheetIsUpAndOnEveryTabChange) {
+    std::vector<std::string> log;
+    RecordingPage first("first", log);
+    RecordingPage second("second", log);
+    {
+        CPropertySheetWithLogoDlg sheet(QStringLiteral("title"), nullptr, 0);
+        sheet.AddPage(&first);
+        sheet.AddPage(&second);
+        EXPECT_TRUE(log.empty()) << "nothing before the sheet is shown";
+        std::vector<std::string> whileUp;
+        QStringList tabs;
+        WhenModal<CPropertySheetWithLogoDlg>([&](CPropertySheetWithLogoDlg& shown) {
+            whileUp = log;
+            QTabWidget* tabControl = FindControl<QTabWidget>(&shown, AFX_IDC_TAB_CONTROL);
+            tabs << tabControl->tabText(0) << tabControl->tabText(1);
+            tabControl->setCurrentIndex(1);
+            shown.close();
+        });
+        sheet.DoModal();
+        EXPECT_EQ(whileUp, std::vector<std::string>{"set first"});
+        EXPECT_EQ(tabs, (QStringList{"Main Function", "Set Param"}));
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"set first", "kill first", "set second"}));
+    // The sheet is gone; its pages are not.
+    EXPECT_EQ(first.parent(), nullptr);
+    EXPECT_EQ(second.Caption(), "second");
+}
+
+TEST(PropertySheet, APageDestroyedFirstLeavesTheSheet) {
+    std::vector<std::string> log;
+    CPropertySheetWithLogoDlg sheet(QStringLiteral("title"), nullptr, 0);
+    auto* page = new RecordingPage("only", log);
+    sheet.AddPage(page);
+    EXPECT_EQ(sheet.GetPageCount(), 1);
+    delete page;
+    EXPECT_EQ(sheet.GetPageCount(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+// One application object for the test program, on the offscreen platform.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <memory>
+
+namespace {
+
+class QtApplicationEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "ui_tests";
+        static char* argv[] = {name, nullptr};
+        m_Application = std::make_unique<QApplication>(argc, argv);
+        QApplication::setApplicationName(QStringLiteral("oxbend"));
+    }
+    void TearDown() override { m_Application.reset(); }
+
+private:
+    std::unique_ptr<QApplication> m_Application;
+};
+
+const auto* const gEnvironment = ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+
+}  // namespace

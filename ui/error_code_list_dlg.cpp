@@ -1,0 +1,72 @@
+#include "ui/error_code_list_dlg.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "ui/control_ids.h"
+#include "ui/dialog_units.h"
+#include "ui/error_code_list.h"
+
+CErrorCodeListDlg::CErrorCodeListDlg(QWidget* parent)
+    : QDialog(parent), m_List(WithControlId(new QTableWidget(this), IDC_LIST_ERROR_CODE)) {
+    setObjectName(ControlName(IDD));
+    setWindowTitle(QStringLiteral("Error Code List"));
+    auto* cancel = WithControlId(new QPushButton(QStringLiteral("Cancel"), this), IDCANCEL);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_List);
+    layout->addLayout(buttons);
+    resize(DialogUnitsToPixels(*this, 425, 203));
+}
+
+void CErrorCodeListDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!m_Initialised) {
+        m_Initialised = true;
+        OnInitDialog();
+    }
+}
+
+void CErrorCodeListDlg::OnInitDialog() {
+    layout()->activate();
+    const int unit = m_List->viewport()->width() / 10;
+    m_List->setUpdatesEnabled(false);
+    m_List->clear();
+    m_List->setRowCount(0);
+    m_List->setColumnCount(3);
+    m_List->setHorizontalHeaderLabels(
+        {QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Other")});
+    for (int column = 0; column < 3; ++column) {
+        m_List->horizontalHeaderItem(column)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    m_List->setColumnWidth(0, unit);
+    m_List->setColumnWidth(1, 6 * unit);
+    m_List->setColumnWidth(2, 3 * unit);
+    m_List->verticalHeader()->hide();
+    m_List->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_List->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_List->setShowGrid(true);
+    m_List->setUpdatesEnabled(true);
+
+    const std::vector<ErrorCodeRow> rows = ReadErrorCodeList();
+    m_List->setRowCount(static_cast<int>(rows.size()));
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+        for (int column = 0; column < 3; ++column) {
+            m_List->setItem(row, column,
+                            new QTableWidgetItem(QString::fromStdString(rows[row][column])));
+        }
+    }
+}
+
+void CErrorCodeListDlg::done(int result) {
+    m_List->clear();
+    m_List->setRowCount(0);
+    m_List->setColumnCount(0);
+    QDialog::done(result);
+}

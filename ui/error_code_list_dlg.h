@@ -1,0 +1,28 @@
+// CErrorCodeListDlg, "Error Code List": the error-code list file as a table of code,
+// description and other, opened modally from the main page.
+#pragma once
+
+#include <QDialog>
+
+class QTableWidget;
+
+class CErrorCodeListDlg : public QDialog {
+public:
+    static constexpr int IDD = 323;
+    static constexpr int IDC_LIST_ERROR_CODE = 1811;
+
+    explicit CErrorCodeListDlg(QWidget* parent = nullptr);
+
+    QTableWidget* List() const { return m_List; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+private:
+    // Sets up the three columns and fills the rows from the file.
+    void OnInitDialog();
+
+    QTableWidget* m_List;
+    bool m_Initialised = false;
+};

@@ -1,0 +1,30 @@
+#include "ui/pending_pages.h"
+
+namespace {
+
+std::unique_ptr<CPropertyPage> EmptyPage(const char* caption, const char* className) {
+    return std::make_unique<CPropertyPage>(QString::fromUtf8(caption),
+                                           QString::fromUtf8(className));
+}
+
+}  // namespace
+
+std::unique_ptr<CPropertyPage> MakeMainPage() {
+    return EmptyPage("Main Function", "CPropertyPage_VLMP");
+}
+
+std::unique_ptr<CPropertyPage> MakeSetParamPage() {
+    return EmptyPage("Set Param", "CThirdPropertyPage");
+}
+
+std::unique_ptr<CPropertyPage> MakeRDTResultPage() {
+    return EmptyPage("RDT Result", "CPropertyPage_RDTResult");
+}
+
+std::unique_ptr<CPropertyPage> MakeLBResultPage() {
+    return EmptyPage("Later Bad Result", "CPropertyPage_LBResult");
+}
+
+std::unique_ptr<CPropertyPage> MakeDBTPage() {
+    return EmptyPage("Bad Table", "CPropertyPage_DBT");
+}

@@ -1,0 +1,19 @@
+// A page of the property sheet. Its caption is the text its template gives the tab; the sheet
+// tells it when it becomes the current page and when it stops being it.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class CPropertyPage : public QWidget {
+public:
+    // `className` names the page for people and tests (its object name).
+    CPropertyPage(const QString& caption, const QString& className, QWidget* parent = nullptr);
+
+    QString Caption() const { return windowTitle(); }
+
+    // The page became the current one; false keeps the sheet from showing it (not used here).
+    virtual bool OnSetActive() { return true; }
+    // The page stops being the current one; false keeps it current.
+    virtual bool OnKillActive() { return true; }
+};

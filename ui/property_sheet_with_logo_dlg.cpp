@@ -1,0 +1,129 @@
+#include "ui/property_sheet_with_logo_dlg.h"
+
+#include <QPainter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <iterator>
+
+#include "ui/control_ids.h"
+
+namespace {
+
+constexpr int kBorder = 7;
+// The sheet comes up 25 pixels shorter than it was created.
+constexpr int kHeightTrim = 25;
+
+}  // namespace
+
+CPropertySheetWithLogoDlg::CPropertySheetWithLogoDlg(const QString& caption, QWidget* parent,
+                                                     int selectPage)
+    : QDialog(parent),
+      m_TabControl(WithControlId(new QTabWidget(this), AFX_IDC_TAB_CONTROL)),
+      m_Layout(new QVBoxLayout(this)),
+      m_SelectPage(selectPage),
+      m_LogoFont(QStringLiteral("Arial")) {
+    m_LogoFont.setPixelSize(24);
+    m_LogoFont.setWeight(QFont::Bold);
+    m_LogoFont.setItalic(true);
+    setObjectName(QStringLiteral("CPropertySheetWithLogoDlg"));
+    setWindowTitle(caption);
+    m_Layout->setContentsMargins(kBorder, kBorder, kBorder, kBorder);
+    m_Layout->addWidget(m_TabControl);
+    resize(1024, 768);
+    connect(m_TabControl, &QTabWidget::currentChanged, this,
+            [this](int index) { OnCurrentChanged(index); });
+}
+
+CPropertySheetWithLogoDlg::~CPropertySheetWithLogoDlg() {
+    // The pages belong to their creator, which destroys them after the sheet; taking them out
+    // is no page change.
+    m_Initialised = false;
+    for (CPropertyPage* page : m_Pages) {
+        if (page != nullptr && page->parent() != nullptr) {
+            page->setParent(nullptr);
+        }
+    }
+}
+
+void CPropertySheetWithLogoDlg::AddPage(CPropertyPage* page) {
+    m_Pages.push_back(page);
+    m_TabControl->addTab(page, page->Caption());
+    // A page destroyed while the sheet lives leaves its tab and this list.
+    connect(page, &QObject::destroyed, this, [this](QObject* gone) {
+        for (CPropertyPage*& entry : m_Pages) {
+            if (entry == gone) {
+                entry = nullptr;
+            }
+        }
+    });
+}
+
+int CPropertySheetWithLogoDlg::GetPageCount() const {
+    return m_TabControl->count();
+}
+
+CPropertyPage* CPropertySheetWithLogoDlg::GetPage(int index) const {
+    return dynamic_cast<CPropertyPage*>(m_TabControl->widget(index));
+}
+
+int CPropertySheetWithLogoDlg::DoModal() {
+    OnInitDialog();
+    return exec();
+}
+
+bool CPropertySheetWithLogoDlg::OnInitDialog() {
+    const int tabs = std::min<int>(m_TabControl->count(), std::size(kSheetTabCaptions));
+    for (int index = 0; index < tabs; ++index) {
+        m_TabControl->setTabText(index, QString::fromUtf8(kSheetTabCaptions[index]));
+    }
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    resize(width(), height() - kHeightTrim);
+    if (m_SelectPage >= 0 && m_SelectPage < m_TabControl->count()) {
+        m_TabControl->setCurrentIndex(m_SelectPage);
+    }
+    // Pages hear of activation only from now on, not while they are being added.
+    m_Initialised = true;
+    OnCurrentChanged(m_TabControl->currentIndex());
+    setWindowState(windowState() | Qt::WindowMaximized);
+    return true;
+}
+
+void CPropertySheetWithLogoDlg::OnCurrentChanged(int index) {
+    CPropertyPage* page = GetPage(index);
+    if (!m_Initialised || page == m_CurrentPage) {
+        return;
+    }
+    if (m_CurrentPage != nullptr) {
+        m_CurrentPage->OnKillActive();
+    }
+    m_CurrentPage = page;
+    if (page != nullptr) {
+        page->OnSetActive();
+    }
+}
+
+void CPropertySheetWithLogoDlg::SetLogoText(const QString& text) {
+    m_LogoText = text;
+    // Room for the logo below the pages, only while there is one.
+    const int bottom = m_LogoText.isEmpty() ? kBorder : kBorder + QFontMetrics(m_LogoFont).height();
+    m_Layout->setContentsMargins(kBorder, kBorder, kBorder, bottom);
+    update();
+}
+
+void CPropertySheetWithLogoDlg::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    if (m_LogoText.isEmpty()) {
+        return;
+    }
+    QPainter painter(this);
+    painter.setFont(m_LogoFont);
+    const int top = m_TabControl->geometry().bottom() + 1;
+    const QRect area(m_TabControl->x(), top, m_TabControl->width(), height() - top);
+    const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+    // Engraved: the highlight one pixel right and down, the shadow in place.
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawText(area.translated(1, 1), flags, m_LogoText);
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawText(area, flags, m_LogoText);
+}

@@ -1,0 +1,55 @@
+// CPropertySheetWithLogoDlg, the station's one window: a maximised sheet of tabbed pages without
+// OK, Cancel, Apply or Help buttons; closing it ends the program. The sheet shows the pages but
+// does not own them: their owner destroys them after the sheet has closed.
+#pragma once
+
+#include <QDialog>
+#include <QFont>
+#include <QPointer>
+#include <QString>
+#include <vector>
+
+#include "ui/property_page.h"
+
+class QTabWidget;
+class QVBoxLayout;
+
+class CPropertySheetWithLogoDlg : public QDialog {
+public:
+    CPropertySheetWithLogoDlg(const QString& caption, QWidget* parent, int selectPage);
+    ~CPropertySheetWithLogoDlg() override;
+
+    // Appends a page behind the others; its tab shows the page's caption until the sheet's
+    // initialisation names the tabs.
+    void AddPage(CPropertyPage* page);
+    int GetPageCount() const;
+    CPropertyPage* GetPage(int index) const;
+    QTabWidget* GetTabControl() const { return m_TabControl; }
+
+    // Initialises the sheet and shows it modally; returns when it has been closed.
+    int DoModal();
+
+    // Text painted as a logo below the pages; empty (nothing painted) unless set.
+    void SetLogoText(const QString& text);
+
+protected:
+    // Names the tabs, gives the window its minimise and maximise boxes, maximises it.
+    virtual bool OnInitDialog();
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void OnCurrentChanged(int index);
+
+    QTabWidget* m_TabControl;
+    QVBoxLayout* m_Layout;
+    std::vector<CPropertyPage*> m_Pages;
+    int m_SelectPage;
+    QPointer<CPropertyPage> m_CurrentPage;  // the page told it is active
+    bool m_Initialised = false;             // pages hear of activation only while set
+    QFont m_LogoFont;
+    QString m_LogoText;
+};
+
+// The tab captions, left to right, whatever the pages' own captions are.
+inline constexpr const char* kSheetTabCaptions[] = {"Main Function", "Set Param", "RDT Result",
+                                                    "Later Bad Result", "Bad Table"};

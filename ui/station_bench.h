@@ -1,0 +1,17 @@
+// The simulated bench the program runs on when OXBEND_BENCH names a bench file.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "sim/bench.h"
+
+struct StationBench {
+    std::unique_ptr<sim::Bench> bench;  // null: the machine's own devices
+    std::string problem;                // why the program cannot start; empty when it can
+    std::string warning;                // what the operator should know; empty when all is well
+};
+
+// Loads the bench of OXBEND_BENCH. A file that cannot be loaded is a problem; a bench whose
+// mode is not the station's (VL_U2A of MPToolSetting.ini) is a warning, as no slot would answer.
+StationBench LoadStationBench();
