@@ -1,6 +1,7 @@
 #include "ui/widgets/block_map_dlg.h"
 
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -49,6 +50,11 @@ CBlockMapDlg::CBlockMapDlg(QWidget* parent) : QDialog(parent) {
     m_ListLegend.Create(this, IDC_LIST_LEGEND);
     PlaceAt(*this, m_ListLegend, 2, 216, 199, 29);
     m_ListLegend.SetColumnHeaderShown(false);
+    // The legend's three rows fill it; it never scrolls.
+    m_ListLegend.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_ListLegend.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_ListLegend.verticalHeader()->setDefaultSectionSize(
+        (m_ListLegend.height() - 2 * m_ListLegend.frameWidth()) / 3);
     m_ListLegend.setEnabled(false);
 
     PlaceAt(*this, *new QLabel(QStringLiteral("CH0"), this), 14, 5, 16, 10);

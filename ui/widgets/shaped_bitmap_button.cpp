@@ -2,7 +2,6 @@
 
 #include <qdrawutil.h>
 #include <QApplication>
-#include <QBitmap>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -216,20 +215,22 @@ void CShapedBitmapButton::PaintBitmap(QPainter& painter, const QPixmap& bitmap,
     if (bitmap.isNull()) {
         return;
     }
-    QPixmap shown = m_nFitMode == FIT_STRETCH ? bitmap.scaled(rect.size()) : bitmap;
+    painter.save();
     if (!m_Bitmaps.shape.isNull()) {
         // The bitmap shows where the shape is not white; the background stays elsewhere.
         const QImage shape =
             m_nFitMode == FIT_STRETCH ? m_Bitmaps.shape.scaled(rect.size()) : m_Bitmaps.shape;
-        const QImage cut = shape.copy(QRect(QPoint(0, 0), shown.size()));
-        const QImage mask = cut.createMaskFromColor(qRgb(255, 255, 255), Qt::MaskOutColor);
-        shown.setMask(QBitmap::fromImage(mask));
+        painter.setClipRegion(
+            BuildRegionFromMask(shape, qRgb(255, 255, 255)).translated(rect.topLeft()));
     }
     if (m_nFitMode == FIT_TILE) {
-        painter.drawTiledPixmap(rect, shown);
+        painter.drawTiledPixmap(rect, bitmap);
+    } else if (m_nFitMode == FIT_STRETCH) {
+        painter.drawPixmap(rect, bitmap);
     } else {
-        painter.drawPixmap(rect.topLeft(), shown, QRect(QPoint(0, 0), rect.size()));
+        painter.drawPixmap(rect.topLeft(), bitmap, QRect(QPoint(0, 0), rect.size()));
     }
+    painter.restore();
 }
 
 void CShapedBitmapButton::paintEvent(QPaintEvent* /*event*/) {

@@ -79,7 +79,8 @@ CSortableListCtrl::CSortableListCtrl(QWidget* parent) : QTableWidget(parent) {
     setShowGrid(false);
     setWordWrap(false);
     setMouseTracking(true);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    verticalHeader()->setMinimumSectionSize(0);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 2);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         SortByColumn(column, column == m_nSortColumn ? !m_bSortAscending : true);
     });
@@ -111,8 +112,11 @@ void CSortableListCtrl::ForgetOrder() {
 CSortableListCtrl::RowEntry CSortableListCtrl::NewRowEntry() const {
     RowEntry entry;
     const std::size_t columns = static_cast<std::size_t>(columnCount());
-    entry.data.TextColors.assign(columns, ToColorRef(palette().color(QPalette::Text)));
-    entry.data.BkColors.assign(columns, ToColorRef(palette().color(QPalette::Base)));
+    // The system colours, whatever state the list is in now.
+    entry.data.TextColors.assign(columns,
+                                 ToColorRef(palette().color(QPalette::Active, QPalette::Text)));
+    entry.data.BkColors.assign(columns,
+                               ToColorRef(palette().color(QPalette::Active, QPalette::Base)));
     return entry;
 }
 
@@ -370,7 +374,8 @@ std::uint32_t CSortableListCtrl::GetItemData(int row) const {
 void CSortableListCtrl::SetCellColor(bool text, int row, int column, platform::ColorRef color,
                                      bool redraw) {
     if (color == kDefaultColor) {
-        color = ToColorRef(palette().color(text ? QPalette::Text : QPalette::Base));
+        color =
+            ToColorRef(palette().color(QPalette::Active, text ? QPalette::Text : QPalette::Base));
     }
     // A valid row or column alone is one row or column; an invalid one stands for all.
     const bool oneRow = IsValidItem(row);
