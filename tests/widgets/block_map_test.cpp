@@ -170,6 +170,14 @@ TEST_F(BlockMapReport, SizeOrderAndSecondSizeBlocks) {
     EXPECT_EQ(dialog->m_ListCH0.GetCellBkColor(1, 3), kPlaneShade1);
 }
 
+TEST_F(BlockMapReport, SizesBeyondAFlashDrawNoRows) {
+    WriteReport(2, {"Plane Number = 2;", "Die Per Flash= 4;", "Max Block Per CE= 1073741824;",
+                    "Die Per Flash= 2;", "Max Block Per CE= -8;", "Max Block Per CE= 32769;",
+                    "Max Block Per CE= 64;"});
+    const auto dialog = Open(2);
+    EXPECT_EQ(dialog->m_ListCH0.rowCount(), 9) << "only the last size draws rows";
+}
+
 TEST_F(BlockMapReport, WithoutTheDefaultReportTheOperatorPicksOne) {
     std::string askedIn;
     const auto dialog = Open(5, [&](const std::string& folder) {

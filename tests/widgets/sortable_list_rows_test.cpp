@@ -133,3 +133,46 @@ TEST(SortableListRows, PaintsCellsInTheirRecordColours) {
 }
 
 }  // namespace
+
+namespace {
+
+QList<QPixmap> TwoImages() {
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    QPixmap blue(16, 16);
+    blue.fill(Qt::blue);
+    return {red, blue};
+}
+
+TEST(SortableListImages, ImagesTravelWithTheirRowsAndShow) {
+    CSortableListCtrl list;
+    FillList(list, {QStringLiteral("V"), QStringLiteral("W")}, {});
+    list.SetImageList(TwoImages());
+    list.InsertItem(0, QStringLiteral("2"), 1);
+    list.InsertItem(1, QStringLiteral("1"), 0);
+    EXPECT_TRUE(list.SetItemImage(0, 1, 0));
+    EXPECT_EQ(list.GetItemImage(1, 1), -1);
+    EXPECT_FALSE(list.SetItemImage(2, 0, 0));
+    list.SortByColumn(0, true);
+    EXPECT_EQ(list.GetItemImage(0, 0), 0);
+    EXPECT_EQ(list.GetItemImage(1, 0), 1);
+    EXPECT_EQ(list.GetItemImage(1, 1), 0);
+    QApplication::processEvents();
+    const QImage shown = oxbend_test::Snapshot(list);
+    EXPECT_TRUE(oxbend_test::HasPixelOf(shown, Qt::red));
+    EXPECT_TRUE(oxbend_test::HasPixelOf(shown, Qt::blue));
+
+    // The edit box leaves a cell's image visible.
+    list.EnableEdit(true);
+    ASSERT_TRUE(list.StartEdit(1, 1));
+    EXPECT_EQ(list.GetEditControl()->geometry().left(),
+              list.visualRect(list.model()->index(1, 1)).left() + 16);
+
+    EXPECT_TRUE(list.SetColumnImage(1, 1, false));
+    EXPECT_EQ(list.GetColumnImage(1), 1);
+    EXPECT_EQ(list.GetHeaderImageList().size(), 2) << "the header took the small images";
+    EXPECT_EQ(list.GetColumnImage(5), -1);
+    EXPECT_FALSE(list.LoadImageList(9999, Qt::white)) << "a bitmap that does not load";
+}
+
+}  // namespace

@@ -122,6 +122,7 @@ TEST(SortableList, HeaderClicksAlternateAndAnyChangeForgetsTheOrder) {
     NoticeRecorder parent;
     parent.Attach(list);
     FillList(list, {QStringLiteral("A"), QStringLiteral("B")}, {{"1", "b"}, {"2", "a"}});
+    list.SetItemStateFlags(1, CSortableListCtrl::ROW_SELECTED);
     ClickHeader(list, 0);
     ClickHeader(list, 0);
     ClickHeader(list, 1);
@@ -129,6 +130,8 @@ TEST(SortableList, HeaderClicksAlternateAndAnyChangeForgetsTheOrder) {
                                                        {CSortableListCtrl::WM_LIST_SORTED, 0, 0},
                                                        {CSortableListCtrl::WM_LIST_SORTED, 1, 1}}));
     EXPECT_EQ(list.GetSortColumn(), 1);
+    EXPECT_EQ(list.GetItemCountByState(CSortableListCtrl::ROW_SELECTED), 1)
+        << "a header click selects no rows";
     list.SetItemText(0, 0, QStringLiteral("7"));
     EXPECT_EQ(list.GetSortColumn(), -1);
     ClickHeader(list, 1);

@@ -118,7 +118,7 @@ void CBlockMapDlg::SetUpGrids() {
 }
 
 void CBlockMapDlg::FillGridRows(int planes, int blocks) {
-    if (planes != 2 && planes != 4) {
+    if ((planes != 2 && planes != 4) || blocks < 0 || blocks > kBlockMapMaxBlocks) {
         return;
     }
     for (int row = 0; row <= blocks / 16; ++row) {

@@ -15,6 +15,10 @@ inline constexpr int kBlockMapBlockWidth = 20;
 // One CE group in pixels: what a scroll button moves.
 inline constexpr int kBlockMapGroupPixels = kBlockMapLabelWidth + 16 * kBlockMapBlockWidth;
 
+// The most blocks per CE (all dies) a map draws: block addresses are 16-bit. A larger size in a
+// damaged file draws no rows rather than millions of them.
+inline constexpr int kBlockMapMaxBlocks = 0x10000;
+
 // Colours (0x00BBGGRR).
 inline constexpr platform::ColorRef kEarlyBadColor = 0x000000;
 inline constexpr platform::ColorRef kLaterBadColor = 0xFF3763;

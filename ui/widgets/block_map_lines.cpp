@@ -68,7 +68,8 @@ void ReadSizes(const std::string& line, BlockMapSizes& sizes, BlockMapSink& sink
         sizes.dies = SizeValue(line);
     }
     if (Has(line, "Max Block Per CE=")) {
-        sizes.blocks = SizeValue(line) * sizes.dies;
+        const long long blocks = static_cast<long long>(SizeValue(line)) * sizes.dies;
+        sizes.blocks = blocks >= 0 && blocks <= kBlockMapMaxBlocks ? static_cast<int>(blocks) : -1;
         sink.FillGridRows(sizes.planes, sizes.blocks);
     }
 }

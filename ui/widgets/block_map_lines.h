@@ -12,7 +12,8 @@
 class BlockMapSink {
 public:
     virtual ~BlockMapSink() = default;
-    // The rows of both grids for the flash's plane number and blocks (per CE, all dies).
+    // The rows of both grids for the flash's plane number and blocks (per CE, all dies; -1 for a
+    // size beyond what a map draws).
     virtual void FillGridRows(int planes, int blocks) = 0;
     // The label column of CE `ce` (0-15) marked present on rows 0 to blocks / 16.
     virtual void MarkCEPresent(int ce, int blocks) = 0;

@@ -81,6 +81,9 @@ CSortableListCtrl::CSortableListCtrl(QWidget* parent) : QTableWidget(parent) {
     setMouseTracking(true);
     verticalHeader()->setMinimumSectionSize(0);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 2);
+    // A header click sorts; unlike a table's header it selects nothing.
+    disconnect(horizontalHeader(), &QHeaderView::sectionPressed, this, nullptr);
+    disconnect(horizontalHeader(), &QHeaderView::sectionEntered, this, nullptr);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         SortByColumn(column, column == m_nSortColumn ? !m_bSortAscending : true);
     });
@@ -132,6 +135,12 @@ void CSortableListCtrl::InitCellOption(QStyleOptionViewItem& option,
     const QColor text = ToQColor(entry.data.TextColors[static_cast<std::size_t>(column)]);
     option.palette.setColor(QPalette::Text, text);
     option.displayAlignment = ColumnAlignment(GetColumnFormat(column));
+    const int image = GetItemImage(row, column);
+    if (image >= 0 && image < m_ImageList.size()) {
+        option.features |= QStyleOptionViewItem::HasDecoration;
+        option.icon = QIcon(m_ImageList[image]);
+        option.decorationSize = m_ImageList[image].size();
+    }
     if (column == 0 && (m_ExtendedStyle & LVS_EX_CHECKBOXES) != 0) {
         option.features |= QStyleOptionViewItem::HasCheckIndicator;
         option.checkState = entry.checked ? Qt::Checked : Qt::Unchecked;
@@ -174,6 +183,7 @@ int CSortableListCtrl::InsertColumn(int column, const QString& heading, int form
     header->setTextAlignment(ColumnAlignment(format));
     setHorizontalHeaderItem(column, header);
     m_ColumnFormats.insert(m_ColumnFormats.begin() + column, format);
+    m_ColumnImages.insert(m_ColumnImages.begin() + column, -1);
     if (width >= 0) {
         setColumnWidth(column, width);
     }
@@ -184,7 +194,7 @@ int CSortableListCtrl::InsertColumn(int column, const QString& heading, int form
                                      defaults.data.TextColors.front());
         entry.data.BkColors.insert(entry.data.BkColors.begin() + column,
                                    defaults.data.BkColors.front());
-        setItem(row, column, new QTableWidgetItem());
+        setItem(row, column, NewCell());
     }
     return column;
 }
@@ -196,6 +206,7 @@ bool CSortableListCtrl::DeleteColumn(int column) {
     }
     removeColumn(column);
     m_ColumnFormats.erase(m_ColumnFormats.begin() + column);
+    m_ColumnImages.erase(m_ColumnImages.begin() + column);
     for (RowEntry& entry : m_Rows) {
         entry.data.TextColors.erase(entry.data.TextColors.begin() + column);
         entry.data.BkColors.erase(entry.data.BkColors.begin() + column);
@@ -232,10 +243,16 @@ int CSortableListCtrl::GetColumnFormat(int column) const {
 
 // ---- rows ----
 
+QTableWidgetItem* CSortableListCtrl::NewCell() {
+    auto* cell = new QTableWidgetItem();
+    cell->setData(kImageRole, -1);
+    return cell;
+}
+
 void CSortableListCtrl::EnsureCells(int row) {
     for (int column = 0; column < columnCount(); ++column) {
         if (item(row, column) == nullptr) {
-            setItem(row, column, new QTableWidgetItem());
+            setItem(row, column, NewCell());
         }
     }
 }
@@ -427,6 +444,7 @@ CSortableListCtrl::RowSnapshot CSortableListCtrl::TakeSnapshot(int row) const {
     snapshot.entry = m_Rows[static_cast<std::size_t>(row)];
     for (int column = 0; column < columnCount(); ++column) {
         snapshot.texts.push_back(GetItemText(row, column));
+        snapshot.images.push_back(GetItemImage(row, column));
     }
     return snapshot;
 }
@@ -435,6 +453,7 @@ void CSortableListCtrl::PutSnapshot(int row, const RowSnapshot& snapshot) {
     m_Rows[static_cast<std::size_t>(row)] = snapshot.entry;
     for (int column = 0; column < columnCount(); ++column) {
         SetCellTextDirect(row, column, snapshot.texts[static_cast<std::size_t>(column)]);
+        item(row, column)->setData(kImageRole, snapshot.images[static_cast<std::size_t>(column)]);
     }
     // The check travels inside the entry; selection and focus are applied as flags.
     SetItemStateFlags(

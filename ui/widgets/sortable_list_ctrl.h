@@ -9,6 +9,8 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
+#include <QPixmap>
 #include <QTableWidget>
 #include <cstdint>
 #include <functional>
@@ -116,6 +118,22 @@ public:
     platform::ColorRef GetCellTextColor(int row, int column) const;
     platform::ColorRef GetCellBkColor(int row, int column) const;
 
+    // ---- images (16 pixels wide, from the small image list) ----
+    bool SetItemImage(int row, int column, int image);
+    int GetItemImage(int row, int column) const;
+    void SetImageList(const QList<QPixmap>& images);
+    const QList<QPixmap>& GetImageList() const { return m_ImageList; }
+    // The images of a bitmap resource, 16 pixels wide each, `mask` transparent.
+    bool LoadImageList(int bitmapId, const QColor& mask);
+    void SetHeaderImageList(const QList<QPixmap>& images);
+    const QList<QPixmap>& GetHeaderImageList() const { return m_HeaderImageList; }
+    bool LoadHeaderImageList(int bitmapId, const QColor& mask);
+    // The header item's image (the header's list, or else the small image list).
+    bool SetColumnImage(int column, int image, bool left);
+    int GetColumnImage(int column) const;
+    // A row inserted with the image of its first cell.
+    int InsertItem(int row, const QString& text, int image);
+
     // ---- moves ----
     int MoveItem(int row, int target);
     int MoveItemUp(int row, int steps) { return MoveItem(row, row - steps); }
@@ -199,10 +217,14 @@ private:
         unsigned states = 0;
         RowEntry entry;
         std::vector<QString> texts;
+        std::vector<int> images;
     };
 
     void ForgetOrder();
     long Notify(unsigned message, long wParam, long lParam);
+    // Cells keep their image index under this role (-1: none).
+    static constexpr int kImageRole = Qt::UserRole;
+    static QTableWidgetItem* NewCell();
     void EnsureCells(int row);
     void SetCellTextDirect(int row, int column, const QString& text);
     RowEntry NewRowEntry() const;
@@ -238,5 +260,8 @@ private:
     bool m_Sortable = true;
     std::vector<RowEntry> m_Rows;
     std::vector<int> m_ColumnFormats;
+    std::vector<int> m_ColumnImages;
+    QList<QPixmap> m_ImageList;
+    QList<QPixmap> m_HeaderImageList;
     ParentNotify m_Notify;
 };

@@ -73,7 +73,12 @@ bool CSortableListCtrl::StartEdit(int row, int column) {
     }
     m_pEdit->setFont(font());
     scrollTo(model()->index(row, column));
-    m_pEdit->setGeometry(visualRect(model()->index(row, column)));
+    QRect cell = visualRect(model()->index(row, column));
+    // A cell's image stays visible beside the edit box.
+    if (column != 0 && !m_ImageList.isEmpty() && GetItemImage(row, column) >= 0) {
+        cell.setLeft(cell.left() + 16);
+    }
+    m_pEdit->setGeometry(cell);
     m_pEdit->setText(GetItemText(row, column));
     m_pEdit->show();
     m_pEdit->selectAll();
