@@ -13,7 +13,7 @@ using oxbend_test::FillList;
 
 TEST(SortableListRows, ColumnHeaderSpecs) {
     struct Case {
-        std::string spec;
+        std::string columns;
         std::vector<QString> headings;
         std::vector<int> widths;
         std::vector<int> formats;
@@ -33,9 +33,9 @@ TEST(SortableListRows, ColumnHeaderSpecs) {
     for (const Case& c : cases) {
         CSortableListCtrl list;
         FillList(list, {QStringLiteral("old")}, {{"row"}});
-        EXPECT_TRUE(list.SetColumnHeader(c.spec)) << c.spec;
+        EXPECT_TRUE(list.SetColumnHeader(c.columns)) << c.columns;
         EXPECT_EQ(list.rowCount(), 0);
-        ASSERT_EQ(list.GetColumnCount(), static_cast<int>(c.headings.size())) << c.spec;
+        ASSERT_EQ(list.GetColumnCount(), static_cast<int>(c.headings.size())) << c.columns;
         for (int column = 0; column < list.GetColumnCount(); ++column) {
             EXPECT_EQ(list.GetColumnText(column), c.headings[static_cast<std::size_t>(column)]);
             EXPECT_EQ(list.columnWidth(column), c.widths[static_cast<std::size_t>(column)]);

@@ -151,12 +151,12 @@ void CSortableListCtrl::InitCellOption(QStyleOptionViewItem& option,
 
 // ---- columns ----
 
-bool CSortableListCtrl::SetColumnHeader(const std::string& spec) {
+bool CSortableListCtrl::SetColumnHeader(const std::string& columns) {
     DeleteItems(ROW_ALL);
     DeleteAllColumns();
     EndEdit(true);
     int added = 0;
-    for (const std::string& item : SplitNonEmpty(spec, ';')) {
+    for (const std::string& item : SplitNonEmpty(columns, ';')) {
         const std::vector<std::string> fields = SplitNonEmpty(item, ',');
         if (fields.empty()) {
             continue;

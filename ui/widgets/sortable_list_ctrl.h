@@ -85,7 +85,8 @@ public:
     void SetParentNotify(ParentNotify notify) { m_Notify = std::move(notify); }
 
     // ---- columns ----
-    bool SetColumnHeader(const std::string& spec);
+    // Columns from "heading,width,format;...": format 1 centres, 2 aligns right.
+    bool SetColumnHeader(const std::string& columns);
     int GetColumnCount() const { return columnCount(); }
     int InsertColumn(int column, const QString& heading, int format = LVCFMT_LEFT, int width = -1,
                      int subItem = -1);
