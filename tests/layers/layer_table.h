@@ -45,6 +45,8 @@ inline const std::vector<LayerFolder>& LayerTable() {
         {"station_flows", {"steps", "flash_media"}},
         // The window: the station and, for the default bench, the simulator.
         {"ui", {"station_flows", "sim"}},
+        // The report list, the block map and the small widgets the pages are built from.
+        {"ui/widgets", {"ui"}},
         // The simulated bench: the platform and the back end's sysfs fixtures only.
         {"sim", {"platform/linux/fixtures"}},
         // Programs built beside the station.
@@ -66,6 +68,9 @@ inline const std::vector<LayerFolder>& LayerTable() {
         {"tests/station_flows", {"station_flows", "sim", "tests/support"}},
         {"tests/util_lib", {"util_lib"}},
         {"tests/ui", {"ui", "tests/support"}},
+        // The widgets' tests run in the GUI tests' application object; the block map reads
+        // reports of the flash-media read-out.
+        {"tests/widgets", {"ui/widgets", "tests/ui", "tests/flash_media", "tests/support"}},
     };
     return table;
 }
