@@ -13,6 +13,7 @@
 #include "platform/system_info.h"
 #include "platform/text.h"
 #include "platform/win_path.h"
+#include "support/station_state_fixture.h"
 #include "tester_link/link_globals.h"
 #include "ui/qt_test_app.h"
 #include "ui/widgets/block_map_dlg.h"
@@ -43,17 +44,17 @@ std::optional<std::filesystem::path> NoChoice(const std::string& folder) {
     return std::nullopt;
 }
 
-class BlockMapReport : public oxbend_test::StationFolderTest {
+class BlockMapReport : public oxbend_test::StationStateTest {
 protected:
     void SetUp() override {
-        StationFolderTest::SetUp();
+        StationStateTest::SetUp();
         WriteFile("PC_MAC_Address.txt", "[PC Info]\r\nMAC_Address= 00E04C680001 \r\n");
         SetParam("General Info", "WorkingNo", "WO17");
         gActivePage = 4;
     }
     void TearDown() override {
         gActivePage = 0;
-        StationFolderTest::TearDown();
+        StationStateTest::TearDown();
     }
 
     // Writes `lines` into the report of `slot` under the QC log root, with the report writer.
@@ -212,7 +213,7 @@ TEST_F(BlockMapReport, AChosenFileOfLongLinesAndFields) {
                   "    Early Bad Block_3 (0x3)\r\n"
                   "     Channel:1,CE:1,Die:0,Plane:1,    Early Bad Block_20 (0x14)\r\n");
     const auto dialog = Open(8, [&](const std::string&) {
-        return std::optional<std::filesystem::path>(m_Folder / "picked.txt");
+        return std::optional<std::filesystem::path>(Root() / "picked.txt");
     });
     ASSERT_EQ(dialog->m_ListCH1.rowCount(), 5);
     EXPECT_EQ(CellOf(dialog->m_ListCH1, 1, 4 + 17 + 2), Bad(kEarlyBadColor, "0_Early Bad"));
@@ -290,7 +291,7 @@ TEST_F(BlockMapRdtLog, ReadLinesOfEveryKind) {
               "   Erase fail,0,2,0,0x14,0,1,1,1,1,Erase,0,9 \r\n");
     CBlockMapDlg dialog;
     dialog.SetFileChooser([&](const std::string&) {
-        return std::optional<std::filesystem::path>(m_Folder / "rdt.txt");
+        return std::optional<std::filesystem::path>(Root() / "rdt.txt");
     });
     dialog.OnInitDialog();
     ASSERT_EQ(dialog.m_ListCH0.rowCount(), 17);
