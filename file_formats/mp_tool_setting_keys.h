@@ -24,6 +24,18 @@ inline constexpr IniSetting kSetCustomFwName{kGeneralInfo, "SetCustomFwName", 1}
 inline constexpr IniSetting kUseFlashDBFile{kGeneralInfo, "UseFlashDBFile"};
 inline constexpr IniSetting kMappingType{kGeneralInfo, "MappingType"};
 inline constexpr IniSetting kMappingLock{kGeneralInfo, "MappingLock"};
+// The window: slot count, tile text cell (0 takes the window's own size) and the tester kind
+// the simulated bench answers as.
+inline constexpr IniSetting kSlotNumber{kGeneralInfo, "SlotNumber", 8};
+inline constexpr IniSetting kColorEditTextH{kGeneralInfo, "ColorEditTextH", 20};
+inline constexpr IniSetting kColorEditTextW{kGeneralInfo, "ColorEditTextW", 9};
+inline constexpr IniSetting kVLU2A{kGeneralInfo, "VL_U2A", 1};
+// The flash clock and interface: the station PC's default clock, and whether param.ini's station
+// values are taken.
+inline constexpr IniSetting kDefaultClock{kGeneralInfo, "DefaultClock"};
+inline constexpr IniSetting kUseIniClkInterface{kGeneralInfo, "UseIniClkInterface"};
+// Bad-block address lists by fail kind: only the current later bad blocks.
+inline constexpr IniSetting kOnlyShowCurLBBAddr{kGeneralInfo, "OnlyShowCurLBBAddr"};
 
 // [Global_Setting]: values the station keeps out of the program.
 // The firmware image file's restore constant (decimal or 0x hexadecimal, 0-255).

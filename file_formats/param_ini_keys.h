@@ -15,6 +15,9 @@ inline constexpr char kOptions[] = "Options";
 inline constexpr char kGeneralInfo[] = "General Info";
 inline constexpr char kCurrentCheck[] = "Current Check";
 inline constexpr char kRDT[] = "RDT";
+inline constexpr char kRDTStation[] = "02_RDT";
+inline constexpr char kBarcodeSetting[] = "BardCode Setting";
+inline constexpr char kScanSdllPara[] = "Scan_SDLL_Para";
 
 // [Device Info]
 inline constexpr IniSetting kControllerType{kDeviceInfo, "ControllerType"};
@@ -22,6 +25,7 @@ inline constexpr IniSetting kSSDSize{kDeviceInfo, "SSD Size"};
 inline constexpr IniSetting kISPMPBinCode{kDeviceInfo, "ISP_MPBINCode"};
 inline constexpr IniSetting kISPRDTBinCode{kDeviceInfo, "ISP_RDTBINCode"};
 inline constexpr IniSetting kSATASpeed{kDeviceInfo, "SATASpeed"};
+inline constexpr IniSetting kIndustrialSpecification{kDeviceInfo, "Industrial Specification"};
 
 // [Flash Info]
 inline constexpr IniSetting kFlhID{kFlashInfo, "Flh_ID"};
@@ -59,6 +63,53 @@ inline constexpr IniSetting kAutoCapacityDynamicCE{kOptions, "AutoCapacity_Dynam
 inline constexpr IniSetting kAutoCapacitySizeArray{kOptions, "AutoCapacity_SizeArray"};
 // One key per CE count: printf form of the key name, taking the count.
 inline constexpr char kAutoCapacityMaxBadPercentFormat[] = "AutoCapacity_MaxBadPercent_%dCE";
+inline constexpr IniSetting kEnableToggle2{kOptions, "EnableToggle2"};
+// The RDT log read-out's limits and switches.
+inline constexpr IniSetting kSkipRDTStatusCheck{kOptions, "Skip_RDT_Status_Check"};
+inline constexpr IniSetting kSTLLaterBadSpec{kOptions, "STL_LaterBad_Spec"};
+inline constexpr IniSetting kBTLLaterBadSpec{kOptions, "BTL_LaterBad_Spec"};
+inline constexpr IniSetting kSpecialTestCheckECC{kOptions, "SpecialTest_CheckECC"};
+inline constexpr IniSetting kScanMaxBadPercent{kOptions, "Scan_MaxBadPercent"};
+inline constexpr IniSetting kEarlyBadSpec{kOptions, "EarlyBad_Spec"};
+inline constexpr IniSetting kEarlyBadSpecPercent{kOptions, "EarlyBad_Spec_Percent"};
+inline constexpr IniSetting kUsePartialSize{kOptions, "Use Partial Size"};
+inline constexpr IniSetting kSkipBadSpecByFW{kOptions, "skip_BadSpec_byFW"};
+inline constexpr IniSetting kTotalLaterBadSpec{kOptions, "Total_LaterBad_Spec"};
+// The timing-window scan: pad and drive record bytes 0-17 (a key that reads non-zero replaces
+// its byte), the LDPC error-bit limit (hexadecimal, empty gives 0x03FF), the criterion (0 means
+// 50) and the duty range (the first scan index, the index to stop before; 0 means 1).
+inline constexpr IniSetting kFlashInterface{kOptions, "FlashInterface"};
+inline constexpr IniSetting kFlashClock{kOptions, "FlashClock"};
+inline constexpr IniSetting kFlashODT{kOptions, "FlashODT"};
+inline constexpr IniSetting kFlashDrive{kOptions, "FlashDrive"};
+inline constexpr IniSetting kPadODTEnable{kOptions, "PadODTEnable"};
+inline constexpr IniSetting kPadODT{kOptions, "PadODT"};
+inline constexpr IniSetting kPadDriveEnable{kOptions, "PadDriveEnable"};
+inline constexpr IniSetting kPadDriveALE{kOptions, "PadDrive-ALE"};
+inline constexpr IniSetting kPadDriveCLE{kOptions, "PadDrive-CLE"};
+inline constexpr IniSetting kPadDriveWE{kOptions, "PadDrive-WE"};
+inline constexpr IniSetting kPadDriveRE{kOptions, "PadDrive-RE"};
+inline constexpr IniSetting kPadDriveFRDY{kOptions, "PadDrive-FRDY"};
+inline constexpr IniSetting kPadDriveWP{kOptions, "PadDrive-WP"};
+inline constexpr IniSetting kPadDriveDQS{kOptions, "PadDrive-DQS"};
+inline constexpr IniSetting kPadDriveDATA{kOptions, "PadDrive-DATA"};
+inline constexpr IniSetting kPadDriveCE{kOptions, "PadDrive-CE"};
+inline constexpr IniSetting kRound{kOptions, "Round"};
+inline constexpr IniSetting kScanInterval{kOptions, "Scan_Interval"};
+inline constexpr IniSetting kScanLDPCErrorBit{kOptions, "Scan_LDPC_Error_Bit"};
+inline constexpr IniSetting kScanWindowCriteria{kOptions, "Scan_Window_Criteria"};
+inline constexpr IniSetting kStartREBDuty{kOptions, "Start_REB_Duty"};
+inline constexpr IniSetting kEndREBDuty{kOptions, "End_REB_Duty"};
+
+// [Scan_SDLL_Para] Byte_0 to Byte_511: printf form of the key name, taking the byte's number;
+// at most two hexadecimal digits.
+inline constexpr char kScanSdllByteFormat[] = "Byte_%d";
+
+// [02_RDT]: the dynamic-CE flag on the RDT station.
+inline constexpr IniSetting kRDTDynamicCE{kRDTStation, "RDT_DynamicCE_En"};
+
+// [BardCode Setting]
+inline constexpr IniSetting kGetSNFromSelfBNLog{kBarcodeSetting, "GetSN_From_SelfBNLog"};
 
 // [General Info]
 inline constexpr IniSetting kMaxCurrent{kGeneralInfo, "MaxCurrent", 400};
@@ -71,8 +122,14 @@ inline constexpr IniSetting kStatisticsWR{kCurrentCheck, "Statistics_WR"};
 
 // [RDT]
 inline constexpr IniSetting kDoRDT{kRDT, "Do_RDT"};
+inline constexpr IniSetting kTimeOutLimitVL{kRDT, "TimeOutLimit_VL"};
+inline constexpr IniSetting kSkipDRAM{kRDT, "skip_DRAM"};
+inline constexpr IniSetting kStartWaitTime{kRDT, "start_wait_time", 15};
 
 // The station sections, named as the station's folders ("01_EraseAll", ...; GetStationFolderName).
 inline constexpr char kCheckRDTTableKey[] = "Check_RDT_Table";
+// The station's flash clock and interface, each a number or "Default".
+inline constexpr char kStationFlashClockKey[] = "Flash Clock";
+inline constexpr char kStationFlashInterfaceKey[] = "Flash Interface";
 
 }  // namespace param_ini

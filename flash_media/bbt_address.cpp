@@ -5,11 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#include "file_formats/mp_tool_setting_keys.h"
 #include "flash_media/bbt_walk.h"
-#include "flash_media/flash_media_settings.h"
 #include "platform/profile.h"
 #include "platform/text.h"
-#include "file_formats/settings_paths.h"
 
 namespace {
 
@@ -79,8 +78,7 @@ void CSlotDevice::ListBadBlockAddresses(std::uint8_t* list, std::uint32_t ce, st
         return;
     }
     const bool onlyCurrentLater =
-        platform::GetProfileInt(kMPToolSettingPath, flash_media_settings::kGeneralInfo,
-                                flash_media_settings::kOnlyShowCurLBBAddr, 0) != 0;
+        ReadIniNumber(kMPToolSettingPath, mptool_setting::kOnlyShowCurLBBAddr) != 0;
     const bool byFailKind = (badKind & 2) != 0;
     const bbt::Selection selection = bbt::SelectByKind(badKind, failKind, true);
     AddressList addresses(list);

@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstring>
 
-#include "flash_media/flash_media_settings.h"
+#include "file_formats/param_ini_keys.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
@@ -16,11 +16,9 @@ namespace {
 constexpr std::int32_t kRDTStation = 1;
 
 std::uint8_t DynamicCEFlag(std::int32_t station) {
-    namespace keys = flash_media_settings;
     const bool rdt = station == kRDTStation;
-    return static_cast<std::uint8_t>(
-        platform::GetProfileInt(gParamIniPath.Get(), rdt ? keys::kRDTStation : keys::kOptions,
-                                rdt ? keys::kRDTDynamicCE : keys::kDynamicCE, 0));
+    return static_cast<std::uint8_t>(ReadIniNumber(
+        gParamIniPath.Get(), rdt ? param_ini::kRDTDynamicCE : param_ini::kAutoCapacityDynamicCE));
 }
 
 }  // namespace

@@ -85,13 +85,13 @@ void TakePageLimit(CSlotDevice& device, RdtReadout& readout) {
 void ReportRdtLimits(CSlotDevice& device, RdtReadout& readout) {
     const std::uint32_t blocks = device.m_MaxBlockPerCE;
     std::uint32_t setting = blocks / 25;
-    if (ParamInt(kOptions, kUsePartialSize, 0) == 1) {
+    if (ParamInt(param_ini::kUsePartialSize) == 1) {
         setting = blocks / 14;
     }
-    if (ParamInt(kDeviceInfo, kIndustrialSpec, 0) == 1) {
+    if (ParamInt(param_ini::kIndustrialSpecification) == 1) {
         setting = blocks / 50;
     }
-    if (ParamInt(kOptions, kSkipBadSpecByFw, 0) == 0) {
+    if (ParamInt(param_ini::kSkipBadSpecByFW) == 0) {
         const std::uint32_t dieSize =
             rdtlog::DieSizeGB(device.m_CECapacityCode, device.m_DiePerFlash);
         device.WriteReport(platform::Format("Die Size = %u GB", dieSize), true);
@@ -101,10 +101,10 @@ void ReportRdtLimits(CSlotDevice& device, RdtReadout& readout) {
             true);
     }
     const std::uint32_t earlyLimit =
-        rdtlog::EarlyBadLimit(ParamText(kOptions, kEarlyBadSpec, 19),
-                              ParamText(kOptions, kEarlyBadSpecPercent, 4), blocks);
+        rdtlog::EarlyBadLimit(ParamText(param_ini::kEarlyBadSpec, 19),
+                              ParamText(param_ini::kEarlyBadSpecPercent, 4), blocks);
 
-    auto percent = static_cast<std::uint32_t>(ParamInt(kOptions, kMaxBadPercent, 0));
+    auto percent = static_cast<std::uint32_t>(ParamInt(param_ini::kScanMaxBadPercent));
     if (percent == 0) {
         const std::uint32_t capacity = device.GetNominalCapacity();
         percent = device.GetAutoCapacityMaxBadPercent(capacity);

@@ -65,7 +65,7 @@ bool ReadIdentity(CSlotDevice& device, RdtReadout& readout) {
     if (!device.m_Tester->IdentifyDevice(device.m_TesterPage)) {
         return device.FailStep("I_T06", "Issue Identify Command Fail.");
     }
-    if (ParamInt(kOptions, kSkipStatusCheck, 0) == 0) {
+    if (ParamInt(param_ini::kSkipRDTStatusCheck) == 0) {
         const std::uint8_t marks = device.m_TesterPage[282];
         const bool start = (marks & kStartMark) != 0;
         const bool end = (marks & kEndMark) != 0;
@@ -146,7 +146,7 @@ bool CSlotDevice::ReadRDTLog(bool saveCsv, std::int32_t /*reserved*/,
     readout->rdtRecord = rdtRecord;
     readout->blockInfo = blockInfo;
     readout->tolerateOverSpec = tolerateOverSpec;
-    readout->dynamicCe = ParamInt(kOptions, kDynamicCe, 0) != 0;
+    readout->dynamicCe = ParamInt(param_ini::kAutoCapacityDynamicCE) != 0;
     // The station program's own version, as the CSV files' first line names it.
     readout->apVersion = platform::Format("%d.%02x %s", 2, 4, "");
 
@@ -163,7 +163,7 @@ bool CSlotDevice::ReadRDTLog(bool saveCsv, std::int32_t /*reserved*/,
         !ReadRdtTemperatureLog(*this, *readout)) {
         return false;
     }
-    if (ParamInt(kBarcode, kSerialFromLog, 0) == 1) {
+    if (ParamInt(param_ini::kGetSNFromSelfBNLog) == 1) {
         if (readout->serialNumber.empty()) {
             return FailStep("S_T15", "GetSN_From_SelfBNLog is empty, Check used RDT F/W version!");
         }
@@ -181,8 +181,8 @@ bool CSlotDevice::ReadRDTLog(bool saveCsv, std::int32_t /*reserved*/,
     WriteReport(
         platform::Format("[start]Total CE Number=%u,Die per CE=%u", m_CECount, m_DiePerFlash),
         true);
-    readout->stlLimit = ParamInt(kOptions, kStlLimit, 0);
-    readout->btlLimit = ParamInt(kOptions, kBtlLimit, 0);
+    readout->stlLimit = ParamInt(param_ini::kSTLLaterBadSpec);
+    readout->btlLimit = ParamInt(param_ini::kBTLLaterBadSpec);
 
     const bool noFlashLog = onlyDram && readout->badBlockSectors == 0;
     if (m_RDTLogSectors != 0 && !noFlashLog && !ReadRdtSpecialLog(*this, *readout)) {

@@ -67,7 +67,7 @@ bool Judge(CSlotDevice& device, RdtReadout& readout, const char* name,
         return device.FailStep("F_T37",
                                platform::Format("Have found Over ECC in %s log !!!", name));
     }
-    if (criteria != nullptr && ParamInt(kOptions, kSpecialTestCheckEcc, 0) != 0) {
+    if (criteria != nullptr && ParamInt(param_ini::kSpecialTestCheckECC) != 0) {
         for (const rdtlog::CriterionEntry& entry : *criteria) {
             device.WriteReport(rdtlog::CriterionLine(entry), true);
         }

@@ -59,7 +59,7 @@ bool FailOnResultCode(CSlotDevice& device, const RdtReadout& readout, std::uint8
                       const rdtlog::RdtInfoRecord& record) {
     switch (code) {
         case kResultTimeOut: {
-            const int limit = ParamInt(kRdt, kTimeOutLimit, 0);
+            const int limit = ParamInt(param_ini::kTimeOutLimitVL);
             const std::uint32_t seconds = readout.longestMs / 1000;
             return device.FailStep(
                 "I_T52",

@@ -64,7 +64,7 @@ bool ReadSdrLog(CSlotDevice& device, RdtReadout& readout, bool skipDram) {
 }  // namespace
 
 bool ReadRdtSdrLogAndJudge(CSlotDevice& device, RdtReadout& readout) {
-    const bool skipDram = ParamInt(kRdt, kSkipDram, 0) != 0;
+    const bool skipDram = ParamInt(param_ini::kSkipDRAM) != 0;
     if (readout.sdrSectors != 0 && !ReadSdrLog(device, readout, skipDram)) {
         return false;
     }
@@ -77,7 +77,7 @@ bool ReadRdtSdrLogAndJudge(CSlotDevice& device, RdtReadout& readout) {
     device.WriteReport(
         platform::Format("     Flash testing time= %u seconds", readout.longestMs / 1000), true);
 
-    const std::int64_t startWait = ParamInt(kRdt, kStartWaitTime, 15);
+    const std::int64_t startWait = ParamInt(param_ini::kStartWaitTime);
     const std::int64_t totalMs =
         static_cast<std::int64_t>(readout.sdrTimeSumMs + readout.longestMs) + startWait;
     const auto seconds = static_cast<std::uint32_t>(std::max<std::int64_t>(totalMs, 0) / 1000);
@@ -89,7 +89,7 @@ bool ReadRdtSdrLogAndJudge(CSlotDevice& device, RdtReadout& readout) {
             platform::Format("%u:%u:%u", seconds / 3600, seconds / 60 % 60, seconds % 60).c_str()),
         true);
 
-    const int laterLimit = ParamInt(kOptions, kTotalLaterBadSpec, 0);
+    const int laterLimit = ParamInt(param_ini::kTotalLaterBadSpec);
     if (laterLimit > 0 && readout.totalLater > static_cast<std::uint64_t>(laterLimit)) {
         readout.pass = false;
         device.FailStep(

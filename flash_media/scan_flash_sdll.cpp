@@ -7,8 +7,8 @@
 #include <ctime>
 #include <random>
 
+#include "file_formats/param_ini_keys.h"
 #include "flash_media/sdll_run.h"
-#include "flash_media/sdll_settings.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "platform/text.h"
@@ -108,14 +108,13 @@ bool WriteReferencePage(SdllRun& run) {
 // entries of the duty order are not scanned.
 void ReadScanSettings(SdllRun& run) {
     const std::string param = gParamIniPath.Get();
-    const int criterion =
-        platform::GetProfileInt(param, kOptionsSection, kScanWindowCriteriaKey, 0);
+    const int criterion = ReadIniNumber(param, param_ini::kScanWindowCriteria);
     run.criterion = criterion == 0 ? kDefaultCriterion : criterion;
     run.device.WriteReport(
         platform::Format("Set Scan Window Criteria : %d", static_cast<int>(run.criterion)), true);
 
-    const int start = platform::GetProfileInt(param, kOptionsSection, kStartRebDutyKey, 0);
-    const int end = platform::GetProfileInt(param, kOptionsSection, kEndRebDutyKey, 0);
+    const int start = ReadIniNumber(param, param_ini::kStartREBDuty);
+    const int end = ReadIniNumber(param, param_ini::kEndREBDuty);
     run.ReportAndLog(platform::Format("Duty Range : %d~%d", start, end));
     run.startIndex = static_cast<std::uint32_t>(start);
     run.endIndex = end == 0 ? 1 : static_cast<std::uint32_t>(end);

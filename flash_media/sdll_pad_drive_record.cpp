@@ -4,7 +4,7 @@
 #include <cctype>
 #include <map>
 
-#include "flash_media/sdll_settings.h"
+#include "file_formats/param_ini_keys.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 
@@ -12,21 +12,24 @@ namespace sdll {
 namespace {
 
 struct ByteKey {
-    const char* key;
+    IniSetting setting;
     std::size_t byte;
 };
 
 // In the order they are applied.
 constexpr ByteKey kOptionBytes[] = {
-    {kFlashInterfaceKey, 0}, {kFlashClockKey, 1},   {kFlashOdtKey, 2},
-    {kFlashDriveKey, 3},     {kPadOdtEnableKey, 4}, {kPadOdtKey, 5},
-    {kPadDriveEnableKey, 6}, {kPadDriveAleKey, 7},  {kPadDriveCleKey, 8},
-    {kPadDriveWeKey, 9},     {kPadDriveReKey, 10},  {kPadDriveFrdyKey, 11},
-    {kPadDriveWpKey, 12},    {kPadDriveDqsKey, 13}, {kPadDriveDataKey, 14},
-    {kPadDriveCeKey, 15},    {kRoundKey, 16},       {kScanIntervalKey, 17},
+    {param_ini::kFlashInterface, 0}, {param_ini::kFlashClock, 1},   {param_ini::kFlashODT, 2},
+    {param_ini::kFlashDrive, 3},     {param_ini::kPadODTEnable, 4}, {param_ini::kPadODT, 5},
+    {param_ini::kPadDriveEnable, 6}, {param_ini::kPadDriveALE, 7},  {param_ini::kPadDriveCLE, 8},
+    {param_ini::kPadDriveWE, 9},     {param_ini::kPadDriveRE, 10},  {param_ini::kPadDriveFRDY, 11},
+    {param_ini::kPadDriveWP, 12},    {param_ini::kPadDriveDQS, 13}, {param_ini::kPadDriveDATA, 14},
+    {param_ini::kPadDriveCE, 15},    {param_ini::kRound, 16},       {param_ini::kScanInterval, 17},
 };
 
 constexpr std::size_t kLdpcLimitByte = 18;
+// Text widths of the values read: the LDPC limit and a Byte_n override.
+constexpr std::size_t kScanLdpcErrorBitChars = 9;
+constexpr std::size_t kByteKeyChars = 4;
 constexpr std::size_t kOverridableBytes = 512;
 
 constexpr std::size_t kRunOneUnit = 12;
@@ -100,13 +103,13 @@ PadDriveRecord NewPadDriveRecord(std::uint8_t interfaceCode, std::uint8_t clockC
 
 void ApplyPadDriveSettings(PadDriveRecord& record, const std::string& paramPath) {
     for (const ByteKey& entry : kOptionBytes) {
-        const int value = platform::GetProfileInt(paramPath, kOptionsSection, entry.key, 0);
+        const int value = ReadIniNumber(paramPath, entry.setting);
         if (value != 0) {
             record[entry.byte] = static_cast<std::uint8_t>(value);
         }
     }
-    const std::string limitText = platform::Trim(platform::GetProfileString(
-        paramPath, kOptionsSection, kScanLdpcErrorBitKey, "", kScanLdpcErrorBitChars));
+    const std::string limitText = platform::Trim(
+        ReadIniText(paramPath, param_ini::kScanLDPCErrorBit, kScanLdpcErrorBitChars));
     const std::uint32_t limit =
         limitText.empty() ? kDefaultLdpcErrorBitLimit : platform::TextToUnsigned(limitText, 16);
     record[kLdpcLimitByte] = static_cast<std::uint8_t>(limit);
@@ -115,12 +118,13 @@ void ApplyPadDriveSettings(PadDriveRecord& record, const std::string& paramPath)
     // One read of the section instead of 512 key reads; as with a key read, the first entry of
     // a name counts.
     std::map<std::string, std::string> byteTexts;
-    for (const auto& [key, value] : platform::GetProfileSection(paramPath, kScanSdllParaSection)) {
+    for (const auto& [key, value] :
+         platform::GetProfileSection(paramPath, param_ini::kScanSdllPara)) {
         byteTexts.emplace(platform::ToLowerAscii(key), value);
     }
     for (std::size_t n = 0; n < kOverridableBytes; ++n) {
-        const auto found = byteTexts.find(
-            platform::ToLowerAscii(platform::Format(kByteKeyFormat, static_cast<int>(n))));
+        const auto found = byteTexts.find(platform::ToLowerAscii(
+            platform::Format(param_ini::kScanSdllByteFormat, static_cast<int>(n))));
         if (found != byteTexts.end()) {
             ApplyHexByte(platform::Trim(found->second.substr(0, kByteKeyChars)), record[n]);
         }

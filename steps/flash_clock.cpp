@@ -1,19 +1,17 @@
 // The one-byte codes of the flash bus clock and interface mode that the info block and the RDT
 // parameter block hand to the firmware, chosen from the station's settings, the station PC's
 // settings, the controller family and the flash on the drive.
+#include "file_formats/mp_tool_setting_keys.h"
+#include "file_formats/param_ini_keys.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
 #include "slot_engine/station_globals.h"
 #include "slot_engine/station_utils.h"
 #include "steps/flash_id_mask.h"
-#include "steps/flash_step_settings.h"
-#include "file_formats/settings_paths.h"
 #include "tester_link/link_globals.h"
 
 namespace {
-
-namespace keys = flash_step_settings;
 
 // The 7DFK flash with 16 CEs runs at 166 MHz instead of 200 MHz.
 constexpr char kSlowFlashId[] = "45 3c a5 93 7e d0 0c";
@@ -46,8 +44,7 @@ std::uint32_t ClockCode(int megahertz) {
 
 // The station PC's clock in MHz: only the listed values are taken, anything else means 200.
 int DefaultClock() {
-    const int clock =
-        platform::GetProfileInt(kMPToolSettingPath, keys::kGeneralInfo, keys::kDefaultClock, 0);
+    const int clock = ReadIniNumber(kMPToolSettingPath, mptool_setting::kDefaultClock);
     for (int allowed : {200, 166, 133, 100, 83, 50, 40, 10}) {
         if (clock == allowed) {
             return clock;
@@ -57,8 +54,7 @@ int DefaultClock() {
 }
 
 bool UseIniClockAndInterface() {
-    return platform::GetProfileInt(kMPToolSettingPath, keys::kGeneralInfo,
-                                   keys::kUseIniClkInterface, 0) != 0;
+    return ReadIniNumber(kMPToolSettingPath, mptool_setting::kUseIniClkInterface) != 0;
 }
 
 std::string StationSetting(std::int32_t station, const char* key) {
@@ -67,7 +63,7 @@ std::string StationSetting(std::int32_t station, const char* key) {
 }
 
 int EnableToggle2() {
-    return platform::GetProfileInt(gParamIniPath.Get(), keys::kOptions, keys::kEnableToggle2, 0);
+    return ReadIniNumber(gParamIniPath.Get(), param_ini::kEnableToggle2);
 }
 
 // Neither empty nor the exact word "Default".
@@ -79,7 +75,7 @@ bool IsValue(const std::string& text) {
 
 std::uint32_t CSlotDevice::GetFlashClock(bool rdtPreTest) {
     const bool useIni = UseIniClockAndInterface();
-    std::string text = StationSetting(m_StationNumber, keys::kFlashClock);
+    std::string text = StationSetting(m_StationNumber, param_ini::kStationFlashClockKey);
     if (!useIni) {
         text = platform::Format("%d", DefaultClock());
     }
@@ -107,7 +103,7 @@ std::uint32_t CSlotDevice::GetFlashClock(bool rdtPreTest) {
 }
 
 std::uint32_t CSlotDevice::GetFlashInterface(bool rdtPreTest) {
-    std::string text = StationSetting(m_StationNumber, keys::kFlashInterface);
+    std::string text = StationSetting(m_StationNumber, param_ini::kStationFlashInterfaceKey);
     if (!UseIniClockAndInterface()) {
         text.clear();
     }

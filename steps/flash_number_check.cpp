@@ -2,26 +2,24 @@
 // the scan of all CE positions goes into the report, so it shows which positions answered.
 #include <cstring>
 
+#include "file_formats/param_ini_keys.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
 #include "slot_engine/station_globals.h"
-#include "steps/flash_step_settings.h"
 #include "steps/step_code.h"
 #include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
 
 bool CSlotDevice::CheckFlashNumber() {
-    namespace keys = flash_step_settings;
     const std::string param = gParamIniPath.Get();
-    if (platform::GetProfileInt(param, keys::kOptions, keys::kSkipCheckFlash, 0) == 1) {
+    if (ReadIniNumber(param, param_ini::kSkipCheckFlash) == 1) {
         return true;
     }
     if (m_IsBR6120 && !CheckSystemInfo()) {
         return FailCalledStep('D');
     }
-    const int configured = platform::TextToInt(
-        platform::GetProfileString(param, keys::kFlashInfo, keys::kFlashNumber, "", 39));
+    const int configured = platform::TextToInt(ReadIniText(param, param_ini::kFlhNumber, 39));
     if (static_cast<std::int64_t>(configured) == m_CECount) {
         return true;
     }

@@ -4,8 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "platform/profile.h"
-#include "file_formats/settings_paths.h"
+#include "file_formats/mp_tool_setting_keys.h"
 #include "ui/gui_thread.h"
 
 namespace {
@@ -13,7 +12,7 @@ namespace {
 constexpr int kTextMargin = 2;
 
 int ReadSlotNumber() {
-    return platform::GetProfileInt(kMPToolSettingPath, "General Info", "SlotNumber", 8);
+    return ReadIniNumber(kMPToolSettingPath, mptool_setting::kSlotNumber);
 }
 
 // The heavy tile font whose character cell (ascent and descent) is the text height, as a

@@ -1,11 +1,9 @@
 #include "ui/color_tile_text.h"
 
-#include "platform/profile.h"
-#include "file_formats/settings_paths.h"
+#include "file_formats/mp_tool_setting_keys.h"
 
 namespace {
 
-constexpr char kGeneralInfo[] = "General Info";
 constexpr TileTextSize kLargeRequest{50, 50};
 
 bool IsSmallStation(int slotNumber) {
@@ -15,10 +13,8 @@ bool IsSmallStation(int slotNumber) {
 }  // namespace
 
 TileTextSize ReadTileTextSetting() {
-    return {platform::GetProfileInt(kMPToolSettingPath, kGeneralInfo, "ColorEditTextH",
-                                    kDefaultTileTextHeight),
-            platform::GetProfileInt(kMPToolSettingPath, kGeneralInfo, "ColorEditTextW",
-                                    kDefaultTileTextWidth)};
+    return {ReadIniNumber(kMPToolSettingPath, mptool_setting::kColorEditTextH),
+            ReadIniNumber(kMPToolSettingPath, mptool_setting::kColorEditTextW)};
 }
 
 TileTextSize InitialTileTextSize(const TileTextSize& setting) {

@@ -6,16 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "file_formats/mp_tool_setting_keys.h"
+
 struct TileTextSize {
     int height = 0;
     int width = 0;
     bool operator==(const TileTextSize&) const = default;
 };
 
-inline constexpr int kDefaultTileTextHeight = 20;
-inline constexpr int kDefaultTileTextWidth = 9;
+inline constexpr int kDefaultTileTextHeight = mptool_setting::kColorEditTextH.number;
+inline constexpr int kDefaultTileTextWidth = mptool_setting::kColorEditTextW.number;
 
-// ColorEditTextH and ColorEditTextW of MPToolSetting.ini as read (absent keys give 20 and 9).
+// ColorEditTextH and ColorEditTextW of MPToolSetting.ini as read (absent keys give the defaults).
 TileTextSize ReadTileTextSetting();
 
 // The size a tile starts with: the setting, each value that reads 0 replaced by its default.

@@ -2,12 +2,12 @@
 
 #include <QLineEdit>
 
+#include "file_formats/mp_tool_setting_keys.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "steps/flash_id_mask.h"
 #include "tester_link/hubwalk_loader.h"
 #include "tester_link/link_globals.h"
-#include "file_formats/settings_paths.h"
 #include "ui/control_ids.h"
 #include "ui/gui_thread.h"
 #include "ui/pending_pages.h"
@@ -15,14 +15,12 @@
 
 namespace {
 
-constexpr char kGeneralInfo[] = "General Info";
 constexpr int kFlashIdMaskEdit = 1888;
 
 }  // namespace
 
 std::string BuildWindowTitle() {
-    const std::string version =
-        platform::GetProfileString(kMPToolSettingPath, kGeneralInfo, "BuildVersion", "", 260);
+    const std::string version = ReadIniText(kMPToolSettingPath, mptool_setting::kBuildVersion, 260);
     return platform::Format("BRENLOW %s MP Tool %s", "SATA SSD", version.c_str());
 }
 
@@ -48,7 +46,7 @@ bool CMpToolApp::InitInstance() {
     // Loads Hubwalk in both modes; a missing library or export shows the loader's message and
     // start-up goes on.
     GetHubwalkLoader();
-    gVL_U2A = platform::GetProfileInt(kMPToolSettingPath, kGeneralInfo, "VL_U2A", 1) != 0 ? 1 : 0;
+    gVL_U2A = ReadIniNumber(kMPToolSettingPath, mptool_setting::kVLU2A) != 0 ? 1 : 0;
 
     SetFlashIdMaskSource([this] { return GetFlashIdMask(); });
     sheet->DoModal();

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
+#include "file_formats/mp_tool_setting_keys.h"
 #include "platform/profile.h"
 #include "platform/text.h"
-#include "file_formats/settings_paths.h"
 
 StationBench LoadStationBench() {
     StationBench result;
@@ -18,7 +18,7 @@ StationBench LoadStationBench() {
         return result;
     }
     const bool bridges = result.bench->Mode() == sim::BenchMode::Bridge;
-    const bool u2a = platform::GetProfileInt(kMPToolSettingPath, "General Info", "VL_U2A", 1) != 0;
+    const bool u2a = ReadIniNumber(kMPToolSettingPath, mptool_setting::kVLU2A) != 0;
     if (bridges != u2a) {
         result.warning = platform::Format(
             "The bench of %s has %s, but the station settings (MPToolSetting.ini) have VL_U2A=%d "

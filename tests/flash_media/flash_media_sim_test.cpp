@@ -11,6 +11,7 @@
 #include "sim/nand/bad_block_table.h"
 #include "sim/nand/nand_model.h"
 #include "support/sim_bench_fixture.h"
+#include "support/station_folder_fixture.h"
 
 namespace {
 
@@ -21,19 +22,16 @@ protected:
     void TearDown() override {
         mode.reset();
         bench.reset();
-        fs::remove_all(folder);
     }
 
     platform::VirtualTimeScope virtualTime;
-    fs::path folder = fs::temp_directory_path() /
-                      ("oxbend_sim_flash_media_" +
-                       std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    oxbend_test::StationFolder station{false};
+    const fs::path folder = station.Path();
     std::unique_ptr<sim::Bench> bench;
     std::optional<sim_test::ModeScope> mode;
 };
 
 TEST_P(FlashMediaSim, EraseIsBusyForTheBenchFilesTime) {
-    fs::create_directories(folder);
     const fs::path path = folder / "bench.ini";
     std::ofstream(path) << "[Bench]\nMode="
                         << (GetParam() == sim::BenchMode::Tester ? "Tester" : "Bridge")

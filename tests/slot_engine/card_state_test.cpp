@@ -152,7 +152,7 @@ TEST_F(CardStateTest, WaitCardReadyTimesOutAndRestartsTheStopwatch) {
     std::uint8_t state = 0;
     EXPECT_EQ(m_Device->WaitCardReady(state, 0), 2);
     EXPECT_EQ(state, 0xD0);
-    // The stopwatch reads the process clock: virtual waits plus a little real time.
+    // The stopwatch reads the process clock, which only this thread's own sleeps move.
     EXPECT_GE(m_Device->m_ClockNow - m_Device->m_ClockStart, 300u);
     EXPECT_LT(m_Device->m_ClockNow - m_Device->m_ClockStart, 350u);
 

@@ -217,15 +217,16 @@ TEST_F(SlotJobRecordsTest, StationLogsCountCardsAndListFailures) {
     device->m_ErrorCode = "I_x24";
     device->m_BaseSerialNumber = "S1";
 
-    // The error-list key holds the wall-clock second: start just after a second begins, and
-    // expect one key only when both failures did land in the same second.
+    // The error-list key holds the calendar second: start just after a second begins (a
+    // virtual sleep moves this thread's clock), and expect one key only when both failures did
+    // land in the same second.
     const auto second = [] {
         const platform::CalendarTime t = platform::LocalCalendarTime();
         return std::make_tuple(t.year, t.month, t.day, t.hour, t.minute, t.second);
     };
     const int intoSecond = platform::LocalCalendarTime().milliseconds;
     if (intoSecond > 100) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1005 - intoSecond));
+        platform::SleepMs(static_cast<std::uint32_t>(1005 - intoSecond));
     }
     job.WriteStationLogs(true);
     const auto firstFailure = second();
