@@ -35,6 +35,11 @@ function(oxbend_test_folder folder)
   endif()
   set(target ${folder}_tests)
   add_executable(${target} ${sources})
+  # oxbend_tests builds every test program and only them (the sanitizer runs build no more).
+  if(NOT TARGET oxbend_tests)
+    add_custom_target(oxbend_tests)
+  endif()
+  add_dependencies(oxbend_tests ${target})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main Threads::Threads)
   # The source tree for tests that read committed samples (tests/support/source_tree_helpers.h), so a
