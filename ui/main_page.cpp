@@ -134,6 +134,11 @@ void CPropertyPage_VLMP::CreateControls() {
     m_ModelNameBox->setReadOnly(true);
     m_CustomModeLabel = Make<QLabel>(this, kCustomModeLabel, QStringLiteral("Custom Mode"));
     m_CustomModeLabel->setAlignment(Qt::AlignCenter);
+    // The watermark is drawn in red (the page's colour handling of this label).
+    QPalette red = m_CustomModeLabel->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    red.setColor(QPalette::Disabled, QPalette::WindowText, QColor(255, 160, 160));
+    m_CustomModeLabel->setPalette(red);
     Make<QPushButton>(this, kErrorList, QStringLiteral("Error List"));
     Make<QPushButton>(this, kCopyButton, QStringLiteral("Copy"));
     Make<QCheckBox>(this, kKeepSn, QStringLiteral("Keep SN"))->hide();

@@ -139,6 +139,21 @@ TEST_F(MainPageTest, AnUnknownSlotNumberBecomesTwentyFourAndIsWrittenBack) {
     EXPECT_FALSE(Find(*page, kFirstSlotTile + 16)->isVisibleTo(page.get()));
 }
 
+TEST_F(MainPageTest, TheWatermarkIsRedAndSizedByItsLength) {
+    const struct {
+        const char* text;
+        int pixels;  // four fifths of the Windows cell height
+    } cases[] = {{"QA", 64}, {"Test", 48}, {"Custom", 32}};
+    for (const auto& entry : cases) {
+        SetStationSetting("Watermark", entry.text);
+        const auto page = OpenPage();
+        const auto* label = Find<QLabel>(*page, kCustomModeLabel);
+        EXPECT_EQ(label->text(), entry.text);
+        EXPECT_EQ(label->font().pixelSize(), entry.pixels) << entry.text;
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::red));
+    }
+}
+
 TEST_F(MainPageTest, ALanguageFileWithoutTheKeyBlanksThatCaption) {
     std::ofstream(SystemFolder() / "ENG.ini") << "[Main Function]\r\nIDC_BTN_Start_VL=Go\r\n";
     const auto page = OpenPage();
