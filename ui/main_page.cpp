@@ -72,6 +72,8 @@ CPropertyPage_VLMP::CPropertyPage_VLMP(QWidget* parent)
 }
 
 CPropertyPage_VLMP::~CPropertyPage_VLMP() {
+    // The workers write into the page's records: they end before the page does.
+    JoinIdentifyWorkers(false);
     // The window goes with the page: the port mapping's clean-up of WM_DESTROY, once.
     if (m_DialogInitialised && !m_Destroyed) {
         m_Destroyed = true;
@@ -241,11 +243,35 @@ bool CPropertyPage_VLMP::StartSlotIdentify(int port) {
         SetPageTimer(kIdentifyTimer, kIdentifyTimerPeriodMs);
         if (m_TesterFinder.devicenum[port + 1] != 0) {
             m_SlotTiles[port]->SetPaintColors(kBlack, kIdentifyBackground);
-            // The identify worker that reads the drive into record `port` comes with Scan.
+            StartIdentifyWorker(port);
         }
         m_SlotTiles[port]->Repaint();
     });
     return true;
+}
+
+void CPropertyPage_VLMP::StartIdentifyWorker(int port) {
+    JoinIdentifyWorkers(true);
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    // The worker reads its own copy of the record and puts back the text and its flag together,
+    // so the timer never sees a flag without its text. The last worker of a slot to end wins.
+    std::thread thread([this, port, done] {
+        SlotIdentifyRecord record = IdentifyRecord(port);
+        IdentifySlotThread(record);
+        SetIdentifyRecord(port, record);
+        done->store(true);
+    });
+    m_IdentifyWorkers.push_back({std::move(thread), std::move(done)});
+}
+
+void CPropertyPage_VLMP::JoinIdentifyWorkers(bool finishedOnly) {
+    std::erase_if(m_IdentifyWorkers, [finishedOnly](IdentifyWorker& worker) {
+        if (finishedOnly && !worker.done->load()) {
+            return false;
+        }
+        worker.thread.join();
+        return true;
+    });
 }
 
 void CPropertyPage_VLMP::SetPageTimer(int timerId, std::uint32_t periodMs) {

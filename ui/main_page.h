@@ -11,12 +11,16 @@
 
 #include <QFont>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "station_flows/slot_identify.h"
 #include "tester_link/disk_arrival.h"
 #include "tester_link/main_page_link.h"
 #include "tester_link/tester_finder.h"
@@ -33,15 +37,6 @@ class QListWidget;
 class QPushButton;
 class QTimer;
 class CIconButton;
-
-// What an identify worker leaves for the page's timer 3: the drive it reads, whether it has put a
-// new text, whether it also reads the capacity the drive may be given, and the text.
-struct SlotIdentifyRecord {
-    std::uint8_t driveNumber = 0;
-    std::uint8_t textReady = 0;
-    std::uint8_t fullIdentify = 0;
-    char text[260] = {};
-};
 
 class CPropertyPage_VLMP : public CPropertyPage, public CColorHolder, public MainPageLink {
 public:
@@ -133,6 +128,8 @@ private:
     void ApplyLayout(int id, const struct ControlRect& rect);
     void ApplySlotGrid();
     void ShowIdentifyTexts();
+    void StartIdentifyWorker(int port);
+    void JoinIdentifyWorkers(bool finishedOnly);
     void BlinkCustomModeLabel();
     QWidget* Control(int id) const;
 
@@ -190,6 +187,12 @@ private:
     mutable std::mutex m_IdentifyLock;
     std::array<SlotIdentifyRecord, kIdentifyRecords> m_IdentifyRecords{};
     int m_IdentifyTicks = 0;
+    // Identify workers; each sets its flag when it has written its record back.
+    struct IdentifyWorker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::vector<IdentifyWorker> m_IdentifyWorkers;
 
     std::map<int, QTimer*> m_Timers;
 };

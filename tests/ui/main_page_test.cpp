@@ -23,6 +23,7 @@
 #include "qt_test_app.h"
 #include "slot_engine/station_globals.h"
 #include "station_fixture.h"
+#include "support/sim_bench_fixture.h"
 #include "support/source_folder.h"
 #include "tester_link/link_globals.h"
 #include "ui/control_ids.h"
@@ -289,31 +290,31 @@ TEST_F(MainPageTest, AResultsListThatCannotBeCreatedIsReportedAndTheStationKeeps
     EXPECT_FALSE(std::filesystem::exists(Station() / root / "MP"));
 }
 
-TEST_F(MainPageTest, ArrivalThreadsStartTheIdentifyTimerAndTimerThreeShowsTheText) {
+TEST_F(MainPageTest, AnArrivalIdentifiesItsDriveAndTimerThreeShowsTheText) {
+    SetStationSetting("SlotNumber", "24");
+    const auto bench = sim::Bench::Create(sim_test::OneSlotBench(sim::BenchMode::Bridge));
+    const sim_test::ModeScope mode(*bench);
     const auto page = OpenPage();
     MainPageLink& link = *page;
     EXPECT_EQ(&link.SlotTileAt(4), static_cast<platform::SlotTile*>(&page->Tile(4)));
     EXPECT_EQ(dynamic_cast<QWidget&>(link.SlotProgressAt(4)).objectName(), "1732");
-    link.TesterFinder().devicenum[5] = 2;
+    link.TesterFinder().devicenum[5] = 1;
+    page->Tile(4).GetErrorCodeText().Set("I_x24");
 
+    // As the arrival thread does: the drive number into the record, then the identify.
     std::thread arrival([&link] {
-        link.SetIdentifyDriveNumber(4, 2);
+        link.SetIdentifyDriveNumber(4, 1);
         link.StartSlotIdentify(4);
     });
     arrival.join();
     ASSERT_TRUE(PumpUntil([&] { return page->IsTimerRunning(3); }));
     EXPECT_EQ(page->Tile(4).PaintBackColor(), platform::Rgb(0, 100, 255));
-    EXPECT_EQ(page->IdentifyRecord(4).driveNumber, 2);
 
-    SlotIdentifyRecord record = page->IdentifyRecord(4);
-    std::snprintf(record.text, sizeof record.text, "%s", "512 MB*DRIVE");
-    record.textReady = 1;
-    page->SetIdentifyRecord(4, record);
-    page->Tile(4).GetErrorCodeText().Set("I_x24");
-    ASSERT_TRUE(PumpUntil([&] { return !page->IsTimerRunning(3); }));
-    EXPECT_EQ(page->Tile(4).GetText(), "512 MB*DRIVE");
+    ASSERT_TRUE(PumpUntil([&] { return !page->IsTimerRunning(3); }, 10000));
+    EXPECT_EQ(page->Tile(4).GetText(), "16384 MB*VL00 BOOT *OXB0000000*001*");
     EXPECT_EQ(page->Tile(4).GetErrorCodeText().Get(), "");
     EXPECT_EQ(page->IdentifyRecord(4).textReady, 0);
+    EXPECT_EQ(page->IdentifyRecord(4).driveNumber, 1);
 }
 
 }  // namespace
