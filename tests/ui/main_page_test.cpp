@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "file_helpers.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,9 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,14 +52,10 @@ protected:
     std::filesystem::path Station() const { return SystemFolder().parent_path().parent_path(); }
 
     void Write(const std::string& relative, const std::string& content) const {
-        std::filesystem::create_directories((Station() / relative).parent_path());
-        std::ofstream(Station() / relative, std::ios::binary) << content;
+        oxbend_test::WriteFileAt(Station(), relative, content);
     }
     std::string Read(const std::string& relative) const {
-        std::ifstream in(Station() / relative, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
+        return oxbend_test::ReadFileAt(Station(), relative);
     }
     static std::string Setting(const char* key) {
         return platform::GetProfileString(kMPToolSettingPath, "General Info", key, "<none>", 0);
@@ -156,7 +152,7 @@ TEST_F(MainPageTest, TheWatermarkIsRedAndSizedByItsLength) {
 }
 
 TEST_F(MainPageTest, ALanguageFileWithoutTheKeyBlanksThatCaption) {
-    std::ofstream(SystemFolder() / "ENG.ini") << "[Main Function]\r\nIDC_BTN_Start_VL=Go\r\n";
+    Write("Configuration/System/ENG.ini", "[Main Function]\r\nIDC_BTN_Start_VL=Go\r\n");
     const auto page = OpenPage();
     EXPECT_EQ(Find<QPushButton>(*page, kScan)->text(), "");
     EXPECT_EQ(Find<QPushButton>(*page, kStart)->text(), "Go");

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "file_helpers.h"
+
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -85,14 +85,10 @@ TEST(ParamIniListTest, WithoutAMatchTheFirstWorkingFolderFileOrNothingIsSelected
 class ParamIniFilesTest : public oxbend_test::ScratchFolderTest {
 protected:
     void Write(const std::string& relative, const std::string& content) const {
-        std::filesystem::create_directories((Root() / relative).parent_path());
-        std::ofstream(Root() / relative, std::ios::binary) << content;
+        oxbend_test::WriteFileAt(Root(), relative, content);
     }
     std::string Read(const std::string& relative) const {
-        std::ifstream in(Root() / relative, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
+        return oxbend_test::ReadFileAt(Root(), relative);
     }
 };
 
