@@ -12,6 +12,7 @@
 
 #include "platform/clock.h"
 #include "slot_engine/error_code_map.h"
+#include "tester_link/port_mapping_table.h"
 #include "ui/control_ids.h"
 #include "ui/gui_thread.h"
 #include "ui/icon_button.h"
@@ -241,13 +242,21 @@ bool CPropertyPage_VLMP::StartSlotIdentify(int port) {
     // Called from an arrival thread: the timer and the tile belong to the page's thread.
     PostToGuiThread(this, [this, port] {
         SetPageTimer(kIdentifyTimer, kIdentifyTimerPeriodMs);
-        if (m_TesterFinder.devicenum[port + 1] != 0) {
+        if (DriveNumbers()[port + 1] != 0) {
             m_SlotTiles[port]->SetPaintColors(kBlack, kIdentifyBackground);
             StartIdentifyWorker(port);
         }
         m_SlotTiles[port]->Repaint();
     });
     return true;
+}
+
+std::array<std::uint32_t, 25> CPropertyPage_VLMP::DriveNumbers() {
+    // The port mapping's threads refill the table under this lock.
+    std::lock_guard<std::mutex> lock(gPortMappingLock);
+    std::array<std::uint32_t, 25> drives{};
+    std::copy_n(m_TesterFinder.devicenum, drives.size(), drives.begin());
+    return drives;
 }
 
 void CPropertyPage_VLMP::StartIdentifyWorker(int port) {
@@ -316,8 +325,9 @@ void CPropertyPage_VLMP::OnTimer(int timerId) {
 void CPropertyPage_VLMP::ShowIdentifyTexts() {
     ++m_IdentifyTicks;
     bool everyDriveHasText = true;
+    const auto drives = DriveNumbers();
     for (int port = 0; port < kIdentifyPorts; ++port) {
-        if (m_TesterFinder.devicenum[port + 1] == 0) {
+        if (drives[port + 1] == 0) {
             continue;
         }
         std::lock_guard<std::mutex> guard(m_IdentifyLock);

@@ -129,6 +129,8 @@ private:
     void ApplySlotGrid();
     void ShowIdentifyTexts();
     void StartIdentifyWorker(int port);
+    // devicenum entries 0 to 24 of the page's finder, read under the port mapping's lock.
+    std::array<std::uint32_t, 25> DriveNumbers();
     void JoinIdentifyWorkers(bool finishedOnly);
     void BlinkCustomModeLabel();
     QWidget* Control(int id) const;
