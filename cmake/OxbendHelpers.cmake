@@ -37,7 +37,7 @@ function(oxbend_test_folder folder)
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main Threads::Threads)
-  # The source tree for tests that read committed samples (tests/support/source_folder.h), so a
+  # The source tree for tests that read committed samples (tests/support/source_tree_helpers.h), so a
   # test program finds them however it is started.
   target_compile_definitions(${target} PRIVATE OXBEND_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${target} TEST_PREFIX "${folder}." DISCOVERY_MODE PRE_TEST

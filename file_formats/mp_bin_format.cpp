@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "file_formats/flash_id_text.h"
-#include "file_formats/settings_paths.h"
+#include "file_formats/mp_tool_setting_keys.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 
@@ -56,8 +56,8 @@ std::uint8_t LoadRestoreConstant() {
 }
 
 std::uint8_t LoadRestoreConstant(const std::string& settingsFile) {
-    const std::string text = platform::Trim(platform::GetProfileString(
-        settingsFile, kRestoreConstantSection, kRestoreConstantSetting, ""));
+    const std::string text =
+        platform::Trim(ReadIniText(settingsFile, mptool_setting::kMPBinRestoreConstant));
     if (text.empty() || text.find_first_not_of("0123456789abcdefABCDEFxX") != std::string::npos) {
         return kDefaultRestoreConstant;
     }

@@ -1,11 +1,10 @@
 // The MP BIN firmware image file: its stored (scrambled) form, the byte-sum field, the single and
 // container layouts and the firmware image header. One definition for the station's loader, the
-// simulated controllers and the image packer (tools/mpbin_pack).
+// tests' images and the image packer (tools/mpbin_pack).
 //
 // Stored form: byte i of the file is (restored byte XOR restore constant) XOR (i mod 256); the
-// transform is its own inverse. The restore constant is a station setting:
-//   .\Configuration\System\MPToolSetting.ini [Global_Setting] MPBinRestoreConstant
-// (decimal or 0x hexadecimal, 0-255; default 0x5A). A value that is not a byte gives the default.
+// transform is its own inverse. The restore constant is a station setting
+// (mptool_setting::kMPBinRestoreConstant); a value that is not a byte gives the default.
 //
 // Byte sum: bytes 35-47 hold 13 decimal digits, the unsigned 32-bit sum of every other byte of
 // the restored file.
@@ -29,11 +28,12 @@
 #include <string_view>
 #include <vector>
 
+#include "file_formats/mp_tool_setting_keys.h"
+
 namespace mpbin {
 
-inline constexpr char kRestoreConstantSection[] = "Global_Setting";
-inline constexpr char kRestoreConstantSetting[] = "MPBinRestoreConstant";
-inline constexpr std::uint8_t kDefaultRestoreConstant = 0x5A;
+inline constexpr std::uint8_t kDefaultRestoreConstant =
+    static_cast<std::uint8_t>(mptool_setting::kMPBinRestoreConstant.number);
 
 // The restore constant of the station settings file (or of `settingsFile`).
 std::uint8_t LoadRestoreConstant();

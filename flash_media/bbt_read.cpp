@@ -24,7 +24,7 @@ bool CSlotDevice::DoReadBBT(std::uint8_t* parameterRecord, std::uint16_t* checks
     // A table still held from an earlier read would be lost here: free it first.
     ReleaseBBTBuffer();
     if (!DoSetAPKey(0, 300)) {
-        return FailStep(WithStepLetter(m_ErrorCode, 'J'), m_ErrorMessage);
+        return FailCalledStep('J');
     }
     // The quiet failures: the caller gives them its own id.
     const auto quietFailure = [this](std::string message) {
@@ -63,7 +63,7 @@ bool CSlotDevice::DoReadBBT(std::uint8_t* parameterRecord, std::uint16_t* checks
         }
         if (!DoSetAPKey(1, 300)) {
             ReleaseBBTBuffer();
-            return FailStep(WithStepLetter(m_ErrorCode, 'T'), m_ErrorMessage);
+            return FailCalledStep('T');
         }
         // The last, shorter chunk lands in a buffer prefilled as the table is.
         std::memset(m_PageBuffer2, chunk < fullChunks ? 0x00 : 0xFF, kChunkBytes);

@@ -39,7 +39,7 @@ bool CSlotDevice::DoWriteBBT(std::uint8_t* table, std::uint8_t* rdtInfoRecord,
 
     const auto send = [this](std::uint8_t* data, std::uint32_t sectors, std::uint64_t offset) {
         if (!DoSetAPKey(1, 300)) {
-            return FailStep(WithStepLetter(m_ErrorCode, 'T'), m_ErrorMessage);
+            return FailCalledStep('T');
         }
         if (!m_Tester->WriteBBT(data, sectors, kTableArea, static_cast<std::uint16_t>(offset))) {
             return FailStep(kWriteFailedCode, kWriteFailed);

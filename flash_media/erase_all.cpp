@@ -5,7 +5,6 @@
 #include "platform/clock.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
-#include "steps/ap_key_tries.h"
 #include "steps/step_code.h"
 #include "tester_link/tester_command.h"
 
@@ -41,9 +40,8 @@ bool CSlotDevice::DoEraseAllBlock(std::uint8_t type, bool skipJumpToBoot,
     const std::uint32_t stepStart = platform::ProcessClockMs();
     EraseWait wait(*this, type, EraseTiming::For(*this, progressSpan), progress, progressSpan);
 
-    if (!SetAPKeyTries(*this, kTries, 300)) {
-        return FailStep(WithStepLetter(m_ErrorCode, 'E'),
-                        "Issue AP_Key Command Failed, before EraseAllBlock Command.");
+    if (!DoSetAPKeyTries(1, kTries, 300)) {
+        return FailCalledStep('E', "Issue AP_Key Command Failed, before EraseAllBlock Command.");
     }
 
     bool erased = false;
@@ -70,15 +68,10 @@ bool CSlotDevice::DoEraseAllBlock(std::uint8_t type, bool skipJumpToBoot,
 
     if ((type & kBuildTableBit) == 0 && type != kEraseKeepVendorMode) {
         if (!skipJumpToBoot && !DoJumpToBoot()) {
-            return FailStep(WithStepLetter(m_ErrorCode, 'E'),
-                            "After Erase All, Jump to Boot Code Failed !!");
+            return FailCalledStep('E', "After Erase All, Jump to Boot Code Failed !!");
         }
-        if (!DoSetAPKey(0, 300)) {
-            platform::SleepMs(300);
-            if (!DoSetAPKey(0, 300)) {
-                return FailStep(WithStepLetter(m_ErrorCode, 'E'),
-                                "AP-Key Failed, after EarseAll-ISPJump.");
-            }
+        if (!DoSetAPKeyTries(0, 2, 300)) {
+            return FailCalledStep('E', "AP-Key Failed, after EarseAll-ISPJump.");
         }
     }
 

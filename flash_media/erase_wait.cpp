@@ -64,7 +64,7 @@ EraseWait::EraseWait(CSlotDevice& device, std::uint8_t type, EraseTiming timing,
       m_Span(progressSpan) {}
 
 EraseWait::Result EraseWait::ReadFailed() {
-    m_Device.FailStep(WithStepLetter(m_Device.m_ErrorCode, 'E'), m_Device.m_ErrorMessage);
+    m_Device.FailCalledStep('E');
     return Result::StepFailed;
 }
 

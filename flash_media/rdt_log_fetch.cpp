@@ -48,12 +48,6 @@ bool SendLogCommand(CTesterCommand& tester, RdtLogKind kind, std::uint8_t* buffe
 
 }  // namespace
 
-bool FailWithCalleeId(CSlotDevice& device) {
-    device.m_ErrorCode = WithStepLetter(device.m_ErrorCode, 'T');
-    device.WriteErrorReport();
-    return false;
-}
-
 bool FetchRdtLog(CSlotDevice& device, RdtLogKind kind, std::uint32_t sectors, RdtLogBuffer& log) {
     log = {};
     if (sectors > kMaxLogSectors || device.m_PageBuffer2 == nullptr) {
@@ -71,7 +65,7 @@ bool FetchRdtLog(CSlotDevice& device, RdtLogKind kind, std::uint32_t sectors, Rd
         const std::uint32_t count = std::min(kChunkSectors, sectors - start);
         const bool partChunk = count < kChunkSectors;
         if (!device.DoSetAPKey(special && partChunk ? 0 : 1, 300)) {
-            return FailWithCalleeId(device);
+            return device.FailCalledStep('T');
         }
         std::uint8_t* target = log.bytes.get() + std::size_t{start} * kSectorBytes;
         if (!special) {

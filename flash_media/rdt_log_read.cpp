@@ -29,7 +29,7 @@ bool CheckRdtFirmwareState(CSlotDevice& device) {
         return true;
     }
     if (!device.DoSetAPKey(1, 300)) {
-        return FailWithCalleeId(device);
+        return device.FailCalledStep('T');
     }
     std::memset(device.m_TesterPage, 0, 512);
     if (!device.m_Tester->DirectReadInfoBlock(device.m_TesterPage, 0)) {
@@ -108,7 +108,7 @@ bool ReadLogSizes(CSlotDevice& device, RdtReadout& readout) {
     std::uint8_t* sector = device.m_Buffer1K;
     std::memset(sector, 0, 512);
     if (!device.DoSetAPKey(1, 300)) {
-        return FailWithCalleeId(device);
+        return device.FailCalledStep('T');
     }
     if (!device.m_Tester->GetSystemInfo(sector, 1)) {
         return device.FailStep("I_T08", "Issue GetSystemInfo Command Failed.");
@@ -157,7 +157,7 @@ bool CSlotDevice::ReadRDTLog(bool saveCsv, std::int32_t /*reserved*/,
         return FailStep("M_T35", "Device NOT run on RDT FW !!!");
     }
     if (!CheckSystemInfo()) {
-        return FailWithCalleeId(*this);
+        return FailCalledStep('T');
     }
     if (!ReadIdentity(*this, *readout) || !ReadLogSizes(*this, *readout) ||
         !ReadRdtTemperatureLog(*this, *readout)) {
@@ -170,7 +170,7 @@ bool CSlotDevice::ReadRDTLog(bool saveCsv, std::int32_t /*reserved*/,
         m_SerialNumber = readout->serialNumber;
     }
     if (!CheckFlashID(false, false)) {
-        return FailWithCalleeId(*this);
+        return FailCalledStep('T');
     }
     readout->flashIdText =
         platform::Format("%02xh %02xh %02xh %02xh %02xh %02xh %02xh", m_FlashID[0], m_FlashID[1],

@@ -91,7 +91,3 @@ bool ReadRdtSdrLogAndJudge(CSlotDevice& device, RdtReadout& readout);
 
 // Advances the progress bar (when there is one) by half the read-out's span.
 void AdvanceRdtProgress(const RdtReadout& readout);
-
-// Takes over the failure of a called operation: its id with the step letter T, the failure
-// block; returns false.
-bool FailWithCalleeId(CSlotDevice& device);

@@ -19,7 +19,7 @@ bool CSlotDevice::DoReadUniqueID(std::uint8_t ce, std::uint16_t address,
     }
     std::memset(m_PageBuffer2, 0, kClearedBytes);
     if (!DoSetAPKey(0, 300)) {
-        return FailStep(WithStepLetter(m_ErrorCode, 'J'), m_ErrorMessage);
+        return FailCalledStep('J');
     }
     if (!m_Tester->ReadUniqueID(m_PageBuffer2, ce, address)) {
         // The id stays what the context holds.

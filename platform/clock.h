@@ -1,4 +1,4 @@
-// Time. ProcessClockMs is the process clock of the Parts (milliseconds since program start, a
+// Time. ProcessClockMs is the station's process clock (milliseconds since program start, a
 // steady clock: the C clock() measures CPU time on Linux). SleepMs is the Windows Sleep.
 // LocalCalendarTime and UtcCalendarTime give what CTime and GetLocalTime/GetSystemTime give.
 //

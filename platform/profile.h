@@ -18,9 +18,10 @@ namespace platform {
 // Section and key names are trimmed of blanks before they are compared.
 
 // Reads a value; a missing file, section or key gives `def`. `maxChars` is the number of
-// characters KEPT (0 = no limit), the terminating zero of a Windows buffer not counted: the Parts'
-// "at most N characters" passes N; "room for N characters" (a buffer of N with its zero) passes
-// N - 1, best written RoomFor(N). The default is cut the same way, as the Windows call does.
+// characters KEPT (0 = no limit), the terminating zero of a Windows buffer not counted: a reader
+// that keeps at most N characters passes N; one with room for N characters (a buffer of N with
+// its zero) passes N - 1, best written RoomFor(N). The default is cut the same way, as the Windows
+// call does.
 std::string GetProfileString(const std::string& file, const std::string& section,
                              const std::string& key, const std::string& def,
                              std::size_t maxChars = 0);

@@ -1,5 +1,5 @@
-// Text helpers: the stand-in for CString::Format and the small string operations the Parts
-// use. Text is single-byte; no function transcodes bytes, and letter case is ASCII only (bytes
+// Text helpers: the stand-in for CString::Format and the small string operations the station
+// uses. Text is single-byte; no function transcodes bytes, and letter case is ASCII only (bytes
 // from 0x80 up are left as they are), whatever the process locale.
 //
 // Every back end defines: TextToDouble (the rest is portable, platform/text.cpp).

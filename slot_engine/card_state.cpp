@@ -37,6 +37,18 @@ bool CSlotDevice::DoSetAPKey(std::uint8_t verify, std::uint32_t retryDelayMs) {
     return true;
 }
 
+bool CSlotDevice::DoSetAPKeyTries(std::uint8_t verify, int attempts, std::uint32_t pauseMs) {
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        if (DoSetAPKey(verify, 300)) {
+            return true;
+        }
+        if (pauseMs > 0) {
+            platform::SleepMs(pauseMs);
+        }
+    }
+    return false;
+}
+
 std::int32_t CSlotDevice::DoCardDetect(std::uint32_t reads) {
     // Bytes 5 (detect state) and 7 (pending) are read in both modes.
     CardDetectRecord record{};

@@ -3,6 +3,7 @@
 // the card in whatever power state the last good command left it.
 #include <functional>
 
+#include "file_formats/param_ini_keys.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "platform/text.h"
@@ -17,8 +18,8 @@ constexpr char kDisableDevSlpFail[] = "Issue Disable DEVSLP command failed";
 constexpr char kResetTesterFail[] = "Issue Power Reset Tester Command Fail";
 constexpr std::uint32_t kUSBPageBytes = 528;
 
-int ParamOption(const char* key) {
-    return platform::GetProfileInt(gParamIniPath.Get(), "Options", key, 0);
+int ParamOption(const IniSetting& setting) {
+    return ReadIniNumber(gParamIniPath.Get(), setting);
 }
 
 // Sends up to `tries` times, sleeping `pauseMs` after each failed send.
@@ -128,7 +129,7 @@ bool CSlotDevice::DoCardPower(std::int32_t action, std::uint8_t report, std::int
     std::uint8_t delay = PowerOnDelayFor(*this, PowerDelayKind::kPowerOff);
     if (m_PowerSelect2)
         voltageSelect = 2;
-    if (ParamOption("PowerOn_5V") != 0)
+    if (ParamOption(param_ini::kPowerOn5V) != 0)
         voltageSelect = 1;
 
     const bool switchingOn = action >= 1 && action <= 3;
@@ -171,7 +172,7 @@ bool CSlotDevice::DoCardPower(std::int32_t action, std::uint8_t report, std::int
 bool CSlotDevice::DoPowerGroundShortTest() {
     DoCardPower(0, 0, m_SwitchBoard ? 1 : 0, m_DevSlpControl ? 1 : 0);
 
-    if (ParamOption("SkipPowerGroundShortTest") == 0) {
+    if (ParamOption(param_ini::kSkipPowerGroundShortTest) == 0) {
         bool shorted = true;
         for (int read = 0; read < 2 && shorted; ++read) {
             std::fill(m_Buffer1K, m_Buffer1K + 16, 0);

@@ -1,5 +1,6 @@
 #include "slot_engine/power_control_delay.h"
 
+#include "file_formats/param_ini_keys.h"
 #include "platform/profile.h"
 #include "slot_engine/slot_device.h"
 #include "tester_link/link_globals.h"
@@ -41,8 +42,7 @@ std::uint8_t PowerOnDelayFor(const CSlotDevice& device, PowerDelayKind kind) {
     const DelayRule rule = RuleFor(kind);
     std::uint32_t delay = device.m_TesterKind >= 4 ? rule.testerKind4 : rule.byDefault;
     if (device.m_IsBR6120 && rule.br6120WhenZero != 0) {
-        const int value =
-            platform::GetProfileInt(gParamIniPath.Get(), "Options", "PowerOn_Delay_5207", 0);
+        const int value = ReadIniNumber(gParamIniPath.Get(), param_ini::kPowerOnDelay5207);
         delay = value != 0 ? static_cast<std::uint32_t>(value) : rule.br6120WhenZero;
     }
     if (rule.usesPowerOnDelayTime && device.m_PowerOnDelay != 0)

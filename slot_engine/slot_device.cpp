@@ -3,8 +3,9 @@
 #include <atomic>
 #include <new>
 
+#include "file_formats/mp_tool_setting_keys.h"
+#include "file_formats/param_ini_keys.h"
 #include "file_formats/safe_text.h"
-#include "file_formats/settings_paths.h"
 #include "file_formats/text_file_writer.h"
 #include "platform/profile.h"
 #include "platform/system_info.h"
@@ -55,8 +56,11 @@ void SetPageRegionRefusal(PageRegionRefusal refuse) {
 }
 
 CSlotDevice::CSlotDevice(std::uint32_t driveNo, std::int32_t stationKind, std::int32_t slotNo,
-                         std::string logRoot, platform::SlotTile* statusBox, void* /*ownerPage*/)
-    : m_DriveNo(driveNo), m_StationKind(stationKind), m_SlotNo(slotNo), m_StatusBox(statusBox) {
+                         std::string logRoot, platform::SlotTile* statusBox, void* /*ownerPage*/) {
+    m_DriveNo = driveNo;
+    m_StationKind = stationKind;
+    m_SlotNo = slotNo;
+    m_StatusBox = statusBox;
     m_StationNumber = GetTestStation();
 
     const std::string workFolder = gWorkFolder.Get();
@@ -81,9 +85,9 @@ CSlotDevice::CSlotDevice(std::uint32_t driveNo, std::int32_t stationKind, std::i
     m_TotalLogPath = platform::Format("%s\\Total_%s.log", m_LogRoot.c_str(), logName);
 
     const std::string param = ParamIniPath();
-    m_DevSlpControl = platform::GetProfileInt(param, "Options", "DEVSLP_Control", 0) == 1;
+    m_DevSlpControl = ReadIniNumber(param, param_ini::kDEVSLPControl) == 1;
     const std::string controller =
-        platform::Trim(platform::GetProfileString(param, "Device Info", "ControllerType", "", 19));
+        platform::Trim(ReadIniText(param, param_ini::kControllerType, 19));
     m_IsBR6120 = controller.size() >= 6 && platform::StartsWithNoCase(controller, "BR6120");
 
     m_SerialNumber.clear();
@@ -96,19 +100,18 @@ CSlotDevice::CSlotDevice(std::uint32_t driveNo, std::int32_t stationKind, std::i
     m_StateText = "NA";
     m_CodeVersion = "0.0";
 
-    m_StandbyStatistics =
-        platform::GetProfileInt(param, "Current Check", "Statistics_StandBy", 0) != 0;
+    m_StandbyStatistics = ReadIniNumber(param, param_ini::kStatisticsStandBy) != 0;
     m_StandbyCurrentText = m_StandbyStatistics ? "0000" : "NoRecord";
-    m_WRStatistics = platform::GetProfileInt(param, "Current Check", "Statistics_WR", 0) != 0;
+    m_WRStatistics = ReadIniNumber(param, param_ini::kStatisticsWR) != 0;
     m_WRCurrentText = m_WRStatistics ? "0000" : "NoRecord";
 
-    const int powerOnDelay = platform::GetProfileInt(param, "Options", "PowerOnDelayTime", 0);
+    const int powerOnDelay = ReadIniNumber(param, param_ini::kPowerOnDelayTime);
     m_PowerOnDelay = powerOnDelay > 0 ? static_cast<std::uint32_t>(powerOnDelay / 10) : 0;
 }
 
 CSlotDevice::CSlotDevice(std::uint32_t driveNo, std::uint32_t controllerKind, std::string slotName,
-                         std::uint8_t /*spare*/, std::uint8_t switchBoard)
-    : m_DriveNo(driveNo) {
+                         std::uint8_t /*spare*/, std::uint8_t switchBoard) {
+    m_DriveNo = driveNo;
     m_SlotName = std::move(slotName);
     m_ControllerKind = controllerKind;
     m_SwitchBoard = switchBoard != 0;

@@ -5,13 +5,14 @@
 //
 // One class for the whole station: this header declares every step; each step's body lives in
 // the folder of the subsystem that owns it (slot_engine/, steps/, flash_media/), in a file named
-// by topic. Fields and steps are kept in commented groups; a subsystem adds its own group.
+// by topic. The fields are public, as the steps of every subsystem read and write them directly;
+// each topic declares its group in a header of its own that the class inherits (the slot
+// engine's beside this header, the steps' in steps/fields/), so a folder shows the state its
+// steps use. A subsystem adds its steps here and its fields in its own group.
 //
-// How a step reports a failure:
-//     m_ErrorCode = "I_B24";                      // the generic "x" replaced by the step letter
-//     m_ErrorMessage = platform::Format("...", ...);
-//     WriteErrorReport();                         // failure block, error log, Fail_Log copy
-//     return false;
+// How a step reports a failure: `return FailStep("I_B24", message);` sets the id and message and
+// writes the failure block (error log, Fail_Log copy); when an operation it called failed with an
+// id of its own ("I_x01"), `return FailCalledStep('B');` gives that id the step's letter.
 // A success line is WriteReport(text) ("[ Success ] text"), a plain line WriteReport(text, true).
 //
 // Threading: a context is used by one thread only (its slot worker, a page's action thread or
@@ -23,16 +24,33 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "platform/device_io.h"
-#include "slot_engine/block_info_record.h"
-#include "slot_engine/card_state_record.h"
+#include "slot_engine/card_power_fields.h"
+#include "slot_engine/job_record_fields.h"
+#include "slot_engine/slot_buffer_fields.h"
+#include "slot_engine/slot_context_fields.h"
+#include "slot_engine/slot_report_fields.h"
+#include "steps/fields/bad_block_table_fields.h"
+#include "steps/fields/card_information_fields.h"
+#include "steps/fields/efuse_fields.h"
+#include "steps/fields/firmware_image_fields.h"
+#include "steps/fields/flash_id_fields.h"
+#include "steps/fields/identity_fields.h"
+#include "steps/fields/running_code_fields.h"
+#include "steps/fields/sdll_scan_fields.h"
+#include "steps/fields/system_info_fields.h"
+#include "steps/fields/tester_info_fields.h"
 
-class CTesterCommand;
-class CTextFileWriter;
+struct BlockInfoRecord;
+struct CEScanMatch;
 struct MPBinLoad;
+namespace mpbin {
+struct ImageSpan;
+}  // namespace mpbin
 namespace platform {
 class ProgressBar;
+class ReadOnlyFile;
 class SlotTile;
 }  // namespace platform
 
@@ -41,7 +59,21 @@ class SlotTile;
 using PageRegionRefusal = bool (*)(std::size_t bytes);
 void SetPageRegionRefusal(PageRegionRefusal refuse);
 
-class CSlotDevice {
+class CSlotDevice : public SlotContextFields,
+                    public SlotBufferFields,
+                    public SlotReportFields,
+                    public CardPowerFields,
+                    public JobRecordFields,
+                    public TesterInfoFields,
+                    public RunningCodeFields,
+                    public IdentityFields,
+                    public FirmwareImageFields,
+                    public SystemInfoFields,
+                    public EFuseFields,
+                    public FlashIdFields,
+                    public SdllScanFields,
+                    public BadBlockTableFields,
+                    public CardInformationFields {
 public:
     // Slot jobs, the Scan's per-tester reads and the result pages' actions: builds the report and
     // log paths under `logRoot` and reads its settings from the product configuration.
@@ -66,6 +98,11 @@ public:
     // Sets the code and message of a failure, writes the failure block when `writeReport`, and
     // returns false, so a step can end with `return FailStep("I_B24", message);`.
     bool FailStep(std::string code, std::string message, bool writeReport = true);
+    // A called operation failed and left its own id (with x) and message: the id takes
+    // `stepLetter` (steps/step_code.h), `message` replaces the message when given, the failure
+    // block is written and the result is false (steps/step_failure.cpp), so a step can end with
+    // `return FailCalledStep('A');`.
+    bool FailCalledStep(char stepLetter, const char* message = nullptr);
 
     // ---- Error codes (slot_engine/slot_device.cpp) -------------------------------------------
     // "0x%03X" of the code's number in ErrorCodeMap; a text without "_" second is returned as is.
@@ -83,6 +120,8 @@ public:
 
     // ---- Card state and vendor unlock (slot_engine/card_state.cpp) ---------------------------
     bool DoSetAPKey(std::uint8_t verify, std::uint32_t retryDelayMs);
+    // DoSetAPKey(verify, 300) up to `attempts` times, pausing `pauseMs` after each failed one.
+    bool DoSetAPKeyTries(std::uint8_t verify, int attempts, std::uint32_t pauseMs);
     // 1 card present, 4 no device, 5 detection timed out, 0 failure (T_x07).
     std::int32_t DoCardDetect(std::uint32_t reads);
     bool GetCardState(std::uint8_t& state, std::uint32_t& status, std::uint8_t setError);
@@ -325,203 +364,37 @@ private:
     // tester command object.
     void AllocateBuffers(std::size_t buffer1KBytes);
 
-public:
-    // ==== Fields ==============================================================================
-    // Public like the original's: the steps of every subsystem read and write them directly.
+    // The phases of CheckIOState (steps/check_io_state.cpp), in the order it runs them.
+    void ReportIOStateHeader();
+    bool CheckTesterFitsProduct(const std::string& ssdSize);
+    bool PowerOnAndWaitWhileBusy();
+    bool DetectCardAndResetPower(const std::string& ssdSize);
+    bool WaitDeviceStateAndUnlock();
+    bool CheckCurrentCodeAndSerial(std::int32_t kind);
+    bool CheckSecurityState();
 
-    // Work text and feature flag
-    std::string m_WorkText;
-    bool m_DevSlpControl = false;
+    // The phases of VerifyParamWithDeviceInfo (steps/verify_param.cpp), in the order it runs them.
+    bool CheckControllerSetting();
+    bool CheckFlashAndMarks(std::int32_t stationKind, bool checkGoodCardMark);
+    bool CheckFlashSettings();
+    bool CheckSizesAndSpeed(std::int32_t stationKind);
+    bool KeepInfoBlockValues(std::uint8_t* rdtInfoRecordOut);
 
-    // Page buffers: 2 MB, 2 MB and 256 KB, kept for the context's life; null when the allocation
-    // failed (see CheckPageBuffers). The regions are the bases given back at destruction.
-    std::uint8_t* m_PageBuffer1 = nullptr;
-    std::uint8_t* m_PageBuffer2 = nullptr;
-    std::uint8_t* m_PageBuffer3 = nullptr;
-    void* m_PageRegion1 = nullptr;
-    void* m_PageRegion2 = nullptr;
-    void* m_PageRegion3 = nullptr;
+    // The phases of CheckFlashIDAndCEMap (steps/flash_id_check.cpp), in the order it runs them.
+    bool ReadFlashIdsOfAllCEs(bool compareFlashID);
+    bool ScanAllFlashIds();
+    void MatchScannedCEs(std::uint16_t expectedMap, bool dynamicCE, CEScanMatch& match);
+    bool CheckCEScan(const CEScanMatch& match, std::uint16_t expectedMap, bool dynamicCE,
+                     std::uint32_t expectedCount, std::uint8_t deviceCECount);
 
-    // Error state of the last failure
-    std::string m_ErrorCode;
-    std::string m_ErrorMessage;
-    std::uint32_t m_LastOSError = 0;
-
-    // Controller and tester
-    bool m_IsBR6120 = false;
-    bool m_UltraMode = false;
-    std::string m_ReportPath;
-    std::uint32_t m_TesterKind = 0;     // 1 2.5" 5 V, 2 1.8" 3.3 V, 3 SATA V2.5, 4 SATAIII V3.x
-    std::uint32_t m_TesterVoltage = 0;  // page byte 486 on kinds 3 and 4
-    bool m_SwitchBoard = false;
-    std::uint32_t m_TesterUSBGen = 0;
-    std::uint32_t m_TesterSATAGen = 0;
-    std::uint32_t m_TesterSATAPower = 0;
-    bool m_NewTester = false;
-    std::string m_CodeVersion;
-
-    // Paths (full constructor only)
-    std::string m_SNSettingPath;  // "%c:\SATA_Setting.ini" on the working folder's drive
-    std::string m_LogRoot;
-    std::string m_ReportFolder;      // "%s\D_Reports\"
-    std::string m_CurrentLogFolder;  // prefix of the current logs; nothing sets it
-    std::string m_ErrorLogPath;
-    std::string m_TotalLogPath;
-    std::string m_RecordSNPath;   // "%s\SATA_RecordSN.ini"
-    std::string m_BinInfoFolder;  // "%s\BINInfo\"
-
-    // Identity
-    std::string m_SlotName;
-    std::string m_SerialNumber;
-    std::string m_PCId;
-    std::string m_TesterFWVersion;  // "%d.%02x"
-    std::string m_CodeVersion2;
-
-    // Code state and firmware sizes
-    bool m_OnBootCode = false;
-    bool m_OnBurnerCode = false;
-    bool m_OnFlashCode = false;
-    std::uint32_t m_PramSize = 0;
-    std::uint32_t m_NormalSize = 0;
-    std::uint32_t m_CECount = 0;
-    std::uint32_t m_PhysicalSize = 0;
-    std::string m_FlashIdText;
-    std::string m_StateText;
-
-    // Failure detail for the slot tile
-    bool m_HasFailDetail = false;
-    std::string m_FailDetail;
-
-    bool m_PowerSelect2 = false;
-    bool m_ThermalSensor = false;
-    bool m_OnSelfBurnInCode = false;
-    std::uint32_t m_ControllerKind = 0;
-
-    // Current statistics
-    std::string m_StandbyCurrentText;
-    std::string m_WRCurrentText;
-    bool m_StandbyStatistics = false;
-    bool m_WRStatistics = false;
-    bool m_RecordStandbyCurrent = false;
-    std::uint32_t m_PowerOnDelay = 0;  // param.ini [Options] PowerOnDelayTime / 10
-
-    // Work buffers (heap, freed by the destructor)
-    std::uint8_t* m_SectorBuffer = nullptr;  // 512 bytes
-    std::uint8_t* m_InfoBlock = nullptr;     // 512 bytes
-
-    std::int32_t m_StationNumber = 0;  // GetTestStation
-    std::uint16_t m_CEMap = 0;
-    platform::DeviceHandle m_VolumeHandle = platform::kInvalidDeviceHandle;
-    std::uint8_t m_LastCDB[16] = {};
-    std::uint8_t* m_Buffer1K = nullptr;    // 1024 bytes (512 after the light constructor)
-    std::uint8_t* m_TesterPage = nullptr;  // 2048 bytes
-    std::string* m_TextTable = nullptr;    // 128 texts
-    CardDetectRecord m_CardRecord = {};
-
-    // Run identity
-    std::uint32_t m_DriveNo = 0;
-    std::int32_t m_StationKind = 0;
-    std::int32_t m_SlotNo = 0;
-
-    // Owned and linked objects
-    CTextFileWriter* m_TextWriter = nullptr;    // owned
-    platform::SlotTile* m_StatusBox = nullptr;  // not owned, may be null
-    CTesterCommand* m_Tester = nullptr;         // owned
-
-    // Slot stopwatch of the steps' timing lines
-    double m_ElapsedSec = 0.0;
-    std::uint32_t m_ClockStart = 0;
-    std::uint32_t m_ClockNow = 0;
-
-    std::uint32_t m_SelectedCapacity = 0;
-
-    // ---- Fields the slot job records read (filled by the serial-number and RDT steps) -------
-    std::string m_BaseSerialNumber;  // the last serial number drawn or read
-    std::uint32_t m_RDTTotalSeconds = 0;
-    std::uint32_t m_RDTResultCode = 0;
-    std::string m_LabelText;  // label of the failed-serial-number record; no step fills it
-
-    // ==== Step foundation fields (steps/) =====================================================
-    std::uint32_t m_MPBinImageSize = 0;  // bytes of the image LoadMPBinImage delivered
-
-    // Identity (IDENTIFY and the firmware name)
-    bool m_DevSlpEnabled = false;
-    std::int32_t m_SATAGeneration = 0;
-    std::string m_BootCodeVersion;
-    std::string m_BurnerCodeVersion;
-    std::string m_FWRevision;
-    std::uint32_t m_LogicalSize_Sectors = 0;
-    std::uint32_t m_LogicalSectors2 = 0;
-    std::uint32_t m_LogicalSizeMB = 0;
-
-    // System information
-    std::uint32_t m_ChannelCount = 0;
-    std::uint32_t m_PlaneNumber = 0;
-    std::uint32_t m_MaxBlockPerCE = 0;
-    std::uint32_t m_SysInfoDword40 = 0;
-    std::uint32_t m_BlockCount = 0;
-    std::uint32_t m_SectorsPerBlock = 0;
-    std::uint32_t m_DiePerFlash = 0;
-    bool m_SysInfo136Clear = false;
-    bool m_Page4K = false, m_Page8K = false, m_Page16K = false;
-    bool m_IsMLCFlash = false, m_IsTLCFlash = false;
-    bool m_FlashTypeMLC = false, m_FlashTypeMLC_2K = false, m_FlashTypeMLC_4K = false,
-         m_FlashTypeMLC_8K = false, m_FlashTypeMLC_16K = false;
-    bool m_FlashTypeSLC = false, m_FlashTypeSLC_2K = false, m_FlashTypeSLC_4K = false,
-         m_FlashTypeSLC_8K = false, m_FlashTypeSLC_16K = false;
-    bool m_FlashTypeTLC_8K = false, m_FlashTypeTLC_16K = false;
-    bool m_SupportDPSTable = false;
-    bool m_IFToggleA = false, m_IFToggleB = false;
-    bool m_BlockAlign512 = false;
-    bool m_TwoPlane = false, m_FourPlane = false;
-    bool m_SysInfoE6Bit4 = false;
-    bool m_SysInfoE1Bit7 = false;
-    std::uint64_t m_CEPositionMask = 0;
-    std::int32_t m_DashVersion = 0;
-    std::uint64_t m_DDRSizeMB = 0;
-    std::uint32_t m_DDRTestEnd = 0;
-    std::uint32_t m_ErrorInfo = 0;
-    std::uint32_t m_ErrorID = 0;
-    std::uint32_t m_CECapacityCode = 0;
-    std::int32_t m_IsDynamicCE = 0;
-    std::uint32_t m_RDT_Loops = 0, m_RDTFastPageLoops = 0, m_RDTTotalLoops = 0;
-    std::uint32_t m_RDTLogSectors = 0;
-    std::uint32_t m_SysInfoByte244 = 0, m_SysInfoByte245 = 0;
-    std::uint32_t m_SysInfoByte328 = 0, m_SysInfoByte329 = 0;
-
-    // eFuse die identity and the IC version found
-    std::int32_t m_EFuseTrimGoodDie = 0, m_EFuseYCoordination = 0, m_EFuseXCoordination = 0,
-                 m_EFuseWaferId = 0, m_EFuseLotId4 = 0, m_EFuseLotId3 = 0, m_EFuseLotId2 = 0,
-                 m_EFuseLotId1 = 0;
-    bool m_ICIsVL7040 = false, m_ICIsQN3318 = false, m_ICIsBR6120 = false;
-
-    // ==== Bring-up fields (steps/) ============================================================
-    // The accepted flash ID (CheckFlashID): seven ID bytes, maker and device code, and whether
-    // the Toshiba device-code normalisation changed it.
-    std::uint32_t m_FlashID[7] = {};
-    std::uint8_t m_FlashMakerCode = 0;
-    std::uint8_t m_FlashDeviceCode = 0;
-    std::uint8_t m_FlashIDRemapped = 0;
-    std::uint8_t m_FlashIdTable[512] = {};  // the last scan of all 64 CE positions
-    std::string m_RDTFWVersion;             // info-block bytes 492-499, pairs swapped
-
-    // ==== Timing-window scan fields (flash_media/scan_flash_sdll*.cpp) ========================
-    // Results, zero until a scan runs; the info block and the RDT parameter block carry them:
-    // ReadMaxDuty the chosen duty code of channel 0 and of the last channel (low byte used),
-    // ScanValueRe / ScanValueWr per channel the window centre's offset from the hardware delay
-    // as 16-bit sign-magnitude (0x8000 = no offset).
-    std::uint32_t ReadMaxDuty[2] = {};
-    std::uint32_t ScanValueRe[2] = {};
-    std::uint32_t ScanValueWr[2] = {};
-    // Tables of the last run, by duty code: the per-die windows ([d][4 * ((c * banks + b) * dies
-    // + e) + t], t = read min, read max, write min, write max) and the combined window centres
-    // per channel.
-    std::uint32_t ScanWindowTable[16][512] = {};
-    std::uint32_t ReadWindow[16][4] = {};
-    std::uint32_t WriteWindow[16][4] = {};
-
-    // ==== Flash identity and media fields (steps/, flash_media/) ==============================
-    std::uint8_t* m_BBTBuffer = nullptr;  // the drive's bad-block table (DoReadBBT), heap
-    std::uint8_t m_KeepRunningCode = 0;   // card read-out: keep the running code, load no PRAM
-    std::string m_GetInfoBinName;         // BIN file of the card read-out's PRAM load; empty
+    // The phases of LoadMPBinImage (steps/mp_bin_image.cpp), in the order it runs them, and its
+    // failure.
+    bool OpenMPBinFile(const MPBinLoad& request, platform::ReadOnlyFile& file);
+    bool ReadMPBinFile(const MPBinLoad& request, platform::ReadOnlyFile& file,
+                       std::vector<std::uint8_t>& bytes);
+    bool LocateMPBinImage(const MPBinLoad& request, const std::vector<std::uint8_t>& bytes,
+                          mpbin::ImageSpan& span);
+    bool DeliverMPBinImage(const MPBinLoad& request, const std::vector<std::uint8_t>& bytes,
+                           const mpbin::ImageSpan& span);
+    bool FailImageLoad(const MPBinLoad& request, const char* code, std::string message);
 };

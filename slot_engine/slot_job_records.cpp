@@ -4,6 +4,7 @@
 #include <set>
 
 #include "file_formats/crc16.h"
+#include "file_formats/param_ini_keys.h"
 #include "file_formats/safe_text.h"
 #include "platform/clock.h"
 #include "platform/device_io.h"
@@ -56,7 +57,7 @@ std::string CSlotJobRecords::StationWord(std::int32_t station) {
 void CSlotJobRecords::WriteResultsList(std::int32_t result) {
     const std::string param = gParamIniPath.Get();
     if (m_IsBR6120) {
-        m_NameBuffer = platform::GetProfileString(param, "Device Info", "ISP_MPBINCode", "", 255);
+        m_NameBuffer = ReadIniText(param, param_ini::kISPMPBinCode, 255);
     }
     std::string fileName = platform::TrimRight(m_NameBuffer);
     if (const auto slash = fileName.rfind('\\'); slash != std::string::npos) {
@@ -255,8 +256,8 @@ void CSlotJobRecords::WriteFailSNRecord() {
     const std::string param = gParamIniPath.Get();
     // The server is a drive letter; any other text (a path, "..\x") would place the upload
     // outside the station's drives, so it means the default drive.
-    std::string drive = platform::ToUpperAscii(
-        platform::Trim(platform::GetProfileString(param, "Options", "SetServerPath", "", 4)));
+    std::string drive =
+        platform::ToUpperAscii(platform::Trim(ReadIniText(param, param_ini::kSetServerPath, 4)));
     if (drive.size() != 1 || drive[0] < 'A' || drive[0] > 'Z')
         drive = "P";
     const std::string uploadFolder = platform::Format("%s:\\FailSNLog\\", drive.c_str());
@@ -267,8 +268,7 @@ void CSlotJobRecords::WriteFailSNRecord() {
 
     std::string workOrder = gWorkOrder.Get();
     if (workOrder.empty()) {
-        workOrder =
-            platform::Trim(platform::GetProfileString(param, "General Info", "WorkingNo", ""));
+        workOrder = platform::Trim(ReadIniText(param, param_ini::kWorkingNo));
     }
     const std::string upload =
         uploadFolder + platform::Format("%s_%s_%s.log", SafeFileNameText(workOrder).c_str(),

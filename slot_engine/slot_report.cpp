@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "file_formats/mp_tool_setting_keys.h"
+#include "file_formats/param_ini_keys.h"
 #include "file_formats/safe_text.h"
-#include "file_formats/settings_paths.h"
 #include "file_formats/text_file_writer.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
@@ -45,27 +46,27 @@ void CSlotDevice::WriteReport(std::string text, bool plain) {
                                    t.year, t.month, t.day, t.hour, t.minute, t.second, m_SlotNo));
 
         const std::string param = gParamIniPath.Get();
-        const std::string version = platform::Trim(platform::GetProfileString(
-            kMPToolSettingPath, "General Info", "BuildVersion", "", 254));
-        const std::string mpBinType = platform::Trim(
-            platform::GetProfileString(param, "Flash Info", "Flh_MPBinType", "", 254));
-        const std::string rdtBinType = platform::Trim(
-            platform::GetProfileString(param, "Flash Info", "Flh_RDTBinType", "", 254));
+        const std::string version =
+            platform::Trim(ReadIniText(kMPToolSettingPath, mptool_setting::kBuildVersion, 254));
+        const std::string mpBinType =
+            platform::Trim(ReadIniText(param, param_ini::kFlhMPBinType, 254));
+        const std::string rdtBinType =
+            platform::Trim(ReadIniText(param, param_ini::kFlhRDTBinType, 254));
         m_TextWriter->AppendTextToFile(
             path, platform::Format("MP ver:%s    ", version.c_str()) +
                       platform::Format("MPBinType:%s    ", mpBinType.c_str()) +
                       platform::Format("RDTBinType:%s\r\n", rdtBinType.c_str()));
 
-        const std::string station = platform::Trim(
-            platform::GetProfileString(kMPToolSettingPath, "General Info", "TestStation", "", 9));
+        const std::string station =
+            platform::Trim(ReadIniText(kMPToolSettingPath, mptool_setting::kTestStation, 9));
         const int checkRdtTable = platform::GetProfileInt(
-            param, GetStationFolderName(m_StationNumber), "Check_RDT_Table", 0);
+            param, GetStationFolderName(m_StationNumber), param_ini::kCheckRDTTableKey, 0);
         m_TextWriter->AppendTextToFile(
             path, platform::Format("Test Station:%s  Check RDT Table:%d\r\n", station.c_str(),
                                    checkRdtTable));
 
-        std::string iniFile = platform::Trim(
-            platform::GetProfileString(kMPToolSettingPath, "General Info", "IniFilePath", "", 254));
+        std::string iniFile =
+            platform::Trim(ReadIniText(kMPToolSettingPath, mptool_setting::kIniFilePath, 254));
         if (iniFile.empty())
             iniFile = "param.ini";
         m_TextWriter->AppendTextToFile(path, platform::Format("INI file:%s\r\n", iniFile.c_str()));

@@ -5,7 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "file_formats/settings_paths.h"
+#include "file_formats/mp_tool_setting_keys.h"
+#include "file_formats/param_ini_keys.h"
 #include "platform/debug_output.h"
 #include "platform/device_io.h"
 #include "platform/file_system.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr const char kGeneralInfo[] = "General Info";
 constexpr const char kFlashMapFolder[] = ".\\Configuration\\Flash Map Cfg\\";
 constexpr std::size_t kMaxPathChars = 259;  // MAX_PATH less its terminating zero
 constexpr int kFlashPackageCount = 4;
@@ -36,20 +36,19 @@ constexpr const char* kStationFolderNames[] = {"01_EraseAll", "02_RDT",     "03_
                                                "04_MP",       "05_ReMP",    "06_EraseMP",
                                                "07_QC",       "08_UpdateFW"};
 
-std::string ReadGeneralInfo(const char* key, std::size_t maxChars) {
-    return platform::Trim(
-        platform::GetProfileString(kMPToolSettingPath, kGeneralInfo, key, "", maxChars));
+std::string ReadStationSetting(const IniSetting& setting, std::size_t maxChars) {
+    return platform::Trim(ReadIniText(kMPToolSettingPath, setting, maxChars));
 }
 
 // The flash map file and the package-type section the station settings name; false when either
 // setting is empty.
 bool LocateFlashMap(std::string& file, std::string& section) {
-    const std::string fileName = ReadGeneralInfo("FlashTypeFile", kMaxPathChars);
+    const std::string fileName = ReadStationSetting(mptool_setting::kFlashTypeFile, kMaxPathChars);
     if (fileName.empty()) {
         return false;
     }
     file = platform::Format("%s%s", kFlashMapFolder, fileName.c_str());
-    section = ReadGeneralInfo("FlashCEType", kMaxPathChars);
+    section = ReadStationSetting(mptool_setting::kFlashCEType, kMaxPathChars);
     return !section.empty();
 }
 
@@ -87,7 +86,7 @@ bool ReadPackageMasks(std::uint16_t (&masks)[kFlashPackageCount]) {
 
 std::int32_t GetTestStation() {
     // The setting keeps at most nine characters ("RDTResult").
-    const std::string word = ReadGeneralInfo("TestStation", 9);
+    const std::string word = ReadStationSetting(mptool_setting::kTestStation, 9);
     for (const StationWord& entry : kStationWords) {
         if (word == entry.text) {
             return entry.station;
@@ -113,7 +112,7 @@ std::string GetModuleDirectory() {
 }
 
 std::string GetLanguageIniPath() {
-    switch (platform::GetProfileInt(kMPToolSettingPath, kGeneralInfo, "Language", 0)) {
+    switch (ReadIniNumber(kMPToolSettingPath, mptool_setting::kLanguage)) {
         case 1:
             return ".\\Configuration\\System\\ENG.ini";
         case 2:

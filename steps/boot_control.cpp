@@ -125,14 +125,7 @@ bool CSlotDevice::DoSoftResetCard() {
 }
 
 bool CSlotDevice::DoQuickJumpToBoot() {
-    bool unlocked = false;
-    for (int attempt = 0; attempt < 3 && !unlocked; ++attempt) {
-        unlocked = DoSetAPKey(0, 300);
-        if (!unlocked) {
-            platform::SleepMs(500);
-        }
-    }
-    if (!unlocked) {
+    if (!DoSetAPKeyTries(0, 3, 500)) {
         return false;
     }
     if (!m_Tester->JumpToBoot()) {

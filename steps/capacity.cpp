@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "file_formats/settings_paths.h"
+#include "file_formats/mp_tool_setting_keys.h"
+#include "file_formats/param_ini_keys.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
@@ -44,8 +45,8 @@ std::vector<std::int32_t> NumberList(const std::string& text) {
 }
 
 std::vector<std::int32_t> SizeList() {
-    std::vector<std::int32_t> sizes = NumberList(platform::GetProfileString(
-        gParamIniPath.Get(), "Options", "AutoCapacity_SizeArray", "", 512));
+    std::vector<std::int32_t> sizes =
+        NumberList(ReadIniText(gParamIniPath.Get(), param_ini::kAutoCapacitySizeArray, 512));
     std::sort(sizes.begin(), sizes.end(), SortCompare(1));
     return sizes;
 }
@@ -54,14 +55,14 @@ std::vector<std::int32_t> SizeList() {
 
 std::uint32_t CSlotDevice::GetNominalCapacity() {
     const std::string param = gParamIniPath.Get();
-    const std::uint32_t singleCe = platform::TextToUnsigned(
-        platform::GetProfileString(param, "Flash Info", "Flh_SingleCE_Capacity", "", 39), 10);
+    const std::uint32_t singleCe =
+        platform::TextToUnsigned(ReadIniText(param, param_ini::kFlhSingleCECapacity, 39), 10);
     const std::uint32_t configured = m_CECount * singleCe;
     if (m_PhysicalSize != configured) {
         WriteReport(platform::Format("PhysicalSize %d != %d", m_PhysicalSize, configured), true);
     }
-    const std::string capText = platform::Trim(
-        platform::GetProfileString(kMPToolSettingPath, "General Info", "Capacity", "", 39));
+    const std::string capText =
+        platform::Trim(ReadIniText(kMPToolSettingPath, mptool_setting::kCapacity, 39));
     std::uint32_t cap = 0;
     if (!capText.empty() && capText != "default") {
         cap = platform::TextToUnsigned(capText, 10);
@@ -84,10 +85,11 @@ std::uint32_t CSlotDevice::GetNominalCapacity() {
 
 std::uint32_t CSlotDevice::GetAutoCapacityMaxBadPercent(std::uint32_t capacityGB) {
     const std::vector<std::int32_t> sizes = SizeList();
-    const std::string key = platform::Format("AutoCapacity_MaxBadPercent_%dCE", m_CECount);
+    const std::string key =
+        platform::Format(param_ini::kAutoCapacityMaxBadPercentFormat, m_CECount);
     WriteReport("Select " + key, true);
-    std::vector<std::int32_t> percents =
-        NumberList(platform::GetProfileString(gParamIniPath.Get(), "Options", key, "", 512));
+    std::vector<std::int32_t> percents = NumberList(
+        platform::GetProfileString(gParamIniPath.Get(), param_ini::kOptions, key, "", 512));
     for (std::int32_t& percent : percents) {
         percent &= 0xFF;
     }

@@ -9,7 +9,6 @@
 #include "platform/text.h"
 #include "platform/window_ui.h"
 #include "slot_engine/slot_device.h"
-#include "steps/ap_key_tries.h"
 #include "steps/step_code.h"
 #include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
@@ -59,7 +58,7 @@ bool CSlotDevice::GetCardInfomation(bool powerCycleFirst, std::uint8_t devSlp,
         std::uint8_t state = 0;
         std::uint32_t status = 0;
         if (!GetCardState(state, status, 1)) {
-            return FailStep(WithStepLetter(m_ErrorCode, 'A'), m_ErrorMessage);
+            return FailCalledStep('A');
         }
         if (state != kStateReady) {
             return false;
@@ -68,7 +67,7 @@ bool CSlotDevice::GetCardInfomation(bool powerCycleFirst, std::uint8_t devSlp,
             DoCardPower(0, 0, 0, devSlp);
             return FailStep("M_A31", "Device run on Self Burnin Code", false);
         }
-        if (!SetAPKeyTries(*this, kAPKeyTries, 200)) {
+        if (!DoSetAPKeyTries(1, kAPKeyTries, 200)) {
             return Refuse("Issue AP-Key 30 times failed !!!\r\nSSD NOT ready !!!");
         }
     }
@@ -88,7 +87,7 @@ bool CSlotDevice::GetCardInfomation(bool powerCycleFirst, std::uint8_t devSlp,
         if (ForcesBootCode(m_StationNumber) && m_OnFlashCode && m_IsBR6120) {
             ReadDeviceSerialNumber(0, 0);  // its result is not looked at
             if (m_FWRevision.size() > 4 && m_FWRevision[4] == 'A' && !CheckSystemInfo()) {
-                return FailStep(WithStepLetter(m_ErrorCode, 'D'), m_ErrorMessage);
+                return FailCalledStep('D');
             }
             if (m_KeepRunningCode == 0) {
                 if (!ForceToBootCode()) {

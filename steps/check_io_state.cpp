@@ -2,13 +2,13 @@
 // tester, product configuration and drive fit together before any vendor command is sent.
 #include <cstring>
 
-#include "file_formats/settings_paths.h"
+#include "file_formats/mp_tool_setting_keys.h"
+#include "file_formats/param_ini_keys.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
 #include "slot_engine/station_globals.h"
-#include "steps/step_code.h"
 #include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
 #include "tester_link/tester_firmware_version.h"
@@ -19,7 +19,7 @@ constexpr int kProgramMajor = 2;
 constexpr int kProgramMinor = 0x04;
 constexpr std::uint32_t kUSBPageBytes = 528;
 constexpr double kBusyLimitSec = 90.0;
-// The state wait's limit; its message says 5 seconds, as the drives' documents always did.
+// The state wait's limit. Its failure message names 5 seconds: that text is the system's own.
 constexpr double kStateLimitSec = 10.0;
 // Pause after a card-state read that failed, so failed reads use up the wait's limit.
 constexpr std::uint32_t kFailedReadPauseMs = 100;
@@ -74,38 +74,49 @@ std::string AfterLastBackslash(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+double SecondsSince(std::uint32_t startMs) {
+    return (platform::ProcessClockMs() - startMs) / 1000.0;
+}
+
 bool IsRDTStation() {
-    const std::string station = platform::Trim(
-        platform::GetProfileString(kMPToolSettingPath, "General Info", "TestStation", "", 10));
+    const std::string station =
+        platform::Trim(ReadIniText(kMPToolSettingPath, mptool_setting::kTestStation, 10));
     return platform::StartsWithNoCase(station, "RDT");
 }
 
 }  // namespace
 
+// The step runs its phases (private members, below) in order; the first that fails ends it.
 bool CSlotDevice::CheckIOState(std::int32_t kind) {
-    const std::string param = gParamIniPath.Get();
-    const auto lettered = [&]() {
-        m_ErrorCode = WithStepLetter(m_ErrorCode, 'A');
-        WriteErrorReport();
-        return false;
-    };
-    const auto letteredWith = [&](const char* message) {
-        m_ErrorMessage = message;
-        return lettered();
-    };
-    const auto elapsedSince = [](std::uint32_t startMs) {
-        return (platform::ProcessClockMs() - startMs) / 1000.0;
-    };
-
-    // 1-3: tester firmware, station and the information header.
     m_ClockStart = platform::ProcessClockMs();
+    ReportIOStateHeader();
+    const std::string ssdSize =
+        platform::Trim(ReadIniText(gParamIniPath.Get(), param_ini::kSSDSize, 20));
+    if (!CheckTesterFitsProduct(ssdSize) || !PowerOnAndWaitWhileBusy() ||
+        !DetectCardAndResetPower(ssdSize) || !WaitDeviceStateAndUnlock() ||
+        !CheckCurrentCodeAndSerial(kind)) {
+        return false;
+    }
+    // The security state is not checked on the EraseAll and RDT stations.
+    if (m_StationNumber != 0 && !IsRDTStation() && !CheckSecurityState()) {
+        return false;
+    }
+
+    // 21: the stopwatch runs from the last ready wait of the power operations.
+    m_ClockNow = platform::ProcessClockMs();
+    m_ElapsedSec = (m_ClockNow - m_ClockStart) / 1000.0;
+    WriteReport(platform::Format("Check IO State OK- Total take %.3f sec.", m_ElapsedSec));
+    return true;
+}
+
+// 1-3: tester firmware, station and the information header.
+void CSlotDevice::ReportIOStateHeader() {
+    const std::string param = gParamIniPath.Get();
     CheckTesterFWVersion(true);
-    const bool rdtStation = IsRDTStation();
     const std::string label = StationLabel(m_StationNumber);
-    const bool rdtFirmware =
-        platform::GetProfileInt(param, "RDT", "Do_RDT", 0) == 1 && label == "RDTtest";
-    const std::string firmwareFile = AfterLastBackslash(platform::GetProfileString(
-        param, "Device Info", rdtFirmware ? "ISP_RDTBINCode" : "ISP_MPBINCode", ""));
+    const bool rdtFirmware = ReadIniNumber(param, param_ini::kDoRDT) == 1 && label == "RDTtest";
+    const std::string firmwareFile = AfterLastBackslash(
+        ReadIniText(param, rdtFirmware ? param_ini::kISPRDTBinCode : param_ini::kISPMPBinCode));
     const std::string mac = platform::Trim(
         platform::GetProfileString(".\\PC_MAC_Address.txt", "PC Info", "MAC_Address", "", 20));
     WriteReport(platform::Format("[ Info ] MP AP: V%d.%02x%s(%s), MAC Address: %s, Tester FW: "
@@ -113,8 +124,11 @@ bool CSlotDevice::CheckIOState(std::int32_t kind) {
                                  kProgramMajor, kProgramMinor, "", "Normal", mac.c_str(),
                                  m_TesterFWVersion.c_str(), firmwareFile.c_str(), label.c_str()),
                 true);
+}
 
-    // 4-7: the tester page, its kind and the product's fit.
+// 4-7: the tester page, its kind and the product's fit.
+bool CSlotDevice::CheckTesterFitsProduct(const std::string& ssdSize) {
+    const std::string param = gParamIniPath.Get();
     std::memset(m_TesterPage, 0, kUSBPageBytes);
     if (!m_Tester->ReadUSBPage(m_TesterPage, kUSBPageBytes)) {
         return FailStep("T_A13", "issue ReadUSBPage command failed.");
@@ -125,16 +139,13 @@ bool CSlotDevice::CheckIOState(std::int32_t kind) {
         WriteReport(line, true);
     }
     const bool kind3or4 = m_TesterKind == 3 || m_TesterKind == 4;
-    const std::string ssdSize =
-        platform::Trim(platform::GetProfileString(param, "Device Info", "SSD Size", "", 20));
     const bool bgaProduct = platform::StartsWithNoCase(ssdSize, "BGA_NAND_uSSD");
     if (bgaProduct && !kind3or4) {
         return FailStep("P_x15", "Use Wrong SATA Tester (Must after v2.51) !!!");
     }
     m_SwitchBoard = false;
     if (bgaProduct) {
-        const std::string ddrSize =
-            platform::Trim(platform::GetProfileString(param, "Options", "DDRSize", "", 20));
+        const std::string ddrSize = platform::Trim(ReadIniText(param, param_ini::kDDRSize, 20));
         if (platform::StartsWithNoCase(ddrSize, "none")) {
             WriteReport("BGA NAND_No_DDR", true);
         } else {
@@ -142,13 +153,19 @@ bool CSlotDevice::CheckIOState(std::int32_t kind) {
             WriteReport("BGA NAND_with_DDR", true);
         }
     }
+    return true;
+}
+
+// 8-10: the supply rails, power on, and the wait while the drive is busy.
+bool CSlotDevice::PowerOnAndWaitWhileBusy() {
+    const std::string param = gParamIniPath.Get();
 
     // 8: supply rails short test.
-    if (platform::GetProfileInt(param, "Options", "Skip_PowerGround_Short", 0) == 0) {
+    if (ReadIniNumber(param, param_ini::kSkipPowerGroundShort) == 0) {
         if (!DoPowerGroundShortTest()) {
             platform::SleepMs(5000);
             if (!DoPowerGroundShortTest()) {
-                return lettered();
+                return FailCalledStep('A');
             }
         }
         WriteReport("Power Ground Short check OK.");
@@ -178,7 +195,7 @@ bool CSlotDevice::CheckIOState(std::int32_t kind) {
                     break;
             }
         }
-        return lettered();
+        return FailCalledStep('A');
     }
 
     // 10: busy wait; a drive running its own burn-in code shows AB CD in LBA low and mid.
@@ -200,17 +217,23 @@ bool CSlotDevice::CheckIOState(std::int32_t kind) {
         } else {
             platform::SleepMs(kFailedReadPauseMs);
         }
-        m_ElapsedSec = elapsedSince(busyStart);
+        m_ElapsedSec = SecondsSince(busyStart);
         if (m_ElapsedSec > kBusyLimitSec) {
             if (!read) {
                 // The tester stopped answering: the read's own failure, not a busy drive.
-                return lettered();
+                return FailCalledStep('A');
             }
             return FailStep(
                 "I_A46", platform::Format(
                              "Card State Is 0xD0(Busy State) Timeout > 90, Status=0x%02x", state));
         }
     }
+    return true;
+}
+
+// 11-14: the card is there, the tester's voltage fits, a power reset, the tester's generation.
+bool CSlotDevice::DetectCardAndResetPower(const std::string& ssdSize) {
+    const bool kind3or4 = m_TesterKind == 3 || m_TesterKind == 4;
 
     // 11: card detect.
     switch (DoCardDetect(10)) {
@@ -224,7 +247,7 @@ bool CSlotDevice::CheckIOState(std::int32_t kind) {
         case 5:
             return FailStep("T_A07", "Detect_Device Command-Polling Status Timeout");
         default:
-            return lettered();
+            return FailCalledStep('A');
     }
 
     // 12: output voltage of the newer testers.
@@ -248,7 +271,7 @@ bool CSlotDevice::CheckIOState(std::int32_t kind) {
     DoResetTester(0, m_DevSlpControl);
     platform::SleepMs(300);
     if (!DoCardPower(1, 0, 0, m_DevSlpControl)) {
-        return lettered();
+        return FailCalledStep('A');
     }
     platform::SleepMs(1000);
     WriteReport("Power Reset Tester & Device OK.");
@@ -268,7 +291,11 @@ bool CSlotDevice::CheckIOState(std::int32_t kind) {
             return FailStep("T_pxx", "Tester don't turn SATA Power On !!!");
         }
     }
+    return true;
+}
 
+// 15-16: the device's state and the vendor mode.
+bool CSlotDevice::WaitDeviceStateAndUnlock() {
     // 15: device state, unlocking the vendor mode on the way. Every branch that reads again is
     // bounded by the time check.
     const std::uint32_t stateStart = platform::ProcessClockMs();
@@ -276,30 +303,30 @@ bool CSlotDevice::CheckIOState(std::int32_t kind) {
         std::uint8_t state = 0;
         std::uint32_t status = 0;
         if (!GetCardState(state, status, 1)) {
-            return lettered();
+            return FailCalledStep('A');
         }
         if (state == 0x50) {
             if (m_NewTester) {
                 break;
             }
-            if (!DoSetAPKey(1, 300) && !DoSetAPKey(1, 300)) {
-                return lettered();
+            if (!DoSetAPKeyTries(1, 2, 0)) {
+                return FailCalledStep('A');
             }
             break;
         }
         if (state == 0x51) {
-            if (!DoSetAPKey(1, 300) && !DoSetAPKey(1, 300)) {
-                return letteredWith("Enable AP-Key Fail on Device State 0x51");
+            if (!DoSetAPKeyTries(1, 2, 0)) {
+                return FailCalledStep('A', "Enable AP-Key Fail on Device State 0x51");
             }
         } else if (state != 0xD0) {
             if (!DoResetTesterAndCard(0, 0, m_DevSlpControl)) {
-                return lettered();
+                return FailCalledStep('A');
             }
             if (!DoSetAPKey(1, 300)) {
-                return letteredWith("Enable AP-Key Fail after Unknown Device State");
+                return FailCalledStep('A', "Enable AP-Key Fail after Unknown Device State");
             }
         }
-        if (elapsedSince(stateStart) > kStateLimitSec) {
+        if (SecondsSince(stateStart) > kStateLimitSec) {
             return FailStep(
                 "I_A46", platform::Format(
                              "Card State Is 0xD0(Busy State) Timeout > 5, Status=0x%02x", state));
@@ -309,18 +336,15 @@ bool CSlotDevice::CheckIOState(std::int32_t kind) {
 
     // 16: older testers unlock once more.
     if (!m_NewTester) {
-        bool unlocked = false;
-        for (int attempt = 0; attempt < 10 && !unlocked; ++attempt) {
-            unlocked = DoSetAPKey(1, 300);
-            if (!unlocked) {
-                platform::SleepMs(200);
-            }
-        }
-        if (!unlocked) {
-            return letteredWith("Enable AP-Key Failed after Check Device State OK.");
+        if (!DoSetAPKeyTries(1, 10, 200)) {
+            return FailCalledStep('A', "Enable AP-Key Failed after Check Device State OK.");
         }
     }
+    return true;
+}
 
+// 17-19: the card current, the running code and, on QC, the serial number.
+bool CSlotDevice::CheckCurrentCodeAndSerial(std::int32_t kind) {
     // 17: card current; QC always records the standby current, production only on RDT stations.
     if (kind == 4) {
         m_RecordStandbyCurrent = true;
@@ -339,47 +363,43 @@ bool CSlotDevice::CheckIOState(std::int32_t kind) {
             DoResetTesterAndCard(0, 0, m_DevSlpControl);
         }
         if (!CheckRunningCode(3, 0, 0, "", nullptr)) {
-            return lettered();
+            return FailCalledStep('A');
         }
     }
 
     // 19: QC reads the drive's serial number for the slot's barcode entry.
     if (kind == 4) {
         if (!ReadDeviceSerialNumber(0, 1)) {
-            return lettered();
+            return FailCalledStep('A');
         }
         if (m_SlotNo >= 1 && m_SlotNo <= kStationSlotCount) {
             gSlotBarcodeSN[m_SlotNo - 1].Set(m_SerialNumber);
         }
     }
+    return true;
+}
 
-    // 20: ATA security state, except on the EraseAll and RDT stations.
-    if (m_StationNumber != 0 && !rdtStation) {
-        if (!DoSetAPKey(0, 300)) {
-            return letteredWith("issue AP-Key Failed!");
-        }
-        if (m_NewTester && !DoSetAPKey(1, 300)) {
-            return lettered();
-        }
-        std::uint8_t identify[512] = {};
-        if (!m_Tester->IdentifyDevice(identify)) {
-            return FailStep("I_A06", "After Power On, Issue Identify command fail!!!");
-        }
-        const std::uint8_t security = identify[256];
-        if ((security & 0x08) != 0) {
-            return FailStep("P_A12", "After Power On, Security Frozen again!!!");
-        }
-        if ((security & 0x04) != 0) {
-            return FailStep("P_A13", "After Power On, Security Lock !!!");
-        }
-        if ((security & 0x10) != 0) {
-            return FailStep("P_A14", "After Power On, Security Password count expired !!!");
-        }
+// 20: the ATA security state: neither frozen, nor locked, nor out of password tries.
+bool CSlotDevice::CheckSecurityState() {
+    if (!DoSetAPKey(0, 300)) {
+        return FailCalledStep('A', "issue AP-Key Failed!");
     }
-
-    // 21: the stopwatch runs from the last ready wait of the power operations.
-    m_ClockNow = platform::ProcessClockMs();
-    m_ElapsedSec = (m_ClockNow - m_ClockStart) / 1000.0;
-    WriteReport(platform::Format("Check IO State OK- Total take %.3f sec.", m_ElapsedSec));
+    if (m_NewTester && !DoSetAPKey(1, 300)) {
+        return FailCalledStep('A');
+    }
+    std::uint8_t identify[512] = {};
+    if (!m_Tester->IdentifyDevice(identify)) {
+        return FailStep("I_A06", "After Power On, Issue Identify command fail!!!");
+    }
+    const std::uint8_t security = identify[256];
+    if ((security & 0x08) != 0) {
+        return FailStep("P_A12", "After Power On, Security Frozen again!!!");
+    }
+    if ((security & 0x04) != 0) {
+        return FailStep("P_A13", "After Power On, Security Lock !!!");
+    }
+    if ((security & 0x10) != 0) {
+        return FailStep("P_A14", "After Power On, Security Password count expired !!!");
+    }
     return true;
 }

@@ -3,7 +3,7 @@
 // IDENTIFY firmware revision; on boot code the model number must be the boot code's.
 #include <cstring>
 
-#include "file_formats/settings_paths.h"
+#include "file_formats/mp_tool_setting_keys.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "platform/text.h"
@@ -48,7 +48,7 @@ bool CSlotDevice::CheckRunningCode(std::int32_t state, std::uint8_t /*versionFla
     };
 
     std::string customName = GetCustomFwName(false, binFileName);
-    if (platform::GetProfileInt(kMPToolSettingPath, "General Info", "SetCustomFwName", 1) == 0) {
+    if (ReadIniNumber(kMPToolSettingPath, mptool_setting::kSetCustomFwName) == 0) {
         customName.clear();
     }
 

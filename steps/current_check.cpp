@@ -1,18 +1,15 @@
 // The drive's supply current in normal mode against the product's limit. Step letter I.
+#include "file_formats/param_ini_keys.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
-#include "steps/step_code.h"
 #include "tester_link/link_globals.h"
 
 bool CSlotDevice::CheckDeviceCurrent(std::int32_t kind) {
-    const int limit =
-        platform::GetProfileInt(gParamIniPath.Get(), "General Info", "MaxCurrent", 400);
+    const int limit = ReadIniNumber(gParamIniPath.Get(), param_ini::kMaxCurrent);
     double current = 0.0;
     if (!MeasureCardCurrent(current)) {
-        m_ErrorCode = WithStepLetter(m_ErrorCode, 'I');
-        WriteErrorReport();
-        return false;
+        return FailCalledStep('I');
     }
     if (m_RecordStandbyCurrent && m_StandbyStatistics) {
         m_StandbyCurrentText = platform::Format("%.2f", current);

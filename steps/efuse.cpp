@@ -4,7 +4,6 @@
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
 #include "steps/controller_registers.h"
-#include "steps/step_code.h"
 #include "tester_link/tester_command.h"
 
 namespace {
@@ -40,11 +39,6 @@ constexpr FusePort kJtagFuse{1,
 bool CSlotDevice::CheckEFuseInfo(std::int32_t mode, bool quiet, bool uartDisabled,
                                  bool jtagDisabled) {
     m_ClockStart = platform::ProcessClockMs();
-    const auto registerFailed = [&] {
-        m_ErrorCode = WithStepLetter(m_ErrorCode, 'S');
-        WriteErrorReport();
-        return false;
-    };
     const auto readRegister = [&](std::uint32_t address, std::uint8_t width, std::uint32_t& value) {
         if (!ReadControllerRegister(address, width)) {
             return false;
@@ -53,12 +47,12 @@ bool CSlotDevice::CheckEFuseInfo(std::int32_t mode, bool quiet, bool uartDisable
         return true;
     };
     if (!WriteControllerRegister(kRegisterAccessEnable, 3, 4)) {
-        return registerFailed();
+        return FailCalledStep('S');
     }
     WriteReport("eFuse Info");
     std::uint32_t fuses = 0;
     if (!readRegister(kRegisterFuseState, 4, fuses)) {
-        return registerFailed();
+        return FailCalledStep('S');
     }
     const bool uartOff = (fuses & kUartDisabledBit) != 0;
     const bool jtagOff = (fuses & kJtagDisabledBit) != 0;
@@ -81,13 +75,13 @@ bool CSlotDevice::CheckEFuseInfo(std::int32_t mode, bool quiet, bool uartDisable
     std::uint32_t first = 0;
     std::uint32_t second = 0;
     if (!readRegister(kRegisterFuseState, 4, fuses)) {
-        return registerFailed();
+        return FailCalledStep('S');
     }
     m_EFuseTrimGoodDie = static_cast<std::int32_t>((fuses >> 16) & 1);
     WriteReport(platform::Format("    Trim good die : %02x", m_EFuseTrimGoodDie), true);
     if (!readRegister(kRegisterDieIdentity1, 4, first) ||
         !readRegister(kRegisterIcVersion, 4, second)) {
-        return registerFailed();
+        return FailCalledStep('S');
     }
     m_EFuseYCoordination = static_cast<std::int32_t>(first & 0x3F);
     m_EFuseXCoordination = static_cast<std::int32_t>((first >> 6) & 0x7F);
@@ -123,7 +117,7 @@ bool CSlotDevice::CheckEFuseInfo(std::int32_t mode, bool quiet, bool uartDisable
         }
         std::uint32_t ctl = 0;
         if (!readRegister(kRegisterCtlVersion, 1, ctl)) {
-            return registerFailed();
+            return FailCalledStep('S');
         }
         const std::uint32_t ctlVersion = ctl & 0xFF;
         WriteReport(platform::Format("    CTL Version : %02x", ctlVersion), true);
@@ -137,7 +131,7 @@ bool CSlotDevice::CheckEFuseInfo(std::int32_t mode, bool quiet, bool uartDisable
             }
         }
         if (!WriteControllerRegister(kRegisterAccessEnable, 0, 4)) {
-            return registerFailed();
+            return FailCalledStep('S');
         }
     }
     m_ClockNow = platform::ProcessClockMs();
@@ -157,9 +151,7 @@ bool CSlotDevice::CutEFuse(bool cutUart, bool cutJtag, bool) {
         if (m_IsBR6120) {
             if (!WriteControllerRegister(kRegisterAccessEnable, 3, 4) ||
                 !ReadControllerRegister(kRegisterFuseState, 4)) {
-                m_ErrorCode = WithStepLetter(m_ErrorCode, 'S');
-                WriteErrorReport();
-                return false;
+                return FailCalledStep('S');
             }
             const std::uint32_t fuses = RegisterValue(m_Buffer1K);
             uartEnabled = (fuses & kUartDisabledBit) == 0;
@@ -167,9 +159,7 @@ bool CSlotDevice::CutEFuse(bool cutUart, bool cutJtag, bool) {
             WriteReport(uartEnabled ? "    UART : Enable" : "    UART : Disable", true);
             WriteReport(jtagEnabled ? "    JTAG : Enable" : "    JTAG : Disable", true);
             if (!WriteControllerRegister(kRegisterAccessEnable, 0, 4)) {
-                m_ErrorCode = WithStepLetter(m_ErrorCode, 'S');
-                WriteErrorReport();
-                return false;
+                return FailCalledStep('S');
             }
         }
         // 1 cut, 0 restart, -1 fail.

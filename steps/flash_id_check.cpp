@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "file_formats/flash_id_text.h"
+#include "file_formats/param_ini_keys.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/profile.h"
@@ -56,12 +57,12 @@ bool FlashIdsMatch(const std::string& expected, const std::string& found) {
 }
 
 std::string ExpectedFlashId() {
-    return platform::ToLowerAscii(platform::Trim(
-        platform::GetProfileString(gParamIniPath.Get(), "Flash Info", "Flh_ID", "", 39)));
+    return platform::ToLowerAscii(
+        platform::Trim(ReadIniText(gParamIniPath.Get(), param_ini::kFlhID, 39)));
 }
 
 int SkipCheckFlash() {
-    return platform::GetProfileInt(gParamIniPath.Get(), "Options", "skip_check_Flash", 0);
+    return ReadIniNumber(gParamIniPath.Get(), param_ini::kSkipCheckFlash);
 }
 
 }  // namespace
@@ -106,31 +107,64 @@ bool CSlotDevice::CheckFlashID(bool compare, bool acceptFirst) {
     return true;
 }
 
+// Scanned CE positions against the accepted flash ID: how many match, where, and which differ.
+struct CEScanMatch {
+    std::uint32_t matched = 0;
+    std::uint64_t foundMap = 0;
+    bool allSame = true;
+    bool differing[kCePositions] = {};
+};
+
+// The step runs its phases (private members, below) in order; the first that fails ends it.
 bool CSlotDevice::CheckFlashIDAndCEMap(std::uint8_t readInfoBlock, std::uint8_t stopAfterIDs,
                                        std::uint8_t compareFlashID, std::uint8_t deviceCECount) {
     const std::string param = gParamIniPath.Get();
-    const bool dynamicCE =
-        platform::GetProfileInt(param, "Options", "AutoCapacity_DynamicCE_En", 0) != 0;
-    const int skipCheck = SkipCheckFlash();
-    const std::string ceMapText =
-        platform::Trim(platform::GetProfileString(param, "General Info", "CHCEMap", "", 9));
+    const bool dynamicCE = ReadIniNumber(param, param_ini::kAutoCapacityDynamicCE) != 0;
+    const std::string ceMapText = platform::Trim(ReadIniText(param, param_ini::kCHCEMap, 9));
     const std::uint16_t expectedMap = static_cast<std::uint16_t>(
         ceMapText.empty() ? 0 : platform::TextToUnsigned(ceMapText, 16) & 0xFFFF);
 
+    if (!ReadFlashIdsOfAllCEs(compareFlashID != 0)) {
+        return false;
+    }
+    if (stopAfterIDs != 0) {
+        return true;
+    }
+    if (readInfoBlock != 0) {
+        if (!DoSetAPKey(1, 300)) {
+            return false;
+        }
+        platform::SleepMs(50);
+        std::memset(m_InfoBlock, 0, kSectorBytes);
+        if (!m_Tester->DirectReadInfoBlock(m_InfoBlock, 0)) {
+            return FailStep("I_x45", "Issue DirectReadInfoBlock Command Failed!!!", false);
+        }
+        return true;
+    }
+
+    const std::uint32_t expectedCount = deviceCECount != 0
+                                            ? m_CECount
+                                            : static_cast<std::uint32_t>(platform::TextToInt(
+                                                  ReadIniText(param, param_ini::kFlhNumber, 39)));
+    if (!ScanAllFlashIds()) {
+        return false;
+    }
+    CEScanMatch match;
+    MatchScannedCEs(expectedMap, dynamicCE, match);
+    return CheckCEScan(match, expectedMap, dynamicCE, expectedCount, deviceCECount);
+}
+
+// The drive's identity, its accepted flash ID and system information, then the ID of every CE
+// position into m_TextTable.
+bool CSlotDevice::ReadFlashIdsOfAllCEs(bool compareFlashID) {
     if (!DoSetAPKey(1, 300)) {
         m_ErrorMessage = "GetCardInfomation APKey failed !!!";
         return false;
     }
-    if (!ReadDeviceSerialNumber(0, 0) || !CheckFlashID(compareFlashID != 0, false) ||
+    if (!ReadDeviceSerialNumber(0, 0) || !CheckFlashID(compareFlashID, false) ||
         !CheckSystemInfo()) {
         return false;
     }
-    const std::uint32_t expectedCount =
-        deviceCECount != 0
-            ? m_CECount
-            : static_cast<std::uint32_t>(platform::TextToInt(
-                  platform::GetProfileString(param, "Flash Info", "Flh_Number", "", 39)));
-
     for (int position = 0; position < kCePositions; ++position) {
         if (!DoSetAPKey(1, 300)) {
             return false;
@@ -149,22 +183,11 @@ bool CSlotDevice::CheckFlashIDAndCEMap(std::uint8_t readInfoBlock, std::uint8_t 
         }
         m_TextTable[position] = FlashIdText(m_TesterPage);
     }
-    if (stopAfterIDs != 0) {
-        return true;
-    }
+    return true;
+}
 
-    if (readInfoBlock != 0) {
-        if (!DoSetAPKey(1, 300)) {
-            return false;
-        }
-        platform::SleepMs(50);
-        std::memset(m_InfoBlock, 0, kSectorBytes);
-        if (!m_Tester->DirectReadInfoBlock(m_InfoBlock, 0)) {
-            return FailStep("I_x45", "Issue DirectReadInfoBlock Command Failed!!!", false);
-        }
-        return true;
-    }
-
+// The controller's scan of every CE position into m_FlashIdTable.
+bool CSlotDevice::ScanAllFlashIds() {
     if (!DoSetAPKey(1, 300)) {
         return false;
     }
@@ -183,12 +206,13 @@ bool CSlotDevice::CheckFlashIDAndCEMap(std::uint8_t readInfoBlock, std::uint8_t 
         }
     }
     std::memcpy(m_FlashIdTable, m_TesterPage, sizeof m_FlashIdTable);
+    return true;
+}
 
+// Compares each scanned position inside the configured CE map with the accepted flash ID (under
+// the main page's mask in dynamic CE mode).
+void CSlotDevice::MatchScannedCEs(std::uint16_t expectedMap, bool dynamicCE, CEScanMatch& match) {
     const std::string mask = GetFlashIdMask();
-    std::uint32_t matched = 0;
-    std::uint64_t foundMap = 0;
-    bool allSame = true;
-    bool differing[kCePositions] = {};
     WriteReport("Scan all ID : ", true);
     for (int e = 0; e < kCePositions; ++e) {
         const std::uint8_t* entry = m_FlashIdTable + 8 * e;
@@ -216,31 +240,36 @@ bool CSlotDevice::CheckFlashIDAndCEMap(std::uint8_t readInfoBlock, std::uint8_t 
             same = parts.highEqual && parts.lowEqual;
         }
         if (same) {
-            ++matched;
-            foundMap |= 1ull << e;
+            ++match.matched;
+            match.foundMap |= 1ull << e;
         } else {
-            differing[e] = true;
-            allSame = false;
+            match.differing[e] = true;
+            match.allSame = false;
         }
     }
+}
 
-    if (expectedMap != 0 && expectedMap != foundMap) {
+// The CE maps, the differing IDs and the CE count; a failure saves the scan as ScanAllID-<slot>.
+bool CSlotDevice::CheckCEScan(const CEScanMatch& match, std::uint16_t expectedMap, bool dynamicCE,
+                              std::uint32_t expectedCount, std::uint8_t deviceCECount) {
+    if (expectedMap != 0 && expectedMap != match.foundMap) {
         return FailStep("F_x02",
                         platform::Format("Got Different Flash ID CE Map (%X != %x)", expectedMap,
-                                         static_cast<unsigned>(foundMap)),
+                                         static_cast<unsigned>(match.foundMap)),
                         false);
     }
     const std::uint16_t fileMap = GetFlashCEMap();
-    if (fileMap != 0 && fileMap != foundMap) {
+    if (fileMap != 0 && fileMap != match.foundMap) {
         return FailStep("F_x02",
                         platform::Format("Got Different Flash ID CE Map from CE Map file(%X != %x)",
-                                         fileMap, static_cast<unsigned>(foundMap)),
+                                         fileMap, static_cast<unsigned>(match.foundMap)),
                         false);
     }
+    bool allSame = match.allSame;
     if (!allSame) {
         WriteReport("   Check Following Flash- Have got Different Flash ID !!!", true);
         for (int p = 0; p < kCePositions; ++p) {
-            if (differing[p]) {
+            if (match.differing[p]) {
                 WriteReport(platform::Format("      CENo: %d - %s", p,
                                              FlashIdText(m_FlashIdTable + 8 * p).c_str()),
                             true);
@@ -249,17 +278,17 @@ bool CSlotDevice::CheckFlashIDAndCEMap(std::uint8_t readInfoBlock, std::uint8_t 
         m_ErrorCode = "F_x02";
         m_ErrorMessage = "Got Different Flash ID on SSD sample !!!- (ScanAllID.txt file)";
     }
-    if (!dynamicCE && matched != expectedCount) {
+    if (!dynamicCE && match.matched != expectedCount) {
         m_ErrorCode = "F_x02";
         m_ErrorMessage = deviceCECount != 0
                              ? platform::Format(
                                    "Found CE lost on SSD sample(System:%d,Scan:%d) !!!- (Check "
                                    "ScanAllID.txt file)",
-                                   static_cast<int>(m_CECount), static_cast<int>(matched))
+                                   static_cast<int>(m_CECount), static_cast<int>(match.matched))
                              : platform::Format(
                                    "Found CE lost on SSD sample(System:%d,Scan:%d,INI:%d) !!!- "
                                    "(Check ScanAllID.txt file)",
-                                   static_cast<int>(m_CECount), static_cast<int>(matched),
+                                   static_cast<int>(m_CECount), static_cast<int>(match.matched),
                                    static_cast<int>(expectedCount));
         allSame = false;
     }
@@ -271,7 +300,7 @@ bool CSlotDevice::CheckFlashIDAndCEMap(std::uint8_t readInfoBlock, std::uint8_t 
         if (deviceCECount == 0) {
             PrintFlashIdTable();
         }
-        if (skipCheck != 1) {
+        if (SkipCheckFlash() != 1) {
             return false;
         }
     }

@@ -18,7 +18,7 @@ bool CSlotDevice::CheckFlashNumber() {
         return true;
     }
     if (m_IsBR6120 && !CheckSystemInfo()) {
-        return FailStep(WithStepLetter(m_ErrorCode, 'D'), m_ErrorMessage);
+        return FailCalledStep('D');
     }
     const int configured = platform::TextToInt(
         platform::GetProfileString(param, keys::kFlashInfo, keys::kFlashNumber, "", 39));

@@ -1,5 +1,6 @@
 // The good-card mark: byte 511 of the drive's info block holds one bit per production stage the
 // drive has passed; a station refuses a drive that lacks the stages it requires.
+#include "file_formats/param_ini_keys.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
@@ -27,12 +28,12 @@ bool CSlotDevice::CheckGoodCardMark(bool needPreTest, bool needQC, bool needBurn
     }
     if (m_StationNumber == 6) {
         const std::string param = gParamIniPath.Get();
-        if ((mark & 0x20) != 0 && platform::GetProfileInt(param, "Options", "RunUpLoad", 0) == 0) {
+        if ((mark & 0x20) != 0 && ReadIniNumber(param, param_ini::kRunUpLoad) == 0) {
             return FailStep("S_x18",
                             "Have UpLoad Good Mark but don't set RunUpLoad on param.ini file!!",
                             false);
         }
-        if (rmaTested && platform::GetProfileInt(param, "Options", "RMATest", 0) == 0) {
+        if (rmaTested && ReadIniNumber(param, param_ini::kRMATest) == 0) {
             return FailStep("S_x23", "Testing sample have do RMA Test!!", false);
         }
     }

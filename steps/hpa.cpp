@@ -1,7 +1,6 @@
 // The host protected area: sets the drive's maximum user address and checks it took effect.
 // Step letter P.
 #include "slot_engine/slot_device.h"
-#include "steps/step_code.h"
 #include "tester_link/tester_command.h"
 
 bool CSlotDevice::EnableHPA(std::uint32_t maxLba) {
@@ -9,9 +8,7 @@ bool CSlotDevice::EnableHPA(std::uint32_t maxLba) {
         if (ReadDeviceSerialNumber(0, 0)) {
             return true;
         }
-        m_ErrorCode = WithStepLetter(m_ErrorCode, 'P');
-        WriteErrorReport();
-        return false;
+        return FailCalledStep('P');
     };
     if (!identify()) {
         return false;

@@ -4,18 +4,12 @@
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
 #include "steps/controller_registers.h"
-#include "steps/step_code.h"
 
 bool CSlotDevice::CheckICVersion() {
     m_ClockStart = platform::ProcessClockMs();
-    const auto registerFailed = [&] {
-        m_ErrorCode = WithStepLetter(m_ErrorCode, 'S');
-        WriteErrorReport();
-        return false;
-    };
     if (!WriteControllerRegister(kRegisterAccessEnable, 3, 4) ||
         !ReadControllerRegister(kRegisterIcVersion, 4)) {
-        return registerFailed();
+        return FailCalledStep('S');
     }
     m_ICIsVL7040 = m_ICIsQN3318 = m_ICIsBR6120 = false;
     const std::uint8_t versionByte = m_Buffer1K[6];
@@ -40,7 +34,7 @@ bool CSlotDevice::CheckICVersion() {
     }
     WriteReport(line, true);
     if (!WriteControllerRegister(kRegisterAccessEnable, 0, 4)) {
-        return registerFailed();
+        return FailCalledStep('S');
     }
     if (!m_ICIsBR6120 && !m_ICIsVL7040) {
         return false;

@@ -3,7 +3,8 @@
 // record of the info block.
 #include <cstring>
 
-#include "file_formats/settings_paths.h"
+#include "file_formats/mp_tool_setting_keys.h"
+#include "file_formats/param_ini_keys.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
@@ -91,16 +92,15 @@ bool CSlotDevice::ReadIdentifyData(std::uint8_t* buffer, bool useIdentify) {
 
 void CSlotDevice::BuildMPToolVersion(std::uint8_t* out5) {
     std::uint8_t record[5] = {};
-    const std::string project =
-        platform::GetProfileString(kMPToolSettingPath, "General Info", "MPVerProjectName", "");
+    const std::string project = ReadIniText(kMPToolSettingPath, mptool_setting::kMPVerProjectName);
     const char* const projects[] = {"VL7040L", "QN3318", "BR6120", "KPQ7040"};
     for (std::uint8_t i = 0; i < 4; ++i) {
         if (platform::CompareNoCase(project, projects[i]) == 0) {
             record[0] = static_cast<std::uint8_t>(i + 1);
         }
     }
-    std::string binName = platform::TrimRight(
-        platform::GetProfileString(gParamIniPath.Get(), "Device Info", "ISP_MPBINCode", ""));
+    std::string binName =
+        platform::TrimRight(ReadIniText(gParamIniPath.Get(), param_ini::kISPMPBinCode));
     const std::size_t slash = binName.find_last_of('\\');
     if (slash != std::string::npos) {
         binName = binName.substr(slash + 1);
@@ -110,8 +110,7 @@ void CSlotDevice::BuildMPToolVersion(std::uint8_t* out5) {
     if (build15002 && binName.size() >= 6 && binName[binName.size() - 6] == 'R') {
         record[0] |= 0x40;
     }
-    const std::string version =
-        platform::GetProfileString(kMPToolSettingPath, "General Info", "BuildVersion", "");
+    const std::string version = ReadIniText(kMPToolSettingPath, mptool_setting::kBuildVersion);
     const auto number = [&](std::size_t at, std::size_t count) {
         return static_cast<std::uint8_t>(
             at < version.size() ? platform::TextToInt(version.substr(at, count)) : 0);

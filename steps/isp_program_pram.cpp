@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "file_formats/mp_bin_format.h"
+#include "file_formats/param_ini_keys.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "platform/text.h"
@@ -323,9 +324,9 @@ bool CSlotDevice::DoISPProgramPRAM(bool rdtFirmware) {
 bool CSlotDevice::DoISPProgramPRAMForCardInfo(const std::string& binPath, bool useFlashIdBinType) {
     WriteReport(binPath, true);
     const std::string binType =
-        useFlashIdBinType ? ""
-                          : platform::TrimRight(platform::GetProfileString(
-                                gParamIniPath.Get(), "Flash Info", "Flh_MPBinType", "", 259));
+        useFlashIdBinType
+            ? ""
+            : platform::TrimRight(ReadIniText(gParamIniPath.Get(), param_ini::kFlhMPBinType, 259));
     if (!LoadMPBinImage(MPBinLoad::ForCardInfo(binPath, binType, useFlashIdBinType))) {
         return false;
     }

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "file_formats/mp_bin_format.h"
-#include "file_formats/settings_paths.h"
+#include "file_formats/mp_tool_setting_keys.h"
+#include "file_formats/param_ini_keys.h"
 #include "platform/file_system.h"
 #include "platform/profile.h"
 #include "platform/system_info.h"
@@ -60,15 +61,14 @@ std::string ConfiguredBinType(const MPBinLoad& request, std::uint32_t ceCount) {
     const std::string param = gParamIniPath.Get();
     const bool rdt = request.firmware == MPBinLoad::Firmware::kRDT;
     if (request.binTypeRule == MPBinLoad::BinTypeRule::kMPOnly) {
-        return platform::TrimRight(
-            platform::GetProfileString(param, "Flash Info", "Flh_MPBinType", "", 259));
+        return platform::TrimRight(ReadIniText(param, param_ini::kFlhMPBinType, 259));
     }
-    std::string type = platform::GetProfileString(
-        param, "Flash Info", rdt ? "Flh_RDTBinType" : "Flh_MPBinType", "", 259);
-    const int limit = platform::GetProfileInt(param, "Flash Info", "Flash2ndBinCELimit", 0);
+    std::string type =
+        ReadIniText(param, rdt ? param_ini::kFlhRDTBinType : param_ini::kFlhMPBinType, 259);
+    const int limit = ReadIniNumber(param, param_ini::kFlash2ndBinCELimit);
     if (limit >= 1 && limit <= 16 && ceCount <= static_cast<std::uint32_t>(limit)) {
-        type = platform::GetProfileString(
-            param, "Flash Info", rdt ? "Flash2ndRDTBinType" : "Flash2ndMPBinType", "", 259);
+        type = ReadIniText(
+            param, rdt ? param_ini::kFlash2ndRDTBinType : param_ini::kFlash2ndMPBinType, 259);
     }
     return platform::TrimRight(type);
 }
@@ -77,7 +77,7 @@ std::string ConfiguredBinType(const MPBinLoad& request, std::uint32_t ceCount) {
 bool UseFlashDatabase() {
     return platform::FileExists(platform::ProgramFolderText() +
                                 "\\Configuration\\System\\FlashInfo.ini") &&
-           platform::GetProfileInt(kMPToolSettingPath, "General Info", "UseFlashDBFile", 0) != 0;
+           ReadIniNumber(kMPToolSettingPath, mptool_setting::kUseFlashDBFile) != 0;
 }
 
 }  // namespace
@@ -86,34 +86,44 @@ std::uint16_t CSlotDevice::ByteSum16(const std::uint8_t* bytes, std::uint32_t co
     return mpbin::ByteSum16(bytes, count);
 }
 
+// The step runs its phases (private members, below) in order; the first that fails ends it.
 bool CSlotDevice::LoadMPBinImage(const MPBinLoad& request) {
-    const auto fail = [&](const char* code, std::string message) {
-        m_ErrorCode = WithStepLetter(code, request.stepLetter);
-        m_ErrorMessage = std::move(message);
-        if (request.failuresInBox) {
-            platform::ShowMessageBox(m_ErrorMessage);
-        } else {
-            WriteErrorReport();
-        }
-        return false;
-    };
+    platform::ReadOnlyFile file;
+    std::vector<std::uint8_t> bytes;
+    mpbin::ImageSpan span;
+    return OpenMPBinFile(request, file) && ReadMPBinFile(request, file, bytes) &&
+           LocateMPBinImage(request, bytes, span) && DeliverMPBinImage(request, bytes, span);
+}
 
+// Every failure of the loader: the id takes the request's step letter, and the failure goes to
+// the report or, when the request says so, to a message box.
+bool CSlotDevice::FailImageLoad(const MPBinLoad& request, const char* code, std::string message) {
+    m_ErrorCode = WithStepLetter(code, request.stepLetter);
+    m_ErrorMessage = std::move(message);
+    if (request.failuresInBox) {
+        platform::ShowMessageBox(m_ErrorMessage);
+    } else {
+        WriteErrorReport();
+    }
+    return false;
+}
+
+bool CSlotDevice::OpenMPBinFile(const MPBinLoad& request, platform::ReadOnlyFile& file) {
     // The two path candidates: the configured one and its file name in the working folder.
     std::string path1 = request.filePath;
     std::string path2;
     const bool configuredPath = path1.empty();
     if (configuredPath) {
-        const char* key =
-            request.firmware == MPBinLoad::Firmware::kRDT ? "ISP_RDTBINCode" : "ISP_MPBINCode";
-        path1 = platform::Trim(
-            platform::GetProfileString(gParamIniPath.Get(), "Device Info", key, "", 254));
+        const IniSetting& key = request.firmware == MPBinLoad::Firmware::kRDT
+                                    ? param_ini::kISPRDTBinCode
+                                    : param_ini::kISPMPBinCode;
+        path1 = platform::Trim(ReadIniText(gParamIniPath.Get(), key, 254));
         path2 = gWorkFolder.Get() + FileNamePart(path1);
         if (request.writePathLine) {
             WriteReport(path1, true);
         }
     }
 
-    platform::ReadOnlyFile file;
     std::uint32_t osError = 0;
     bool opened = false;
     for (int pass = 0; pass < request.openPasses && !opened; ++pass) {
@@ -126,39 +136,49 @@ bool CSlotDevice::LoadMPBinImage(const MPBinLoad& request) {
     if (!opened) {
         m_LastOSError = osError;
         if (request.longOpenMessage) {
-            return fail("S_x01",
-                        platform::Format("Create MP BIN File handle Failed: "
-                                         "INVALID_HANDLE_VALUE. ErrorCode : %d \r\n"
-                                         "     %s\r\n     %s",
-                                         static_cast<int>(osError), path1.c_str(), path2.c_str()));
+            return FailImageLoad(
+                request, "S_x01",
+                platform::Format("Create MP BIN File handle Failed: "
+                                 "INVALID_HANDLE_VALUE. ErrorCode : %d \r\n"
+                                 "     %s\r\n     %s",
+                                 static_cast<int>(osError), path1.c_str(), path2.c_str()));
         }
-        return fail("S_x01", "Create MP BIN File handle Failed: INVALID_HANDLE_VALUE.");
+        return FailImageLoad(request, "S_x01",
+                             "Create MP BIN File handle Failed: INVALID_HANDLE_VALUE.");
     }
+    return true;
+}
 
+// The file's bytes, restored, with their byte sum checked.
+bool CSlotDevice::ReadMPBinFile(const MPBinLoad& request, platform::ReadOnlyFile& file,
+                                std::vector<std::uint8_t>& bytes) {
     // The whole file in one zero-filled buffer of its size.
     std::uint64_t fileSize = 0;
     if (!file.Size(fileSize)) {
-        return fail("S_x01", "Set MP BIN File Pointer Failed: INVALID_SET_FILE_POINTER");
+        return FailImageLoad(request, "S_x01",
+                             "Set MP BIN File Pointer Failed: INVALID_SET_FILE_POINTER");
     }
     if (fileSize > kLargestFile) {
-        return fail("S_x04", platform::Format("Read MP BIN File fail: file of %llu bytes is too "
+        return FailImageLoad(request, "S_x04",
+                             platform::Format("Read MP BIN File fail: file of %llu bytes is too "
                                               "large for an MP BIN.",
                                               static_cast<unsigned long long>(fileSize)));
     }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(fileSize), 0);
+    bytes.assign(static_cast<std::size_t>(fileSize), 0);
     std::uint64_t bytesRead = 0;
     if (!ReadAll(file, bytes, bytesRead)) {
-        return fail("S_x04", "Read MP BIN File Error!!!");
+        return FailImageLoad(request, "S_x04", "Read MP BIN File Error!!!");
     }
     file.Close();
     mpbin::RestoreBytes(bytes.data(), static_cast<std::size_t>(bytesRead),
                         mpbin::LoadRestoreConstant());
 
     if (bytesRead == 0) {
-        return fail("S_x04", "Read MP BIN File fail: Byte=0.");
+        return FailImageLoad(request, "S_x04", "Read MP BIN File fail: Byte=0.");
     }
     if (fileSize < mpbin::kSumEnd) {
-        return fail("S_x04", platform::Format("Read MP BIN File fail: %llu bytes, shorter than "
+        return FailImageLoad(request, "S_x04",
+                             platform::Format("Read MP BIN File fail: %llu bytes, shorter than "
                                               "the 48-byte head.",
                                               static_cast<unsigned long long>(fileSize)));
     }
@@ -168,15 +188,20 @@ bool CSlotDevice::LoadMPBinImage(const MPBinLoad& request) {
         if (request.sumFailureBox) {
             platform::ShowMessageBox("MP Bin Code Fail");
         }
-        return fail("S_x05", request.sumFailureMessage);
+        return FailImageLoad(request, "S_x05", request.sumFailureMessage);
     }
     if (bytesRead != fileSize) {
-        return fail("S_x04", platform::Format("Read MP BIN File fail: Read Byte(%ld) != filesize",
+        return FailImageLoad(request, "S_x04",
+                             platform::Format("Read MP BIN File fail: Read Byte(%ld) != filesize",
                                               static_cast<long>(bytesRead)));
     }
+    return true;
+}
 
+bool CSlotDevice::LocateMPBinImage(const MPBinLoad& request, const std::vector<std::uint8_t>& bytes,
+                                   mpbin::ImageSpan& span) {
     // The image: the whole single-image file, or a container's entry of the bin type.
-    mpbin::ImageSpan span{0, bytes.size()};
+    span = {0, bytes.size()};
     if (!(bytes[0] == 'P' && bytes[1] == 'S')) {
         std::string binType;
         switch (request.binTypeRule) {
@@ -209,10 +234,16 @@ bool CSlotDevice::LoadMPBinImage(const MPBinLoad& request) {
                 span = {0, 0};
                 break;
             case mpbin::LocateResult::kDamaged:
-                return fail("S_x04", "Read MP BIN File fail: " + why + ".");
+                return FailImageLoad(request, "S_x04", "Read MP BIN File fail: " + why + ".");
         }
     }
+    return true;
+}
 
+// The image into its destination, and its header checked.
+bool CSlotDevice::DeliverMPBinImage(const MPBinLoad& request,
+                                    const std::vector<std::uint8_t>& bytes,
+                                    const mpbin::ImageSpan& span) {
     std::uint8_t* destination = m_PageBuffer1;
     std::uint64_t capacity = m_PageBuffer1 != nullptr ? kImageBufferBytes : 0;
     if (request.ownDestination != nullptr) {
@@ -221,7 +252,8 @@ bool CSlotDevice::LoadMPBinImage(const MPBinLoad& request) {
         capacity = span.length;
     }
     if (span.length > capacity) {
-        return fail("S_x04", platform::Format("Read MP BIN File fail: image of %llu bytes is "
+        return FailImageLoad(request, "S_x04",
+                             platform::Format("Read MP BIN File fail: image of %llu bytes is "
                                               "larger than the %u-byte image buffer.",
                                               static_cast<unsigned long long>(span.length),
                                               static_cast<unsigned>(capacity)));
@@ -229,12 +261,10 @@ bool CSlotDevice::LoadMPBinImage(const MPBinLoad& request) {
     if (span.length != 0) {
         std::memcpy(destination, bytes.data() + span.offset, span.length);
     }
-    bytes.clear();
-    bytes.shrink_to_fit();
     m_MPBinImageSize = static_cast<std::uint32_t>(span.length);
 
     if (!BINHeaderCheck(destination, m_MPBinImageSize, request.checksumMode, request.rdtRequired)) {
-        return fail(m_ErrorCode.c_str(), m_ErrorMessage);
+        return FailImageLoad(request, m_ErrorCode.c_str(), m_ErrorMessage);
     }
     return true;
 }

@@ -4,7 +4,6 @@
 
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
-#include "steps/step_code.h"
 #include "tester_link/tester_command.h"
 
 namespace {
@@ -17,9 +16,7 @@ constexpr std::uint8_t kRDTInfoArea = 2;
 bool CSlotDevice::DoReadRDTInfo(std::uint8_t* record64, std::uint16_t* checksumOut) {
     std::memset(m_PageBuffer2, 0, kClearedBytes);
     if (!DoSetAPKey(0, 300)) {
-        m_ErrorCode = WithStepLetter(m_ErrorCode, 'J');
-        WriteErrorReport();
-        return false;
+        return FailCalledStep('J');
     }
     if (!m_Tester->ReadBBT(m_PageBuffer2, 1, kRDTInfoArea, 0)) {
         m_ErrorMessage = "Issue ReadRDTInfo Command Failed !!!";

@@ -3,7 +3,7 @@
 // code, and a controller in boot code must report the boot-code model name.
 #include <cstring>
 
-#include "file_formats/settings_paths.h"
+#include "file_formats/mp_tool_setting_keys.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
@@ -24,7 +24,7 @@ bool SharesPrefix(const std::string& name, const std::string& prefixSource) {
 bool CSlotDevice::IdentifyRunningCode(std::int32_t state, std::uint8_t, std::uint8_t,
                                       const std::string& binFileName, std::uint8_t* identifyOut) {
     std::string custom = GetCustomFwName(false, binFileName);
-    if (platform::GetProfileInt(kMPToolSettingPath, "General Info", "SetCustomFwName", 1) == 0) {
+    if (ReadIniNumber(kMPToolSettingPath, mptool_setting::kSetCustomFwName) == 0) {
         custom.clear();
     }
     std::uint8_t answer[512] = {};

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <random>
 
+#include "file_formats/param_ini_keys.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "platform/window_ui.h"
 #include "slot_engine/slot_device.h"
-#include "steps/step_code.h"
 #include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
 
@@ -39,14 +39,7 @@ bool CSlotDevice::SDRWriteReadOnBootCode(platform::ProgressBar* progressControl,
             progressControl->SetPos(progressControl->GetPos() + halfSpan);
         }
     };
-    const auto unlock = [&]() {
-        if (DoSetAPKey(1, 300)) {
-            return true;
-        }
-        m_ErrorCode = WithStepLetter(m_ErrorCode, 'C');
-        WriteErrorReport();
-        return false;
-    };
+    const auto unlock = [&]() { return DoSetAPKey(1, 300) || FailCalledStep('C'); };
     // The chunk descriptor: start address and length, the rest of the sector zero.
     const auto sendDescriptor = [&](std::uint64_t chunk) {
         std::memset(m_TesterPage, 0, 512);
@@ -58,8 +51,7 @@ bool CSlotDevice::SDRWriteReadOnBootCode(platform::ProgressBar* progressControl,
         return true;
     };
 
-    const std::int32_t configuredMB =
-        platform::GetProfileInt(gParamIniPath.Get(), "Options", "DDRSize", 0);
+    const std::int32_t configuredMB = ReadIniNumber(gParamIniPath.Get(), param_ini::kDDRSize);
     // A negative size is no size to test.
     m_DDRSizeMB = configuredMB > 0 ? static_cast<std::uint32_t>(configuredMB) : 0;
     if (m_DDRSizeMB == 0) {

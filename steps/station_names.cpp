@@ -1,5 +1,6 @@
 // The station's log pair, the customer firmware name, the flash database lookup and the plain
 // buffer dump.
+#include "file_formats/param_ini_keys.h"
 #include "platform/file_system.h"
 #include "platform/profile.h"
 #include "platform/text.h"
@@ -25,8 +26,7 @@ void CSlotDevice::SetTestStation(std::int32_t station) {
 
 std::string CSlotDevice::GetCustomFwName(bool useSetName, const std::string& binFileName) {
     const std::string param = gParamIniPath.Get();
-    const std::string setName =
-        platform::Trim(platform::GetProfileString(param, "Options", "Set Firmware Name", "", 9));
+    const std::string setName = platform::Trim(ReadIniText(param, param_ini::kSetFirmwareName, 9));
     if (!setName.empty() && binFileName.empty()) {
         useSetName = true;
     }
@@ -34,8 +34,7 @@ std::string CSlotDevice::GetCustomFwName(bool useSetName, const std::string& bin
         // Cut to the field the name is written into.
         return setName.substr(0, kCustomNameWidth);
     }
-    std::string path =
-        platform::Trim(platform::GetProfileString(param, "Device Info", "ISP_MPBINCode", "", 259));
+    std::string path = platform::Trim(ReadIniText(param, param_ini::kISPMPBinCode, 259));
     if (path.empty()) {
         path = binFileName;
     }

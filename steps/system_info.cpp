@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "file_formats/param_ini_keys.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
@@ -152,7 +153,7 @@ bool CSlotDevice::CheckSystemInfo() {
     }
 
     const std::string param = gParamIniPath.Get();
-    const int dynamicCe = platform::GetProfileInt(param, "Options", "AutoCapacity_DynamicCE_En", 0);
+    const int dynamicCe = ReadIniNumber(param, param_ini::kAutoCapacityDynamicCE);
     m_CECount = sector[0];
     m_ErrorMessage =
         platform::Format("Get CE Map=%x, AutoCapacity_DynamicCE_En=%d", m_CEMap, dynamicCe);
@@ -222,7 +223,7 @@ bool CSlotDevice::CheckSystemInfo() {
     m_RDTTotalLoops = m_RDT_Loops + m_RDTFastPageLoops;
     m_RDTLogSectors = static_cast<std::uint32_t>(sector[464] | sector[465] << 8);
 
-    if (platform::GetProfileInt(param, "Options", "DownLoadInfo", 0) == 1 &&
+    if (ReadIniNumber(param, param_ini::kDownLoadInfo) == 1 &&
         !DumpBufferToFile(
             sector, 512,
             platform::Format("%sSystemInfo-%d.bin", m_BinInfoFolder.c_str(), m_SlotNo))) {

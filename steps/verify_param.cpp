@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "file_formats/flash_id_text.h"
+#include "file_formats/param_ini_keys.h"
+#include "file_formats/safe_text.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "platform/text.h"
-#include "file_formats/safe_text.h"
 #include "slot_engine/slot_device.h"
 #include "slot_engine/station_utils.h"
 #include "steps/flash_id_mask.h"
-#include "steps/step_code.h"
 #include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
 
@@ -93,68 +93,76 @@ bool BeginsWithVLRT(const std::uint8_t* record) {
 
 }  // namespace
 
+// The step runs its phases (private members, below) in order; the first that fails ends it.
 bool CSlotDevice::VerifyParamWithDeviceInfo(std::int32_t stationKind, bool checkGoodCardMark,
                                             std::uint8_t* rdtInfoRecordOut) {
-    const std::string param = gParamIniPath.Get();
-    const auto text = [&](const char* section, const char* key, std::size_t chars) {
-        return platform::GetProfileString(param, section, key, "", chars);
-    };
-    const auto number = [&](const char* section, const char* key, int def) {
-        return platform::GetProfileInt(param, section, key, def);
-    };
-    const auto fail = [&](const char* code, std::string message) {
-        return FailStep(code, std::move(message));
-    };
-    const auto lettered = [&]() {
-        m_ErrorCode = WithStepLetter(m_ErrorCode, 'D');
-        WriteErrorReport();
-        return false;
-    };
-
-    // 1-2: clock, dynamic CE mode, controller.
     m_ClockStart = platform::ProcessClockMs();
-    const bool dynamicCE = number("Options", "AutoCapacity_DynamicCE_En", 0) != 0;
-    const std::string controller = text("Device Info", "ControllerType", 39);
+    if (!CheckControllerSetting() || !CheckFlashAndMarks(stationKind, checkGoodCardMark) ||
+        !CheckFlashSettings() || !CheckSizesAndSpeed(stationKind) ||
+        !KeepInfoBlockValues(rdtInfoRecordOut)) {
+        return false;
+    }
+
+    m_ClockNow = platform::ProcessClockMs();
+    m_ElapsedSec = (m_ClockNow - m_ClockStart) / 1000.0;
+    WriteReport(platform::Format("Verify param.ini with Device Info OK- Total take %2.3f sec.",
+                                 m_ElapsedSec));
+    return true;
+}
+
+// 1-2: the controller the configuration names.
+bool CSlotDevice::CheckControllerSetting() {
+    const std::string param = gParamIniPath.Get();
+    const std::string controller = ReadIniText(param, param_ini::kControllerType, 39);
     if (!m_IsBR6120) {
-        return fail("S_D02", platform::Format("param.ini ControllerType Setting Is un-defined: %s",
-                                              controller.c_str()));
+        return FailStep("S_D02",
+                        platform::Format("param.ini ControllerType Setting Is un-defined: %s",
+                                         controller.c_str()));
     }
     if (!platform::StartsWithNoCase(controller, "BR6120")) {
-        return fail("S_D02",
-                    platform::Format("param.ini ControllerType Setting Is Incorrect, Not %s : %s",
-                                     "BR6120", controller.c_str()));
+        return FailStep(
+            "S_D02", platform::Format("param.ini ControllerType Setting Is Incorrect, Not %s : %s",
+                                      "BR6120", controller.c_str()));
     }
+    return true;
+}
+
+// 3-6: the flash IDs and CE map, whether the firmware supports the flash, the dash version, and
+// the good-card marks or the running code.
+bool CSlotDevice::CheckFlashAndMarks(std::int32_t stationKind, bool checkGoodCardMark) {
+    const std::string param = gParamIniPath.Get();
 
     // 3-5: flash IDs and CE map, flash support, dash version.
     if (!CheckFlashIDAndCEMap(0, 0, 1, 0)) {
-        return lettered();
+        return FailCalledStep('D');
     }
     if (m_SysInfoE6Bit4) {
-        return fail("M_D14", "Flash NOT Support by controller firmware !!!");
+        return FailStep("M_D14", "Flash NOT Support by controller firmware !!!");
     }
     if (stationKind == 4) {
-        const int dash = number("Options", "DashVersion", 0);
+        const int dash = ReadIniNumber(param, param_ini::kDashVersion);
         if (dash != 0 && dash != m_DashVersion) {
-            return fail("M_D20",
-                        platform::Format("Use wrong F/W Bin, dash version mis-matched(%d-%d) !!!",
-                                         dash, static_cast<int>(m_DashVersion)));
+            return FailStep(
+                "M_D20", platform::Format("Use wrong F/W Bin, dash version mis-matched(%d-%d) !!!",
+                                          dash, static_cast<int>(m_DashVersion)));
         }
     }
 
     // 6: good-card marks (QC) or the running code (the others), from the drive's info block.
     if (checkGoodCardMark) {
         if (!DoSetAPKey(1, 300)) {
-            return lettered();
+            return FailCalledStep('D');
         }
         std::memset(m_SectorBuffer, 0, kSectorBytes);
         if (!m_Tester->DirectReadInfoBlock(m_SectorBuffer, 0)) {
-            return fail("I_D45", "Issue DirectReadInfoBlock Command Failed!!!");
+            return FailStep("I_D45", "Issue DirectReadInfoBlock Command Failed!!!");
         }
         if (stationKind == 4) {
             // The mark check reads the drive's block as last read.
             std::memcpy(m_InfoBlock, m_SectorBuffer, kSectorBytes);
-            if (!CheckGoodCardMark(true, false, number("Options", "DoBurnInTest", 0) == 1, false)) {
-                lettered();
+            if (!CheckGoodCardMark(true, false, ReadIniNumber(param, param_ini::kDoBurnInTest) == 1,
+                                   false)) {
+                FailCalledStep('D');
                 // The dump is for the engineers: written or not, the mark's failure stays the
                 // step's failure, and the drive's serial number cannot name another folder.
                 const std::string code = m_ErrorCode;
@@ -170,12 +178,19 @@ bool CSlotDevice::VerifyParamWithDeviceInfo(std::int32_t stationKind, bool check
                 return false;
             }
         } else if (!CheckRunningCode(2, 1, 0, "", nullptr)) {
-            return lettered();
+            return FailCalledStep('D');
         }
     }
+    return true;
+}
+
+// 7-11: the flash count, type, maker and ID (of every populated CE) against the configuration.
+bool CSlotDevice::CheckFlashSettings() {
+    const std::string param = gParamIniPath.Get();
+    const bool dynamicCE = ReadIniNumber(param, param_ini::kAutoCapacityDynamicCE) != 0;
 
     // 7: flash count.
-    const int configuredCount = platform::TextToInt(text("Flash Info", "Flh_Number", 39));
+    const int configuredCount = platform::TextToInt(ReadIniText(param, param_ini::kFlhNumber, 39));
     if (!dynamicCE && configuredCount != static_cast<int>(m_CECount)) {
         const int deviceCount = static_cast<int>(m_CECount);
         m_ErrorCode = "M_D09";
@@ -194,33 +209,33 @@ bool CSlotDevice::VerifyParamWithDeviceInfo(std::int32_t stationKind, bool check
     }
 
     // 8: flash type.
-    const std::string flashType = text("Flash Info", "Flh_Type", 0);
+    const std::string flashType = ReadIniText(param, param_ini::kFlhType);
     const bool* supported = FlashTypeFlag(*this, flashType);
     if (supported == nullptr) {
-        return fail("S_D03",
-                    "param.ini Flash Type Setting Is Incorrect, Not Belong To "
-                    "SLC,SLC_2K,SLC_4K,MLC,MLC_2K,MLC_4K");
+        return FailStep("S_D03",
+                        "param.ini Flash Type Setting Is Incorrect, Not Belong To "
+                        "SLC,SLC_2K,SLC_4K,MLC,MLC_2K,MLC_4K");
     }
     if (!*supported) {
-        return fail("M_D10",
-                    platform::Format(flashType == "MLC" ? "Device Flash Type Is No Match Param.ini "
-                                                          "Setting (%s)"
-                                                        : "Device Flash Type Is No Match param.ini "
-                                                          "Setting (%s)",
-                                     flashType.c_str()));
+        return FailStep("M_D10", platform::Format(flashType == "MLC"
+                                                      ? "Device Flash Type Is No Match Param.ini "
+                                                        "Setting (%s)"
+                                                      : "Device Flash Type Is No Match param.ini "
+                                                        "Setting (%s)",
+                                                  flashType.c_str()));
     }
 
     // 9: maker.
-    const std::uint8_t makerCode = MakerCode(text("Flash Info", "Flh_MakeCode", 0));
+    const std::uint8_t makerCode = MakerCode(ReadIniText(param, param_ini::kFlhMakeCode));
     if (makerCode != m_FlashMakerCode) {
-        return fail("M_D12",
-                    platform::Format("Flash MakeCode Is Not Match param.ini Setting(0x%02x-0x%02x)",
+        return FailStep("M_D12", platform::Format(
+                                     "Flash MakeCode Is Not Match param.ini Setting(0x%02x-0x%02x)",
                                      m_FlashMakerCode, makerCode));
     }
 
     // 10-11: the flash ID, and every populated CE's, under the main page's mask.
     const std::string configuredId =
-        platform::ToLowerAscii(platform::Trim(text("Flash Info", "Flh_ID", 39)));
+        platform::ToLowerAscii(platform::Trim(ReadIniText(param, param_ini::kFlhID, 39)));
     std::uint8_t deviceId[7];
     for (int i = 0; i < 7; ++i) {
         deviceId[i] = static_cast<std::uint8_t>(m_FlashID[i]);
@@ -228,9 +243,9 @@ bool CSlotDevice::VerifyParamWithDeviceInfo(std::int32_t stationKind, bool check
     const std::string deviceIdText = FlashIdText(deviceId);
     const std::string mask = GetFlashIdMask();
     if (MaskedMismatch(configuredId, deviceIdText, mask)) {
-        return fail("M_D06",
-                    platform::Format("Flash ID String Is Not Match param.ini Setting(%s-%s)",
-                                     deviceIdText.c_str(), configuredId.c_str()));
+        return FailStep("M_D06",
+                        platform::Format("Flash ID String Is Not Match param.ini Setting(%s-%s)",
+                                         deviceIdText.c_str(), configuredId.c_str()));
     }
     bool ceMismatch = false;
     std::string packages;
@@ -268,57 +283,68 @@ bool CSlotDevice::VerifyParamWithDeviceInfo(std::int32_t stationKind, bool check
         WriteErrorReport();
         return false;
     }
+    return true;
+}
+
+// 12-14: the capacity, the DDR size and the SATA speed.
+bool CSlotDevice::CheckSizesAndSpeed(std::int32_t stationKind) {
+    const std::string param = gParamIniPath.Get();
+    const bool dynamicCE = ReadIniNumber(param, param_ini::kAutoCapacityDynamicCE) != 0;
 
     // 12: capacity.
-    const int configuredCapacity = platform::TextToInt(text("Flash Info", "Flh_Capacity", 0));
+    const int configuredCapacity = platform::TextToInt(ReadIniText(param, param_ini::kFlhCapacity));
     if (dynamicCE) {
         m_PhysicalSize = m_CECount * static_cast<std::uint32_t>(platform::TextToInt(
-                                         text("Flash Info", "Flh_SingleCE_Capacity", 0)));
+                                         ReadIniText(param, param_ini::kFlhSingleCECapacity)));
     } else {
         if (!m_BlockAlign512) {
             m_PhysicalSize = RoundCapacity(m_PhysicalSize);
         }
         if (configuredCapacity != static_cast<int>(m_PhysicalSize)) {
-            return fail("M_D11",
-                        platform::Format("Device Physical Capacity Is Not Match param.ini "
-                                         "Setting(%d-%d)",
-                                         static_cast<int>(m_PhysicalSize), configuredCapacity));
+            return FailStep("M_D11",
+                            platform::Format("Device Physical Capacity Is Not Match param.ini "
+                                             "Setting(%d-%d)",
+                                             static_cast<int>(m_PhysicalSize), configuredCapacity));
         }
     }
 
-    // 13: DDR size; 5 is the default that marks "not set".
-    if (platform::Trim(text("Options", "DDRSize", 0)).empty()) {
-        return fail("D_D01", "Don't set DDRSize parameter on param.ini.");
+    // 13: DDR size; a size of 5 also marks "not set".
+    if (platform::Trim(ReadIniText(param, param_ini::kDDRSize)).empty()) {
+        return FailStep("D_D01", "Don't set DDRSize parameter on param.ini.");
     }
-    const int ddrSize = number("Options", "DDRSize", 5);
+    const int ddrSize = ReadIniNumber(param, param_ini::kDDRSize);
     if (ddrSize == 5) {
-        return fail("D_D01", "Don't set DDRSize parameter on param.ini.");
+        return FailStep("D_D01", "Don't set DDRSize parameter on param.ini.");
     }
     if (ddrSize < 0 || static_cast<std::uint64_t>(ddrSize) != m_DDRSizeMB) {
-        return fail("D_D01", platform::Format("Wrong DDR Size.(Ini:%d-Get:%llu)", ddrSize,
-                                              static_cast<unsigned long long>(m_DDRSizeMB)));
+        return FailStep("D_D01", platform::Format("Wrong DDR Size.(Ini:%d-Get:%llu)", ddrSize,
+                                                  static_cast<unsigned long long>(m_DDRSizeMB)));
     }
 
     // 14: SATA speed.
-    const bool skipSpeed = number("Options", "SkipCheckSATASpeed", 0) != 0 ||
-                           (stationKind != 4 && number("Options", "ForceSATA2", 0) != 0);
+    const bool skipSpeed = ReadIniNumber(param, param_ini::kSkipCheckSATASpeed) != 0 ||
+                           (stationKind != 4 && ReadIniNumber(param, param_ini::kForceSATA2) != 0);
     if (!skipSpeed) {
-        const int speed = number("Device Info", "SATASpeed", 0);
+        const int speed = ReadIniNumber(param, param_ini::kSATASpeed);
         if (speed != m_SATAGeneration) {
-            return fail("M_D02", platform::Format("SATA Speed is un-corrected!!! ini:%d, Device:%d",
-                                                  speed, static_cast<int>(m_SATAGeneration)));
+            return FailStep(
+                "M_D02", platform::Format("SATA Speed is un-corrected!!! ini:%d, Device:%d", speed,
+                                          static_cast<int>(m_SATAGeneration)));
         }
     }
+    return true;
+}
 
-    // 15: what the later steps keep from the info block (not while RDT firmware runs).
+// 15: what the later steps keep from the info block (not while RDT firmware runs).
+bool CSlotDevice::KeepInfoBlockValues(std::uint8_t* rdtInfoRecordOut) {
     if (!m_OnSelfBurnInCode) {
         if (m_OnFlashCode) {
             if (!DoSetAPKey(1, 300)) {
-                return lettered();
+                return FailCalledStep('D');
             }
             std::memset(m_SectorBuffer, 0, kSectorBytes);
             if (!m_Tester->DirectReadInfoBlock(m_SectorBuffer, 0)) {
-                return fail("I_D45", "Issue DirectReadInfoBlock Command Failed!!!");
+                return FailStep("I_D45", "Issue DirectReadInfoBlock Command Failed!!!");
             }
             std::string version;
             for (int i = 492; i < 500; ++i) {
@@ -349,11 +375,5 @@ bool CSlotDevice::VerifyParamWithDeviceInfo(std::int32_t stationKind, bool check
             }
         }
     }
-
-    // 16.
-    m_ClockNow = platform::ProcessClockMs();
-    m_ElapsedSec = (m_ClockNow - m_ClockStart) / 1000.0;
-    WriteReport(platform::Format("Verify param.ini with Device Info OK- Total take %2.3f sec.",
-                                 m_ElapsedSec));
     return true;
 }

@@ -1,5 +1,6 @@
 #include "tester_link/disk_arrival.h"
 
+#include "file_formats/param_ini_keys.h"
 #include "platform/file_system.h"
 #include "platform/name_case.h"
 #include "platform/profile.h"
@@ -219,7 +220,7 @@ void CDiskArrival::OnDestroy() {
     if (gMappingLock.load() == 0) {
         platform::DeleteFileAt(kAutoMappingPath);
     }
-    platform::DeleteProfileKey(gParamIniPath.Get(), "Flash Info", "Current_DeviceSize");
+    DeleteIniKey(gParamIniPath.Get(), param_ini::kCurrentDeviceSize);
 }
 
 std::string CDiskArrival::ArrivedDevice() const {

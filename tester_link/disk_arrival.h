@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "file_formats/param_ini_keys.h"
 #include "platform/disk_notification.h"
 #include "platform/thread.h"
 #include "tester_link/main_page_link.h"
@@ -50,7 +51,7 @@ public:
 
     // The page's WM_DESTROY: stops timer 6, ends the notifications and the arrival threads,
     // deletes every "Symbolic_temp" key, the mapping file unless the mapping is locked, and
-    // [Flash Info] "Current_DeviceSize" of the product configuration.
+    // param_ini::kCurrentDeviceSize of the product configuration.
     void OnDestroy();
 
     // The interface path of the last arrival ("" after an event too short to name a disk).

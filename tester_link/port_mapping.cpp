@@ -1,6 +1,6 @@
 #include "tester_link/port_mapping.h"
 
-#include "file_formats/settings_paths.h"
+#include "file_formats/mp_tool_setting_keys.h"
 #include "platform/file_system.h"
 #include "platform/profile.h"
 #include "platform/text.h"
@@ -143,8 +143,8 @@ void ChooseMappingType(bool ticked, std::int32_t type, bool& otherBox) {
     } else {
         gMappingType = 0;
     }
-    platform::WriteProfileString(kMPToolSettingPath, "General Info", "MappingType",
-                                 platform::Format("%d", gMappingType.load()));
+    WriteIniText(kMPToolSettingPath, mptool_setting::kMappingType,
+                 platform::Format("%d", gMappingType.load()));
 }
 
 }  // namespace
@@ -188,8 +188,8 @@ void OnMappingLock(const MappingCheckBoxes& boxes) {
         std::lock_guard<std::mutex> lock(gPortMappingLock);
         platform::DeleteFileAt(kAutoMappingPath);
     }
-    platform::WriteProfileString(kMPToolSettingPath, "General Info", "MappingLock",
-                                 platform::Format("%d", gMappingLock.load()));
+    WriteIniText(kMPToolSettingPath, mptool_setting::kMappingLock,
+                 platform::Format("%d", gMappingLock.load()));
 }
 
 void WritePortMapping(const std::string& path, const std::vector<ListedPort>& list) {

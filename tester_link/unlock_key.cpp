@@ -4,7 +4,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "file_formats/settings_paths.h"
+#include "file_formats/mp_tool_setting_keys.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 
@@ -50,11 +50,6 @@ std::optional<std::array<std::uint8_t, N>> ParseHexBytes(const std::string& text
     return bytes;
 }
 
-template <std::size_t N>
-std::string HexText(const std::array<std::uint8_t, N>& bytes) {
-    return platform::BytesToSpacedHex(bytes.data(), bytes.size());
-}
-
 }  // namespace
 
 std::optional<UnlockHandshake> LoadUnlockHandshake() {
@@ -62,12 +57,8 @@ std::optional<UnlockHandshake> LoadUnlockHandshake() {
 }
 
 std::optional<UnlockHandshake> LoadUnlockHandshake(const std::string& settingsFile) {
-    const auto key = ParseHexBytes<5>(
-        platform::GetProfileString(settingsFile, kUnlockSettingsSection, kUnlockKeySetting,
-                                   HexText(kDefaultUnlockHandshake.key)));
-    const auto ack = ParseHexBytes<3>(
-        platform::GetProfileString(settingsFile, kUnlockSettingsSection, kUnlockAckSetting,
-                                   HexText(kDefaultUnlockHandshake.ack)));
+    const auto key = ParseHexBytes<5>(ReadIniText(settingsFile, mptool_setting::kUnlockKey));
+    const auto ack = ParseHexBytes<3>(ReadIniText(settingsFile, mptool_setting::kUnlockAck));
     if (!key || !ack) {
         return std::nullopt;
     }

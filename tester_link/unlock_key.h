@@ -3,7 +3,7 @@
 // shows when the vendor mode is on. These are secrets of the controller family, so they live in
 // the station settings, not in the program, and nothing writes them to a report, log or screen.
 //
-// Settings, in .\Configuration\System\MPToolSetting.ini section [Global_Setting]:
+// Settings (mptool_setting::kUnlockKey and kUnlockAck, file_formats/mp_tool_setting_keys.h):
 //   UnlockKey = five hexadecimal bytes separated by blanks: the count, LBA low, LBA mid, LBA high
 //               and device registers of the unlock command.        Default "A5 5A C3 3C A0".
 //   UnlockAck = three hexadecimal bytes separated by blanks: answer bytes 1 and 2, then the
@@ -11,8 +11,6 @@
 // A missing key gives its default. A key that is present but not exactly that many bytes of one
 // or two hexadecimal digits is refused (LoadUnlockHandshake gives nothing and SetAPKey fails
 // without sending), so a mistyped key never goes to a drive.
-//
-// The simulated controllers read the same settings through LoadUnlockHandshake.
 #pragma once
 
 #include <array>
@@ -20,14 +18,13 @@
 #include <optional>
 #include <string>
 
+#include "file_formats/mp_tool_setting_keys.h"
+
 struct UnlockHandshake {
     std::array<std::uint8_t, 5> key;  // count, LBA low, LBA mid, LBA high, device
     std::array<std::uint8_t, 3> ack;  // answer byte 1, answer byte 2, device status (byte 6)
 };
 
-inline constexpr char kUnlockSettingsSection[] = "Global_Setting";
-inline constexpr char kUnlockKeySetting[] = "UnlockKey";
-inline constexpr char kUnlockAckSetting[] = "UnlockAck";
 inline constexpr UnlockHandshake kDefaultUnlockHandshake{{0xA5, 0x5A, 0xC3, 0x3C, 0xA0},
                                                          {0xA5, 0x5A, 0x50}};
 

@@ -1,4 +1,4 @@
-// The USB tree as sysfs shows it (the subset documented in platform/usb_topology.h), read into
+// The USB tree as sysfs shows it (the subset documented in platform/linux/sysfs_root.h), read into
 // plain records. No Windows notions here: sysfs_usb_topology.h builds those.
 #pragma once
 

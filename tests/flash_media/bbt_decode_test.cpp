@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "bbt_record.h"
+#include "file_formats/settings_paths.h"
 #include "platform/profile.h"
 #include "slot_engine/slot_device.h"
-#include "support/station_folder_fixture.h"
-#include "file_formats/settings_paths.h"
+#include "support/station_state_fixture.h"
 
 namespace {
 
@@ -28,18 +28,18 @@ std::size_t SmallIndex(int ce, int row, int plane) {
     return static_cast<std::size_t>((2 * row + ce) * 2 + plane);
 }
 
-class BbtDecode : public oxbend_test::StationFolderTest {
+class BbtDecode : public oxbend_test::StationStateTest {
 protected:
     void SetUp() override {
-        StationFolderTest::SetUp();
-        std::filesystem::create_directories(m_Folder / "Configuration" / "System");
+        StationStateTest::SetUp();
+        std::filesystem::create_directories(Root() / "Configuration" / "System");
         m_Device = std::make_unique<CSlotDevice>(0, 11, "Slot", 0, 0);
         m_Device->m_ChannelCount = 1;
         m_Device->m_DiePerFlash = 1;
     }
     void TearDown() override {
         m_Device.reset();
-        StationFolderTest::TearDown();
+        StationStateTest::TearDown();
     }
 
     // Puts a table of the record's size into the context: zeros, then `entries` (index, flags).

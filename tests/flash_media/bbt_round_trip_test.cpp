@@ -123,7 +123,7 @@ TEST_P(BbtRoundTrip, ErasedBuiltReadSavedLoadedAndWrittenAgainAllAgree) {
         EXPECT_EQ(device.CountBadBlocks(ces, -1, parameter.data(), 0x80, 0), mappedBad);
 
         // Saved to BBT.txt and read back into a table built as the Bad Table page builds it.
-        std::filesystem::create_directories(m_Folder / "Configuration" / "BBT");
+        std::filesystem::create_directories(Root() / "Configuration" / "BBT");
         ASSERT_TRUE(device.WriteBBTTextFile(kBBTPath, ces, parameter.data(), rdt.data()));
         device.ReleaseBBTBuffer();
         std::array<std::uint8_t, 64> fileRdt{};

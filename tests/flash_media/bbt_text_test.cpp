@@ -14,7 +14,7 @@
 #include "platform/file_system.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
-#include "support/station_folder_fixture.h"
+#include "support/station_state_fixture.h"
 
 namespace {
 
@@ -93,11 +93,11 @@ TEST(BbtTextWrap, LinesBreakAfterTheirHeadWidth) {
     EXPECT_EQ(eleven.substr(0, 83).substr(81), ", ");
 }
 
-class BbtTextFile : public oxbend_test::StationFolderTest {
+class BbtTextFile : public oxbend_test::StationStateTest {
 protected:
     void SetUp() override {
-        StationFolderTest::SetUp();
-        std::filesystem::create_directories(m_Folder / "Configuration" / "BBT");
+        StationStateTest::SetUp();
+        std::filesystem::create_directories(Root() / "Configuration" / "BBT");
         m_Device = std::make_unique<CSlotDevice>(0, 1, 1, MakeLogRoot(), nullptr, nullptr);
         m_Device->WriteReport("START");
         m_Device->m_ChannelCount = 1;
@@ -112,7 +112,7 @@ protected:
     }
     void TearDown() override {
         m_Device.reset();
-        StationFolderTest::TearDown();
+        StationStateTest::TearDown();
     }
 
     // Entry of CE `ce`, block `block` in the context's table.
@@ -293,7 +293,7 @@ TEST_F(BbtTextFile, RecordReadersTakeWhatTheDumpHolds) {
         EXPECT_EQ(record, expected);
     }
 
-    std::filesystem::remove(m_Folder / "Configuration" / "BBT" / "BBT.txt");
+    std::filesystem::remove(Root() / "Configuration" / "BBT" / "BBT.txt");
     std::array<std::uint8_t, 64> record = untouched;
     std::vector<std::uint8_t> table(512, 0x5A);
     EXPECT_TRUE(m_Device->ReadBBTTextRDTInfo(kPath, record.data()));
@@ -353,7 +353,7 @@ TEST_F(BbtTextFile, AFailedWriteKeepsTheOldFile) {
     EXPECT_EQ(Report().find("[ Fail ]"), std::string::npos);  // no failure block
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& entry :
-         std::filesystem::directory_iterator(m_Folder / "Configuration" / "BBT")) {
+         std::filesystem::directory_iterator(Root() / "Configuration" / "BBT")) {
         ++files;
     }
     EXPECT_EQ(files, 1u);  // no temporary file left beside it

@@ -10,7 +10,7 @@
 #include "platform/text.h"
 #include "sim/controller/controller.h"
 #include "steps/bring_up_fixture.h"
-#include "support/fault_text.h"
+#include "support/fault_rule_helpers.h"
 #include "tester_link/unlock_key.h"
 
 namespace flash_media_test {

@@ -5,23 +5,23 @@
 #include <filesystem>
 #include <memory>
 
+#include "file_formats/settings_paths.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "platform/window_ui.h"
 #include "sim/bench.h"
 #include "sim/bench_file.h"
-#include "support/sim_bench_fixture.h"
 #include "slot_engine/block_info_record.h"
 #include "slot_engine/slot_device.h"
-#include "support/station_folder_fixture.h"
-#include "support/source_folder.h"
-#include "file_formats/settings_paths.h"
+#include "support/sim_bench_fixture.h"
+#include "support/source_tree_helpers.h"
+#include "support/station_state_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class RdtBenchFile : public oxbend_test::StationFolderTest {
+class RdtBenchFile : public oxbend_test::StationStateTest {
 protected:
     std::optional<sim::BenchConfig> Read(const std::string& slotKeys, std::string* error) {
         WriteFile("bench.ini", "[Bench]\r\nMode=Tester\r\n[Slot 1]\r\n" + slotKeys);
@@ -105,11 +105,11 @@ TEST_F(RdtBenchFile, BadValuesAreRefused) {
     }
 }
 
-class RdtSampleBench : public oxbend_test::StationFolderTest {
+class RdtSampleBench : public oxbend_test::StationStateTest {
 protected:
     void SetUp() override {
-        StationFolderTest::SetUp();
-        fs::copy(oxbend_test::SourceFolder() / "station", m_Folder,
+        StationStateTest::SetUp();
+        fs::copy(oxbend_test::SourceFolder() / "station", Root(),
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         platform::WriteProfileString(kMPToolSettingPath, "General Info", "VL_U2A", "0");
         platform::WriteProfileString(kMPToolSettingPath, "General Info", "TestStation",
@@ -120,7 +120,7 @@ protected:
     void TearDown() override {
         m_Mode.reset();
         m_Bench.reset();
-        StationFolderTest::TearDown();
+        StationStateTest::TearDown();
     }
 
     std::unique_ptr<sim::Bench> m_Bench;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fuzz/rdt_log_fuzz_entry.h"
-#include "support/source_folder.h"
+#include "support/source_tree_helpers.h"
 
 namespace {
 

@@ -222,7 +222,7 @@ TEST_F(RdtForms, SerialNumberInFileNamesStaysInItsFolder) {
         EXPECT_EQ(file.rfind("Serial Number: A/../..\\B:C   F/W", 0), 0u) << kind;
     }
     std::size_t files = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_Folder / "Log")) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Root() / "Log")) {
         files += entry.is_regular_file() && entry.path().extension() == ".csv";
     }
     EXPECT_EQ(files, 4u);

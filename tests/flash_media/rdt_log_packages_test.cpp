@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "support/station_folder_fixture.h"
+#include "support/station_state_fixture.h"
 
 namespace {
 
-class FlashPackages : public oxbend_test::StationFolderTest {
+class FlashPackages : public oxbend_test::StationStateTest {
 protected:
     void SetUp() override {
-        StationFolderTest::SetUp();
+        StationStateTest::SetUp();
         WriteFile("Configuration/System/MPToolSetting.ini",
                   "[General Info]\r\nFlashTypeFile=Map.ini\r\nFlashCEType=Two\r\n");
         WriteFile("Configuration/Flash Map Cfg/Map.ini",

@@ -6,11 +6,11 @@
 
 #include "platform/text.h"
 #include "sim/bench_file.h"
-#include "support/station_folder_fixture.h"
+#include "support/station_state_fixture.h"
 
 namespace {
 
-class SdllBenchFileTest : public oxbend_test::StationFolderTest {
+class SdllBenchFileTest : public oxbend_test::StationStateTest {
 protected:
     std::optional<sim::BenchConfig> Read(const std::string& slotKeys, std::string* error) {
         WriteFile("bench.ini", "[Bench]\r\nMode=Bridge\r\n[Slot 1]\r\n" + slotKeys);

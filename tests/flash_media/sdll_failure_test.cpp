@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "file_formats/settings_paths.h"
 #include "platform/profile.h"
 #include "sdll_fixture.h"
-#include "support/fault_text.h"
-#include "file_formats/settings_paths.h"
+#include "support/fault_rule_helpers.h"
 
 namespace {
 
@@ -67,8 +67,8 @@ protected:
     void Run(const FailureCase& c) {
         SCOPED_TRACE(c.name);
         // Each case starts from the fixture's settings.
-        std::filesystem::remove(m_Folder / "param.ini");
-        std::filesystem::remove_all(m_Folder / "Configuration" / "Flash Map Cfg");
+        std::filesystem::remove(Root() / "param.ini");
+        std::filesystem::remove_all(Root() / "Configuration" / "Flash Map Cfg");
         WriteFile("Configuration/System/MPToolSetting.ini", "[General Info]\r\nTestStation=MP\r\n");
         CSlotDevice& device = StartDrive(sim::BenchMode::Tester, c.bench);
         for (const char* fault : c.faults) {

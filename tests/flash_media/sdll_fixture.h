@@ -17,9 +17,9 @@
 #include "platform/text.h"
 #include "sim/bench.h"
 #include "sim/sim_device.h"
-#include "support/sim_bench_fixture.h"
 #include "slot_engine/slot_device.h"
-#include "support/station_folder_fixture.h"
+#include "support/sim_bench_fixture.h"
+#include "support/station_state_fixture.h"
 
 namespace sdll_test {
 
@@ -101,15 +101,15 @@ inline std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
-class SdllScanTest : public oxbend_test::StationFolderTest {
+class SdllScanTest : public oxbend_test::StationStateTest {
 protected:
     void SetUp() override {
-        StationFolderTest::SetUp();
+        StationStateTest::SetUp();
         WriteFile("Configuration/System/MPToolSetting.ini", "[General Info]\r\nTestStation=MP\r\n");
     }
     void TearDown() override {
         EndBench();
-        StationFolderTest::TearDown();
+        StationStateTest::TearDown();
     }
 
     // A one-slot bench whose drive runs burner code (4 CEs on 2 channels: 2 banks each, one die,

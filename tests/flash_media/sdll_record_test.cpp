@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "flash_media/sdll_pad_drive_record.h"
-#include "support/station_folder_fixture.h"
+#include "support/station_state_fixture.h"
 
 namespace {
 
 using sdll::DataLinePattern;
 using sdll::PadDriveRecord;
 
-class PadDriveRecordTest : public oxbend_test::StationFolderTest {
+class PadDriveRecordTest : public oxbend_test::StationStateTest {
 protected:
     PadDriveRecord Built(std::uint8_t interfaceCode = 3, std::uint8_t clockCode = 7) {
         PadDriveRecord record = sdll::NewPadDriveRecord(interfaceCode, clockCode);
@@ -116,7 +116,7 @@ TEST_F(PadDriveRecordTest, LdpcErrorBitLimit) {
         {"zz", 0x00, 0x00, "Scan_LDPC_Error_Bit : 0x0000 "},      // no digits: 0
     };
     for (const Row& row : rows) {
-        std::filesystem::remove(m_Folder / "param.ini");
+        std::filesystem::remove(Root() / "param.ini");
         if (row.text != nullptr) {
             SetParam("Options", "Scan_LDPC_Error_Bit", row.text);
         }

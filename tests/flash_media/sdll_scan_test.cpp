@@ -14,7 +14,7 @@
 #include "platform/profile.h"
 #include "sdll_fixture.h"
 #include "sim/bench_file.h"
-#include "support/fault_text.h"
+#include "support/fault_rule_helpers.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "flash_media/sdll_fail_ce.h"
 #include "flash_media/sdll_result_sector.h"
 #include "flash_media/sdll_windows.h"
-#include "support/station_folder_fixture.h"
+#include "support/station_state_fixture.h"
 
 namespace {
 
@@ -191,7 +191,7 @@ TEST(SdllResultSectorTest, NotFoundTextsNameValueBankDieAndBytes) {
     }
 }
 
-class PadFailureMessageTest : public oxbend_test::StationFolderTest {};
+class PadFailureMessageTest : public oxbend_test::StationStateTest {};
 
 TEST_F(PadFailureMessageTest, FailingCEsAndTheirPackages) {
     struct Case {

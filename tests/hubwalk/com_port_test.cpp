@@ -5,7 +5,7 @@
 #include <string>
 
 #include "hubwalk/Class/com_port.h"
-#include "support/pseudo_terminal.h"
+#include "support/pseudo_terminal_fake.h"
 
 namespace {
 

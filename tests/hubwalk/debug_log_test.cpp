@@ -5,13 +5,13 @@
 #include <memory>
 
 #include "hubwalk/Class/ctrl_device.h"
-#include "station_folder.h"
+#include "usb_tree_fixture.h"
 
 namespace {
 
-class DebugLogTest : public StationFolderTest {
+class DebugLogTest : public UsbTreeFolderTest {
 protected:
-    void CreateDebugLog() { std::ofstream(Folder() / "dout.log").flush(); }
+    void CreateDebugLog() { std::ofstream(Root() / "dout.log").flush(); }
 };
 
 TEST_F(DebugLogTest, WithoutLoggingOnlyTheContextLinesAreWritten) {
@@ -50,7 +50,7 @@ TEST_F(DebugLogTest, WithLoggingTheWalkIsDescribed) {
 
 TEST_F(DebugLogTest, NothingIsWrittenWhenTheFileIsAbsentAndALineEndAddsAnEmptyLine) {
     hubwalk::USBDevice context;
-    EXPECT_FALSE(std::filesystem::exists(Folder() / "dout.log"));
+    EXPECT_FALSE(std::filesystem::exists(Root() / "dout.log"));
     CreateDebugLog();
     hubwalk::WriteDebugLog(context, "text\n");
     EXPECT_EQ(ReadFile("dout.log"), "text\r\n\r\n");

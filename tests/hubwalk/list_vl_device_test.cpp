@@ -6,7 +6,7 @@
 
 #include "hubwalk/Class/ctrl_device.h"
 #include "platform/linux/sysfs_root.h"
-#include "station_folder.h"
+#include "usb_tree_fixture.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ BridgeFixture Bridge(const char* block, const char* model) {
     return bridge;
 }
 
-class ListVlDeviceTest : public StationFolderTest {
+class ListVlDeviceTest : public UsbTreeFolderTest {
 protected:
     // Root hub 1 with three ports; a hub with four ports on port 2: nothing, a disk, a keyboard,
     // a disk.
@@ -85,16 +85,16 @@ TEST_F(ListVlDeviceTest, ExampleTreeGivesTheLogLinesAndCounts) {
 TEST_F(ListVlDeviceTest, TheDiskPathMapsBackToItsBlockDevice) {
     BuildExampleTree();
     const std::string first = UsbFixtureTree::BridgeDiskPath("1-2.2", m_First);
-    EXPECT_EQ(platform::DiskPathToBlockDevice(first), Folder() / "dev" / "sdb");
+    EXPECT_EQ(platform::DiskPathToBlockDevice(first), Root() / "dev" / "sdb");
 }
 
 TEST_F(ListVlDeviceTest, WithoutLoggingExistingLogsStayUntouchedAndTheRecordIsTheSame) {
     BuildExampleTree();
-    std::ofstream(Folder() / "Configuration" / "System" / "pSlMapping.log") << "old";
+    std::ofstream(Root() / "Configuration" / "System" / "pSlMapping.log") << "old";
     const auto root = Call(0);
     EXPECT_EQ(SystemLog("pSlMapping.log"), "old");
     EXPECT_FALSE(
-        std::filesystem::exists(Folder() / "Configuration" / "System" / "pSlRootDevInfo.log"));
+        std::filesystem::exists(Root() / "Configuration" / "System" / "pSlRootDevInfo.log"));
     const auto logged = Call(1);
     EXPECT_EQ(std::memcmp(root.get(), logged.get(), sizeof(ROOT_Device)), 0);
 }
@@ -111,7 +111,7 @@ TEST_F(ListVlDeviceTest, PortsWithoutADiskGiveAnEmptyMapAndAnEmptyMappingLog) {
     EXPECT_EQ(root->Port[1].IsMassStorage, 1);
     EXPECT_EQ(root->Port[1].DevicePath[0], 0);
     EXPECT_EQ(SystemLog("pSlRootDevInfo.log"), "11=NULL\r\n12=NULL\r\n");
-    EXPECT_TRUE(std::filesystem::exists(Folder() / "Configuration" / "System" / "pSlMapping.log"));
+    EXPECT_TRUE(std::filesystem::exists(Root() / "Configuration" / "System" / "pSlMapping.log"));
     EXPECT_EQ(SystemLog("pSlMapping.log"), "");
 }
 
@@ -140,14 +140,14 @@ TEST_F(ListVlDeviceTest, NoRootHubGivesEmptyCountsAndEmptyLogs) {
 
 TEST_F(ListVlDeviceTest, AMissingLogFolderSkipsTheLogsButFillsTheRecord) {
     BuildExampleTree();
-    std::filesystem::remove_all(Folder() / "Configuration");
+    std::filesystem::remove_all(Root() / "Configuration");
     const auto root = Call(1);
     EXPECT_EQ(root->MapCount, 4u);
-    EXPECT_FALSE(std::filesystem::exists(Folder() / "Configuration"));
+    EXPECT_FALSE(std::filesystem::exists(Root() / "Configuration"));
 }
 
 TEST_F(ListVlDeviceTest, NullRecordDoesNothing) {
-    std::ofstream(Folder() / "dout.log").flush();
+    std::ofstream(Root() / "dout.log").flush();
     hubwalk::ListVlDevice(nullptr);
     EXPECT_EQ(ReadFile("dout.log"), "");
 }

@@ -6,7 +6,7 @@
 
 #include "hubwalk/Class/ctrl_device.h"
 #include "hubwalk/Class/field_text.h"
-#include "station_folder.h"
+#include "usb_tree_fixture.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ TEST(MassStorageDecision, AcceptedDescriptionsByTheirComparedBytes) {
     }
 }
 
-class MassStorageTreeTest : public StationFolderTest {};
+class MassStorageTreeTest : public UsbTreeFolderTest {};
 
 TEST_F(MassStorageTreeTest, DecisionOnTheDescriptionsOfAFixtureTree) {
     Tree().AddRootHub(1, 2, 6, "c1");

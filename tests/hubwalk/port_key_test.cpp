@@ -5,7 +5,7 @@
 #include <string>
 
 #include "hubwalk/Class/ctrl_device.h"
-#include "station_folder.h"
+#include "usb_tree_fixture.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ constexpr KeyCase kKeyCases[] = {
     {"12-1", false, "11"},          {"12-3", false, "13"},
 };
 
-class PortKeyTest : public StationFolderTest {};
+class PortKeyTest : public UsbTreeFolderTest {};
 
 TEST_F(PortKeyTest, KeysOfTheWalkFollowTheStoredRule) {
     Tree().AddRootHub(1, 2, 18, "c1");

@@ -7,14 +7,14 @@
 #include <memory>
 
 #include "hubwalk/abi/hubwalk_exports.h"
-#include "station_folder.h"
+#include "usb_tree_fixture.h"
 
 namespace {
 
-class SharedLibraryTest : public StationFolderTest {
+class SharedLibraryTest : public UsbTreeFolderTest {
 protected:
     void SetUp() override {
-        StationFolderTest::SetUp();
+        UsbTreeFolderTest::SetUp();
         m_Library = ::dlopen(HUBWALK_LIBRARY_FILE, RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(m_Library, nullptr) << ::dlerror();
     }
@@ -23,7 +23,7 @@ protected:
             ::dlclose(m_Library);
         }
         ::unsetenv("OXBEND_SYSFS_ROOT");
-        StationFolderTest::TearDown();
+        UsbTreeFolderTest::TearDown();
     }
     template <typename Function>
     Function Bind(const char* name) {
@@ -54,8 +54,8 @@ TEST_F(SharedLibraryTest, StartUpAndShutDownAreExportedAndLeaveTheDebugLogWorkin
     initialize();
     finalize();
     finalize();  // below the library's own start-up: still nothing is released
-    std::ofstream(Folder() / "dout.log").flush();
-    ::setenv("OXBEND_SYSFS_ROOT", (Folder() / "sys").c_str(), 1);
+    std::ofstream(Root() / "dout.log").flush();
+    ::setenv("OXBEND_SYSFS_ROOT", (Root() / "sys").c_str(), 1);
     const auto listVlDevice = Bind<ListVlDeviceFunction>(hubwalk::kListVlDeviceExport);
     ASSERT_NE(listVlDevice, nullptr);
     auto root = std::make_unique<ROOT_Device>();
@@ -70,7 +70,7 @@ TEST_F(SharedLibraryTest, ListVlDeviceThroughTheLibraryReadsTheConfiguredTree) {
     bridge.Block = "sdb";
     Tree().AddBridge("1-2", bridge);
     // The library carries its own platform code: it learns the tree from the environment.
-    ::setenv("OXBEND_SYSFS_ROOT", (Folder() / "sys").c_str(), 1);
+    ::setenv("OXBEND_SYSFS_ROOT", (Root() / "sys").c_str(), 1);
     const auto listVlDevice = Bind<ListVlDeviceFunction>(hubwalk::kListVlDeviceExport);
     ASSERT_NE(listVlDevice, nullptr);
     auto root = std::make_unique<ROOT_Device>();

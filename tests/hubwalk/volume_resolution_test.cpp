@@ -9,7 +9,7 @@
 
 #include "hubwalk/Class/ctrl_device.h"
 #include "platform/linux/sysfs_usb_topology.h"
-#include "station_folder.h"
+#include "usb_tree_fixture.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ public:
     int ExtentQueries = 0;
 };
 
-class VolumeResolutionTest : public StationFolderTest {
+class VolumeResolutionTest : public UsbTreeFolderTest {
 protected:
     hubwalk::PORT_STATUS& WalkFirstPort(WindowsLikeTopology& topology) {
         m_Context.Topology = &topology;
@@ -63,7 +63,7 @@ TEST_F(VolumeResolutionTest, TheDosDeviceTestIsASubstringTest) {
     platform::BridgeFixture bridge;
     bridge.Block = "sdb";
     Tree().AddBridge("1-1", bridge);
-    WindowsLikeTopology topology(Folder() / "sys");
+    WindowsLikeTopology topology(Root() / "sys");
     topology.Volumes = {
         {"STORAGE\\VOLUME\\OTHER", "\\Device\\HarddiskVolume7"},
         {"STORAGE\\VOLUME\\USBSTOR\\DISK&VEN_JMICRON&PROD_GENERIC&REV_0508\\1-1:1.0&0",
@@ -83,7 +83,7 @@ TEST_F(VolumeResolutionTest, TheCdRomPassStartsBehindThePcsOwnVolumes) {
     cdRom.Type = 5;
     cdRom.Block = "sr0";
     Tree().AddScsiDisk(storage, cdRom);
-    WindowsLikeTopology topology(Folder() / "sys");
+    WindowsLikeTopology topology(Root() / "sys");
     topology.Volumes = {{"STORAGE\\VOLUME\\A", "\\Device\\HarddiskVolume1"},
                         {"STORAGE\\VOLUME\\B", "\\Device\\HarddiskVolume2"}};
     topology.DriveNumbers = {{"\\\\.\\C:", 0}, {"\\\\.\\D:", 0}};
@@ -98,7 +98,7 @@ TEST_F(VolumeResolutionTest, NothingFoundLeavesTheDriveLetterEmpty) {
     platform::BridgeFixture bridge;
     bridge.Block = "sdb";
     Tree().AddBridge("1-1", bridge);
-    WindowsLikeTopology topology(Folder() / "sys");
+    WindowsLikeTopology topology(Root() / "sys");
     // The disk's own number cannot be had (-1), and every drive letter fails to open (-1 too):
     // that must not count as a match.
     topology.DriveNumbers = {{platform::UsbFixtureTree::BridgeDiskPath("1-1", bridge), -1}};
@@ -112,12 +112,12 @@ TEST_F(VolumeResolutionTest, EveryListedVolumeIsLoggedAlsoOneWhoseIdCannotBeRead
     platform::BridgeFixture bridge;
     bridge.Block = "sdb";
     Tree().AddBridge("1-1", bridge);
-    WindowsLikeTopology topology(Folder() / "sys");
+    WindowsLikeTopology topology(Root() / "sys");
     const std::string own =
         "STORAGE\\VOLUME\\USBSTOR\\DISK&VEN_JMICRON&PROD_GENERIC&REV_0508\\1-1:1.0&0";
     topology.Volumes = {{"", "\\Device\\HarddiskVolume1"}, {own, "\\Device\\HarddiskVolume2"}};
     topology.DosDevices = {{"G:", "\\Device\\HarddiskVolume2"}};
-    std::ofstream(Folder() / "dout.log").flush();
+    std::ofstream(Root() / "dout.log").flush();
     m_Context.LogEnabled = 1;
     const hubwalk::PORT_STATUS& port = WalkFirstPort(topology);
     EXPECT_STREQ(port.DriverLetter, "\\\\.\\G:");

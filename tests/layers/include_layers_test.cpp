@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "layer_table.h"
-#include "support/source_folder.h"
+#include "support/source_tree_helpers.h"
 
 namespace {
 

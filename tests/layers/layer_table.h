@@ -36,7 +36,10 @@ inline const std::vector<LayerFolder>& LayerTable() {
         // The station, lowest first.
         {"file_formats", {"platform"}},
         {"tester_link", {"file_formats", "hubwalk/abi"}},
-        {"slot_engine", {"tester_link"}},
+        // The steps' field groups are plain data the slot context inherits: a layer below the
+        // slot engine, kept in the steps' folder so that it shows the state its steps use.
+        {"steps/fields", {}},
+        {"slot_engine", {"tester_link", "steps/fields"}},
         {"steps", {"slot_engine", "flash_media"}},
         {"flash_media", {"slot_engine", "steps"}},
         {"station_flows", {"steps", "flash_media"}},

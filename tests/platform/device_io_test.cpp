@@ -5,7 +5,7 @@
 
 #include <thread>
 
-#include "support/scripted_device.h"
+#include "support/scripted_device_fake.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "platform/linux/fixtures/usb_fixture_tree.h"
 #include "platform/linux/sysfs_root.h"
 #include "platform/usb_topology.h"
-#include "support/scratch_folder.h"
+#include "support/station_folder_fixture.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ protected:
         return platform::UsbFixtureTree::BridgeDiskPath(port, Bridge(block));
     }
 
-    oxbend_test::ScratchFolder m_Folder;
+    oxbend_test::StationFolder m_Folder;
     platform::UsbFixtureTree m_Tree;
 };
 

@@ -10,7 +10,7 @@
 #include "platform/linux/sg_io_device.h"
 #include "platform/linux/sysfs_root.h"
 #include "platform/usb_topology.h"
-#include "support/scratch_folder.h"
+#include "support/station_folder_fixture.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ protected:
     std::string Path() const { return platform::UsbFixtureTree::BridgeDiskPath("1-3", m_Bridge); }
     std::string Node() const { return (m_Folder.Path() / "dev" / "sdc").string(); }
 
-    oxbend_test::ScratchFolder m_Folder;
+    oxbend_test::StationFolder m_Folder;
     platform::UsbFixtureTree m_Tree;
     platform::BridgeFixture m_Bridge;
     platform::sgio::SgIoCall m_Previous = nullptr;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/text.h"
-#include "support/scratch_folder.h"
+#include "support/station_folder_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -20,7 +20,7 @@ namespace {
 using oxbend_test::ReadBytes;
 using oxbend_test::WriteBytes;
 
-class FileSystemTest : public oxbend_test::ScratchFolderTest {
+class FileSystemTest : public oxbend_test::StationFolderTest {
 protected:
     // Runs a call and checks its result and the last OS error it left.
     static void Expect(bool result, bool expected, std::uint32_t error, const std::string& what) {

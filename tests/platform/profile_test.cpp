@@ -12,7 +12,7 @@
 
 #include "platform/device_io.h"
 #include "platform/text.h"
-#include "support/scratch_folder.h"
+#include "support/station_folder_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -20,7 +20,7 @@ namespace {
 
 using oxbend_test::ReadBytes;
 using oxbend_test::WriteBytes;
-using ProfileTest = oxbend_test::ScratchFolderTest;
+using ProfileTest = oxbend_test::StationFolderTest;
 
 // LF and CR LF endings mixed, blanks around names and values, a duplicate section.
 const char kSettings[] =

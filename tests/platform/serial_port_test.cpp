@@ -6,7 +6,7 @@
 #include <cstring>
 #include <thread>
 
-#include "support/pseudo_terminal.h"
+#include "support/pseudo_terminal_fake.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "support/scratch_folder.h"
+#include "support/station_folder_fixture.h"
 
 namespace {
 
@@ -180,7 +180,7 @@ TEST_F(SgIo, OutcomesBecomeWindowsErrors) {
 }
 
 TEST(SgIoPaths, DisksAreOrderedShortestNameFirst) {
-    oxbend_test::ScratchFolder sys(false);
+    oxbend_test::StationFolder sys(false);
     for (const char* name : {"sdb", "sdaa", "loop0", "sda", "nvme0n1", "sdz", "sda1", "sr0"}) {
         std::filesystem::create_directory(sys.Path() / name);
     }
@@ -190,7 +190,7 @@ TEST(SgIoPaths, DisksAreOrderedShortestNameFirst) {
 }
 
 TEST(SgIoPaths, PhysicalDriveNumbersAndTiedPathsResolve) {
-    oxbend_test::ScratchFolder sys(false);
+    oxbend_test::StationFolder sys(false);
     for (const char* name : {"sda", "sdb", "sdc"}) {
         std::filesystem::create_directory(sys.Path() / name);
     }
@@ -220,7 +220,7 @@ TEST(SgIoPaths, PhysicalDriveNumbersAndTiedPathsResolve) {
 
 TEST_F(SgIo, OpenDeviceReachesAHostNodeThroughTheTable) {
     // A plain file stands in for the disk node; the request itself goes to the fake kernel.
-    oxbend_test::ScratchFolder folder(false);
+    oxbend_test::StationFolder folder(false);
     const std::string node = (folder.Path() / "sdq").string();
     std::ofstream(node) << "x";
     const char* bridge = "\\\\?\\usbstor#disk&ven_t#2#{53f56307-b6bf-11d0-94f2-00a0c91efb8b}";

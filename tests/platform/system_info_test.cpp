@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/adapters_info.h"
 #include "platform/linux/network_adapters.h"
 #include "platform/win_path.h"
+#include "support/station_folder_fixture.h"
 
 namespace {
 
@@ -131,13 +131,6 @@ TEST(SystemInfo, ProgramAndCurrentFoldersAreAbsolute) {
 
 class NetworkAdapterTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::random_device random;
-        m_Root = fs::temp_directory_path() / ("oxbend-net-" + std::to_string(random()));
-        fs::create_directories(m_Root);
-    }
-    void TearDown() override { fs::remove_all(m_Root); }
-
     void AddAdapter(const std::string& name, const std::string& address, int type, bool physical) {
         const fs::path folder = m_Root / name;
         fs::create_directories(folder);
@@ -148,7 +141,8 @@ protected:
         }
     }
 
-    fs::path m_Root;
+    oxbend_test::StationFolder m_Folder{false};
+    const fs::path m_Root = m_Folder.Path();
 };
 
 TEST_F(NetworkAdapterTest, PicksThePhysicalAdapterFirstInNameOrder) {

@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 
 #include "platform/linux/fixtures/usb_fixture_tree.h"
 #include "platform/linux/sysfs_root.h"
+#include "support/station_folder_fixture.h"
 
 namespace {
 
@@ -17,19 +17,16 @@ using platform::UsbFixtureTree;
 class UsbTopologyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device seed;
-        m_Folder = fs::temp_directory_path() /
-                   ("usb-topology-" + std::to_string(seed()) + std::to_string(seed()));
         m_Tree = std::make_unique<UsbFixtureTree>(m_Folder / "sys");
         platform::SetSysfsRoot(m_Folder / "sys");
     }
     void TearDown() override {
         platform::SetSysfsRoot({});
         ::unsetenv("OXBEND_SYSFS_ROOT");
-        fs::remove_all(m_Folder);
     }
 
-    fs::path m_Folder;
+    oxbend_test::StationFolder m_Station{false};
+    const fs::path m_Folder = m_Station.Path();
     std::unique_ptr<UsbFixtureTree> m_Tree;
 };
 

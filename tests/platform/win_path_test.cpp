@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "support/scratch_folder.h"
+#include "support/station_folder_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -18,7 +18,7 @@ void Touch(const fs::path& file) {
     std::ofstream(file) << "x";
 }
 
-class WinPathTest : public oxbend_test::ScratchFolderTest {
+class WinPathTest : public oxbend_test::StationFolderTest {
 protected:
     WinPathTest() {
         Touch(Root() / "param.ini");

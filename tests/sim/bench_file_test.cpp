@@ -9,7 +9,8 @@
 #include "platform/win_path.h"
 #include "sim/bench.h"
 #include "sim/bench_file.h"
-#include "support/source_folder.h"
+#include "support/source_tree_helpers.h"
+#include "support/station_folder_fixture.h"
 
 namespace {
 
@@ -17,22 +18,13 @@ namespace fs = std::filesystem;
 
 class BenchFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("oxbend_sim_bench_" +
-                  std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     std::string Write(const std::string& text) {
-        const fs::path path = folder / "bench.ini";
+        const fs::path path = m_Folder.Path() / "bench.ini";
         std::ofstream(path) << text;
         return path.string();
     }
 
-    fs::path folder;
+    oxbend_test::StationFolder m_Folder{false};
 };
 
 TEST_F(BenchFile, ReadsEveryPartOfASlot) {
@@ -115,7 +107,7 @@ TEST_F(BenchFile, RefusesBadEntries) {
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << " gave: " << error;
     }
     std::string error;
-    EXPECT_EQ(sim::Bench::Load((folder / "missing.ini").string(), &error), nullptr);
+    EXPECT_EQ(sim::Bench::Load((m_Folder.Path() / "missing.ini").string(), &error), nullptr);
     EXPECT_NE(error.find("missing"), std::string::npos);
 }
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/fault_rule.h"
-#include "support/fault_text.h"
+#include "support/fault_rule_helpers.h"
 #include "support/sim_bench_fixture.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include "sim/bench_file.h"
 #include "sim/device_path.h"
 #include "sim/topology/bench_topology.h"
-#include "support/scratch_folder.h"
 #include "support/sim_bench_fixture.h"
+#include "support/station_folder_fixture.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ sim::BenchConfig BridgeBench() {
     return config;
 }
 
-class BenchTopologyTest : public oxbend_test::ScratchFolderTest {
+class BenchTopologyTest : public oxbend_test::StationFolderTest {
 protected:
     void SetUp() override {
         ::unsetenv("OXBEND_SYSFS_ROOT");

@@ -41,7 +41,7 @@ TEST_F(PowerControlTest, ResetDelaysByTesterKindAndController) {
         {"BR6120", "0", 3, 35, 35, 1},
     };
     for (const Row& row : rows) {
-        std::filesystem::remove(m_Folder / "param.ini");
+        std::filesystem::remove(Root() / "param.ini");
         SetParam("Device Info", "ControllerType", row.controller);
         if (row.delay5207)
             SetParam("Options", "PowerOn_Delay_5207", row.delay5207);
@@ -84,7 +84,7 @@ TEST_F(PowerControlTest, PowerSwitchDelaysVoltageSelectAndSwitchBoard) {
         {"BR6120", "0", "1", true, false, "0", 60, 60, 1, 0},
     };
     for (const Row& row : rows) {
-        std::filesystem::remove(m_Folder / "param.ini");
+        std::filesystem::remove(Root() / "param.ini");
         SetParam("Device Info", "ControllerType", row.controller);
         SetParam("Options", "PowerOnDelayTime", row.powerOnDelayTime);
         SetParam("Options", "PowerOn_5V", row.powerOn5V);

@@ -11,12 +11,12 @@
 #include "sim/bench.h"
 #include "sim/fault_rule.h"
 #include "slot_engine/slot_device.h"
-#include "support/station_folder_fixture.h"
+#include "support/station_state_fixture.h"
 #include "tester_link/tester_command.h"
 
 namespace oxbend_test {
 
-class SlotBenchTest : public StationFolderTest {
+class SlotBenchTest : public StationStateTest {
 protected:
     static constexpr int kSlot = 3;
     static constexpr std::uint32_t kDisk = 41;
@@ -58,7 +58,7 @@ protected:
     void TearDown() override {
         m_Device.reset();
         m_Bench.reset();
-        StationFolderTest::TearDown();
+        StationStateTest::TearDown();
     }
 
     std::shared_ptr<sim::SimSlot> Slot() const { return m_Bench->Slot(kSlot); }

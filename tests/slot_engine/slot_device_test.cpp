@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "platform/system_info.h"
-#include "support/station_folder_fixture.h"
+#include "support/station_state_fixture.h"
 
 namespace {
 
-using oxbend_test::StationFolderTest;
+using oxbend_test::StationStateTest;
 
-class SlotDeviceTest : public StationFolderTest {};
+class SlotDeviceTest : public StationStateTest {};
 
 TEST_F(SlotDeviceTest, StationKindChoosesTheStationLogPair) {
     struct Row {
@@ -58,7 +58,7 @@ TEST_F(SlotDeviceTest, FullConstructorReadsTheProductConfiguration) {
         {"VL7040", nullptr, "0", "0", "0", false, 0, "NoRecord", "NoRecord", false},
     };
     for (const Row& row : rows) {
-        std::filesystem::remove(m_Folder / "param.ini");
+        std::filesystem::remove(Root() / "param.ini");
         SetParam("Device Info", "ControllerType", row.controllerType);
         if (row.powerOnDelayTime)
             SetParam("Options", "PowerOnDelayTime", row.powerOnDelayTime);
@@ -97,7 +97,7 @@ TEST_F(SlotDeviceTest, PcIdentityComesFromTheMacFileOrTheComputerName) {
         {"[PC Info]\r\nMAC_Address=..\\..\\x\r\n", ".._.._x"},
     };
     for (const Row& row : rows) {
-        std::filesystem::remove(m_Folder / "PC_MAC_Address.txt");
+        std::filesystem::remove(Root() / "PC_MAC_Address.txt");
         if (row.file)
             WriteFile("PC_MAC_Address.txt", row.file);
         CSlotDevice device(1, 1, 1, "C:\\Log", nullptr, nullptr);

@@ -18,11 +18,11 @@
 #include "platform/system_info.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
-#include "support/station_folder_fixture.h"
+#include "support/station_state_fixture.h"
 
 namespace {
 
-using oxbend_test::StationFolderTest;
+using oxbend_test::StationStateTest;
 
 // The records half of a slot job, with its fields open to the test and the tile painter
 // recorded.
@@ -93,10 +93,10 @@ std::vector<std::string> SplitFields(const std::string& value) {
     }
 }
 
-class SlotJobRecordsTest : public StationFolderTest {
+class SlotJobRecordsTest : public StationStateTest {
 protected:
     void SetUp() override {
-        StationFolderTest::SetUp();
+        StationStateTest::SetUp();
         m_LogRoot = MakeLogRoot();
         gResultsListPath.Set("C:\\Log\\WO_W1_MP.txt");
         platform::WriteProfileString(gResultsListPath.Get(), "Base Info", "WorkOrder", "W1");
@@ -331,7 +331,7 @@ TEST_F(SlotJobRecordsTest, ReportBackupIsNamedByDriveStationAndTime) {
     job.BackupSlotReport("C:\\Log\\D_Reports\\r.txt", 9);
     job.BackupSlotReport("C:\\Log\\D_Reports\\r.txt", 3);
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(m_Folder / "Log")) {
+    for (const auto& entry : std::filesystem::directory_iterator(Root() / "Log")) {
         const std::string name = entry.path().filename().string();
         if (name.front() == '#')
             names.push_back(name);
@@ -409,7 +409,7 @@ TEST_F(SlotJobRecordsTest, RecordsThatCannotBeUploadedWaitForTheNextCall) {
 // The server drive is one letter A to Z; any other text uploads to the default drive P, never
 // to a folder it names.
 TEST_F(SlotJobRecordsTest, ServerDriveIsOneLetterElseP) {
-    platform::SetDriveFolder('Q', m_Folder / "ServerQ");
+    platform::SetDriveFolder('Q', Root() / "ServerQ");
     struct Case {
         const char* setting;
         const char* uploadFolder;
@@ -418,9 +418,9 @@ TEST_F(SlotJobRecordsTest, ServerDriveIsOneLetterElseP) {
                           Case{"..\\x", "Server"}, Case{"../x", "Server"}, Case{"QQ", "Server"},
                           Case{"Q:", "Server"}, Case{"1", "Server"}, Case{"\\", "Server"}}) {
         SCOPED_TRACE(c.setting);
-        std::filesystem::remove_all(m_Folder / "Server" / "FailSNLog");
-        std::filesystem::remove_all(m_Folder / "ServerQ");
-        std::filesystem::create_directories(m_Folder / "ServerQ");
+        std::filesystem::remove_all(Root() / "Server" / "FailSNLog");
+        std::filesystem::remove_all(Root() / "ServerQ");
+        std::filesystem::create_directories(Root() / "ServerQ");
         SetParam("Options", "SetServerPath", c.setting);
         RecordsJob job;
         auto device = MakeJob(job, 2, 4);
@@ -428,8 +428,8 @@ TEST_F(SlotJobRecordsTest, ServerDriveIsOneLetterElseP) {
         device->m_ErrorCode = "F_E04";
         job.WriteFailSNRecord();
         EXPECT_TRUE(Exists(std::string(c.uploadFolder) + "/FailSNLog/_xxxx_QC.log"));
-        EXPECT_FALSE(std::filesystem::exists(m_Folder.parent_path() / "x:"));
-        EXPECT_FALSE(std::filesystem::exists(m_Folder.parent_path() / "x"));
+        EXPECT_FALSE(std::filesystem::exists(Root().parent_path() / "x:"));
+        EXPECT_FALSE(std::filesystem::exists(Root().parent_path() / "x"));
     }
 }
 

@@ -91,8 +91,8 @@ TEST_F(SlotReportTest, FailureBlockErrorLogEntryFailLogCopyAndRecord) {
     const std::string before = ReadFile(ReportPath());
     const platform::CalendarTime t = Timed([&] {
         WriteFile("Log/D_Reports/" + m_Device->m_PCId + "_3_Report.txt", before);
-        std::filesystem::remove(m_Folder / "Log" / "Error_Init.log");
-        std::filesystem::remove(m_Folder / "Log" / "SATA_RecordSN.ini");
+        std::filesystem::remove(Root() / "Log" / "Error_Init.log");
+        std::filesystem::remove(Root() / "Log" / "SATA_RecordSN.ini");
         m_Device->WriteErrorReport();
     });
 
@@ -191,7 +191,7 @@ TEST_F(SlotReportTest, CurrentLogsAreCreatedThenAppended) {
     EXPECT_EQ(ReadFile("3_WRCurrent.txt"), "3.00\r\n");
     EXPECT_EQ(ReadFile("3_BurnIn.txt"), "4.00\r\n");
     std::size_t files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(m_Folder)) {
+    for (const auto& entry : std::filesystem::directory_iterator(Root())) {
         files += entry.path().filename().string().find("Current") != std::string::npos ||
                  entry.path().filename().string().find("BurnIn") != std::string::npos;
     }

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "file_formats/settings_paths.h"
+#include "file_formats/mp_tool_setting_keys.h"
 #include "platform/debug_output.h"
 #include "platform/system_info.h"
 #include "platform/win_path.h"
 #include "slot_engine/station_globals.h"
-#include "support/scratch_folder.h"
+#include "support/station_folder_fixture.h"
 #include "tester_link/link_globals.h"
 
 namespace fs = std::filesystem;
@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Each test runs inside a fresh scratch folder, which is also drive C.
-class StationUtilsTest : public oxbend_test::ScratchFolderTest {
+class StationUtilsTest : public oxbend_test::StationFolderTest {
 protected:
     static void WriteFile(const fs::path& relative, const std::string& content) {
         fs::create_directories(fs::path(relative).parent_path());

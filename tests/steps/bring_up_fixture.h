@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "file_formats/mp_bin_format.h"
-#include "file_formats/settings_paths.h"
+#include "file_formats/mp_tool_setting_keys.h"
 #include "platform/profile.h"
 #include "steps/flash_id_mask.h"
 #include "steps_fixture.h"
@@ -49,7 +49,7 @@ private:
 
 protected:
     void Param(const std::string& section, const std::string& key, const std::string& value) {
-        oxbend_test::StationFolderTest::SetParam(section, key, value);
+        oxbend_test::StationStateTest::SetParam(section, key, value);
     }
 
     void SetUp() override {

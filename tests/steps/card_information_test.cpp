@@ -7,7 +7,7 @@
 
 #include "bring_up_fixture.h"
 #include "sim/controller/controller.h"
-#include "support/fault_text.h"
+#include "support/fault_rule_helpers.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ TEST_P(CardInformation, FailuresShowTheirBox) {
         SCOPED_TRACE(c.name);
         CSlotDevice& device = StartAt("MP", c.code);
         if (c.fault.empty()) {
-            std::filesystem::remove(m_Folder / "FW" / "MP" / "mp.bin");
+            std::filesystem::remove(Root() / "FW" / "MP" / "mp.bin");
         } else {
             Inject(c.fault);
         }

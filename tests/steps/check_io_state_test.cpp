@@ -7,7 +7,7 @@
 #include "bring_up_fixture.h"
 #include "platform/clock.h"
 #include "sim/controller/controller.h"
-#include "support/fault_text.h"
+#include "support/fault_rule_helpers.h"
 
 namespace {
 
@@ -155,14 +155,30 @@ TEST_P(CheckIOState, TesterGenerationByFirmwareVersion) {
 }
 
 TEST_P(CheckIOState, SecurityStateExceptOnEraseAll) {
-    const auto frozen = [](sim::SlotConfig& slot) { slot.drive.securityWord = 0x0C; };
-    CSlotDevice& mp = Start(frozen);
-    EXPECT_FALSE(mp.CheckIOState(1));
-    EXPECT_EQ(mp.m_ErrorCode, "P_A12");
-    EXPECT_EQ(mp.m_ErrorMessage, "After Power On, Security Frozen again!!!");
+    // IDENTIFY word 128: bit 3 frozen, bit 2 locked, bit 4 password count expired; the first of
+    // them, in that order, fails the step.
+    const struct {
+        std::uint16_t securityWord;
+        const char* code;
+        const char* message;
+    } cases[] = {
+        {0x0000, "", ""},
+        {0x0001, "", ""},  // supported, not enabled
+        {0x000C, "P_A12", "After Power On, Security Frozen again!!!"},
+        {0x0004, "P_A13", "After Power On, Security Lock !!!"},
+        {0x0014, "P_A13", "After Power On, Security Lock !!!"},
+        {0x0010, "P_A14", "After Power On, Security Password count expired !!!"},
+    };
+    for (const auto& c : cases) {
+        CSlotDevice& mp =
+            Start([&](sim::SlotConfig& slot) { slot.drive.securityWord = c.securityWord; });
+        EXPECT_EQ(mp.CheckIOState(1), c.code[0] == '\0') << std::hex << c.securityWord;
+        EXPECT_EQ(mp.m_ErrorCode, c.code) << std::hex << c.securityWord;
+        EXPECT_EQ(mp.m_ErrorMessage, c.message) << std::hex << c.securityWord;
+    }
 
     SetStation("EraseAll");
-    CSlotDevice& eraseAll = Start(frozen);
+    CSlotDevice& eraseAll = Start([](sim::SlotConfig& slot) { slot.drive.securityWord = 0x1C; });
     EXPECT_TRUE(eraseAll.CheckIOState(1)) << eraseAll.m_ErrorMessage;
 }
 

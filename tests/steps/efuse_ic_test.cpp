@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "steps_fixture.h"
-#include "support/fault_text.h"
+#include "support/fault_rule_helpers.h"
 
 namespace {
 

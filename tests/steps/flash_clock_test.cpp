@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "file_formats/settings_paths.h"
 #include "platform/file_system.h"
 #include "platform/profile.h"
 #include "slot_engine/slot_device.h"
-#include "support/station_folder_fixture.h"
 #include "steps/flash_id_mask.h"
-#include "file_formats/settings_paths.h"
+#include "support/station_state_fixture.h"
 
 namespace {
 
@@ -41,16 +41,16 @@ struct CodeCase {
 
 const Drive kVL7040{true};
 
-class FlashClock : public oxbend_test::StationFolderTest {
+class FlashClock : public oxbend_test::StationStateTest {
 protected:
     void SetUp() override {
-        StationFolderTest::SetUp();
-        std::filesystem::create_directories(m_Folder / "Configuration" / "System");
+        StationStateTest::SetUp();
+        std::filesystem::create_directories(Root() / "Configuration" / "System");
         SetFlashIdMaskSource([] { return std::string("FF FF FF FF FF FF FF"); });
     }
     void TearDown() override {
         SetFlashIdMaskSource({});
-        StationFolderTest::TearDown();
+        StationStateTest::TearDown();
     }
 
     std::unique_ptr<CSlotDevice> Configure(const Settings& s, const Drive& d) {

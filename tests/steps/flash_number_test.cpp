@@ -6,7 +6,7 @@
 
 #include "bring_up_fixture.h"
 #include "sim/controller/controller.h"
-#include "support/fault_text.h"
+#include "support/fault_rule_helpers.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "file_formats/settings_paths.h"
+#include "file_formats/mp_tool_setting_keys.h"
 #include "platform/profile.h"
 #include "platform/window_ui.h"
 #include "steps/sort_compare.h"
@@ -147,7 +147,7 @@ TEST_F(StationNamesTest, StationLogPairAndFlashDatabase) {
     EXPECT_EQ(m_Device->m_TotalLogPath, "C:\\Log\\Total_Init.log");
 
     const char* db = ".\\Configuration\\System\\FlashInfo.ini";
-    std::filesystem::create_directories(m_Folder / "Configuration" / "System");
+    std::filesystem::create_directories(Root() / "Configuration" / "System");
     platform::WriteProfileString(db, "General Info", "TotalCount", "2");
     platform::WriteProfileString(db, "Flh_0", "Flh_ID", "98 3c 98 b3 76 72 08");
     platform::WriteProfileString(db, "Flh_0", "Flh_MPBinType", "MP01");

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "file_formats/settings_paths.h"
+#include "file_formats/mp_tool_setting_keys.h"
 #include "platform/profile.h"
 #include "steps_fixture.h"
-#include "support/fault_text.h"
+#include "support/fault_rule_helpers.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "file_formats/mp_bin_format.h"
 #include "steps/mp_bin_load.h"
 #include "steps_fixture.h"
-#include "support/scratch_folder.h"
-#include "support/source_folder.h"
+#include "support/source_tree_helpers.h"
+#include "support/station_folder_fixture.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ TEST(MPBinFormat, WordSumsWrapAtSixteenBits) {
 }
 
 TEST(MPBinFormat, RestoreConstantIsASettingWithADefault) {
-    oxbend_test::ScratchFolder folder(true);
+    oxbend_test::StationFolder folder(true);
     EXPECT_EQ(mpbin::LoadRestoreConstant(".\\s.ini"), mpbin::kDefaultRestoreConstant);
     for (const auto& [text, value] :
          std::vector<std::pair<std::string, int>>{{"0x33", 0x33},
@@ -374,8 +374,8 @@ class SampleImagesTest : public steps_test::StepsTest {};
 // The images committed to the sample station's firmware folder, as the packer made them.
 TEST_F(SampleImagesTest, CommittedImagesLoadWithTheirBinTypes) {
     const std::filesystem::path fw = oxbend_test::SourceFolder() / "station" / "FW";
-    std::filesystem::create_directories(m_Folder / "FW");
-    std::filesystem::copy(fw, m_Folder / "FW", std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(Root() / "FW");
+    std::filesystem::copy(fw, Root() / "FW", std::filesystem::copy_options::recursive);
     StartBench();
     SetParam("Flash Info", "Flh_MPBinType", "MP01");
     SetParam("Flash Info", "Flh_RDTBinType", "RT01");

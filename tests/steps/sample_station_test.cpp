@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "file_formats/settings_paths.h"
+#include "file_formats/mp_tool_setting_keys.h"
 #include "platform/profile.h"
 #include "sim/bench.h"
 #include "slot_engine/slot_device.h"
 #include "support/sim_bench_fixture.h"
-#include "support/source_folder.h"
-#include "support/station_folder_fixture.h"
+#include "support/source_tree_helpers.h"
+#include "support/station_state_fixture.h"
 #include "tester_link/link_globals.h"
 
 namespace {
@@ -59,18 +59,18 @@ void BringUp(CSlotDevice& device, sim::BenchMode mode) {
     }
 }
 
-class SampleStation : public oxbend_test::StationFolderTest {
+class SampleStation : public oxbend_test::StationStateTest {
 protected:
     void SetUp() override {
-        StationFolderTest::SetUp();
-        fs::copy(oxbend_test::SourceFolder() / "station", m_Folder,
+        StationStateTest::SetUp();
+        fs::copy(oxbend_test::SourceFolder() / "station", Root(),
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
 
     void TearDown() override {
         m_Mode.reset();
         m_Bench.reset();
-        StationFolderTest::TearDown();
+        StationStateTest::TearDown();
     }
 
     // A sample bench, loaded from the station folder, with the station's mode setting (read as

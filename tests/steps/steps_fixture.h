@@ -13,17 +13,17 @@
 #include "sim/bench.h"
 #include "slot_engine/slot_device.h"
 #include "support/sim_bench_fixture.h"
-#include "support/station_folder_fixture.h"
+#include "support/station_state_fixture.h"
 
 namespace steps_test {
 
-class StepsTest : public oxbend_test::StationFolderTest {
+class StepsTest : public oxbend_test::StationStateTest {
 protected:
     void TearDown() override {
         m_Device.reset();
         m_Mode.reset();
         m_Bench.reset();
-        StationFolderTest::TearDown();
+        StationStateTest::TearDown();
     }
 
     // A one-slot bench (slot 1) of `mode`, adjusted by `adjust`, and a device context on it.
@@ -32,7 +32,7 @@ protected:
         m_Device.reset();
         m_Mode.reset();
         m_Bench.reset();
-        std::filesystem::create_directories(m_Folder / "Configuration" / "System");
+        std::filesystem::create_directories(Root() / "Configuration" / "System");
         sim::BenchConfig config = sim_test::OneSlotBench(mode);
         adjust(config.slots[0]);
         m_Bench = sim::Bench::Create(config);

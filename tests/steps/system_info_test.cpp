@@ -5,7 +5,7 @@
 
 #include "platform/text.h"
 #include "steps_fixture.h"
-#include "support/fault_text.h"
+#include "support/fault_rule_helpers.h"
 
 namespace {
 
@@ -142,7 +142,7 @@ TEST_F(SystemInfoTest, CommandFailureAndTheDumpFile) {
     EXPECT_EQ(m_Device->m_ErrorCode, "A_x08");
     EXPECT_EQ(m_Device->m_ErrorMessage, "Open SystemInfo Save File Failed !!");
     EXPECT_EQ(m_Device->m_CECount, 4u);  // decoded before the dump
-    std::filesystem::create_directories(m_Folder / "Log" / "BINInfo");
+    std::filesystem::create_directories(Root() / "Log" / "BINInfo");
     ASSERT_TRUE(m_Device->CheckSystemInfo());
     EXPECT_EQ(ReadFile("Log/BINInfo/SystemInfo-1.bin").size(), 512u);
 }

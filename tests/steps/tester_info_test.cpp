@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "steps_fixture.h"
-#include "support/fault_text.h"
+#include "support/fault_rule_helpers.h"
 
 namespace {
 

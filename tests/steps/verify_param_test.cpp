@@ -281,7 +281,7 @@ TEST_P(VerifyParam, GoodCardMarkDumpNeverReplacesTheMarkFailure) {
                           Case{"OXB7", "RecordSystemInfoBlock_OXB7.Bin", true}}) {
         SCOPED_TRACE(c.serial);
         if (c.blocked) {
-            std::filesystem::create_directories(m_Folder / c.dump);
+            std::filesystem::create_directories(Root() / c.dump);
         }
         CSlotDevice& device = Start([&](sim::SlotConfig& slot) {
             slot.drive.powerOnCode = sim::CodeState::Flash;
@@ -295,12 +295,12 @@ TEST_P(VerifyParam, GoodCardMarkDumpNeverReplacesTheMarkFailure) {
         EXPECT_EQ(device.m_ErrorMessage,
                   "Good Card Mark NOT enable(00), NOT pass PreTest-Init stage!!");
         EXPECT_TRUE(ReportHas("Error Message : Good Card Mark NOT enable(00)"));
-        EXPECT_EQ(std::filesystem::is_regular_file(m_Folder / c.dump), !c.blocked);
+        EXPECT_EQ(std::filesystem::is_regular_file(Root() / c.dump), !c.blocked);
     }
 }
 
 TEST_P(VerifyParam, FlashIdDumpThatCannotBeWrittenLeavesTheFailure) {
-    std::filesystem::create_directories(m_Folder / "ScanAllID-1.txt");
+    std::filesystem::create_directories(Root() / "ScanAllID-1.txt");
     CSlotDevice& device = BringToBurnerCode();
     Param("Flash Info", "Flh_Number", "5");
     EXPECT_FALSE(device.VerifyParamWithDeviceInfo(1, false, nullptr));

@@ -8,7 +8,7 @@
 #include "platform/text.h"
 #include "platform/volume_lock.h"
 #include "steps_fixture.h"
-#include "support/fault_text.h"
+#include "support/fault_rule_helpers.h"
 #include "tester_link/link_globals.h"
 
 namespace {

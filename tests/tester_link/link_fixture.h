@@ -14,7 +14,7 @@
 #include "platform/clock.h"
 #include "platform/device_io.h"
 #include "platform/text.h"
-#include "support/scripted_device.h"
+#include "support/scripted_device_fake.h"
 #include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
 

@@ -16,7 +16,7 @@
 #include "platform/file_system.h"
 #include "platform/profile.h"
 #include "platform/window_ui_recorder.h"
-#include "support/scratch_folder.h"
+#include "support/station_folder_fixture.h"
 #include "tester_link/hubwalk_loader.h"
 #include "tester_link/link_globals.h"
 #include "tester_link/port_mapping_table.h"
@@ -31,7 +31,7 @@ inline std::string DiskPath(const std::string& name) {
            "&REV_0100#1-1:1.0&0#{53f56307-b6bf-11d0-94f2-00a0c91efb8b}";
 }
 
-class MappingTest : public ScratchFolderTest {
+class MappingTest : public StationFolderTest {
 protected:
     MappingTest() : m_MessageBoxes(m_Recorder) {
         std::filesystem::create_directories(Root() / "Configuration" / "System");

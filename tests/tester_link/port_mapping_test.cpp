@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "file_formats/settings_paths.h"
+#include "file_formats/mp_tool_setting_keys.h"
 #include "main_page_fake.h"
 #include "mapping_fixture.h"
 #include "tester_link/link_globals.h"

@@ -12,9 +12,9 @@
 #include "platform/device_io.h"
 #include "platform/profile.h"
 #include "sim/bench.h"
-#include "support/fault_text.h"
-#include "support/scratch_folder.h"
-#include "support/scripted_device.h"
+#include "support/fault_rule_helpers.h"
+#include "support/scripted_device_fake.h"
+#include "support/station_folder_fixture.h"
 #include "tester_link/tester_finder.h"
 
 namespace {
@@ -26,7 +26,7 @@ struct TesterSetup {
     std::uint8_t number;
 };
 
-class TesterFinderTest : public oxbend_test::ScratchFolderTest {
+class TesterFinderTest : public oxbend_test::StationFolderTest {
 protected:
     TesterFinderTest() {
         for (std::uint32_t disk = 0; disk <= CTesterFinder::kLastDisk; ++disk) {

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "file_formats/settings_paths.h"
+#include "file_formats/mp_tool_setting_keys.h"
 #include "link_fixture.h"
 #include "platform/profile.h"
-#include "support/scratch_folder.h"
+#include "support/station_folder_fixture.h"
 #include "tester_link/unlock_key.h"
 
 namespace oxbend_test {
@@ -20,9 +20,8 @@ protected:
         std::filesystem::create_directories(m_Station.Path() / "Configuration" / "System");
     }
 
-    void WriteSetting(const char* key, const char* value) {
-        ASSERT_TRUE(
-            platform::WriteProfileString(kMPToolSettingPath, kUnlockSettingsSection, key, value));
+    void WriteSetting(const IniSetting& setting, const char* value) {
+        ASSERT_TRUE(WriteIniText(kMPToolSettingPath, setting, value));
     }
     // The unlock answer of a tester: `ack` in bytes 1, 2 and 6.
     static std::vector<std::uint8_t> Answer(std::uint8_t b1, std::uint8_t b2, std::uint8_t b6) {
@@ -33,7 +32,7 @@ protected:
         return answer;
     }
 
-    ScratchFolder m_Station{true};  // the station settings file lives in the current folder
+    StationFolder m_Station{true};  // the station settings file lives in the current folder
 };
 
 TEST_F(UnlockKeyTest, MissingSettingsGiveTheDefaults) {
@@ -44,8 +43,8 @@ TEST_F(UnlockKeyTest, MissingSettingsGiveTheDefaults) {
 }
 
 TEST_F(UnlockKeyTest, SettingsAreReadAsHexadecimalBytes) {
-    WriteSetting(kUnlockKeySetting, "01 2 ab Cd 0F");
-    WriteSetting(kUnlockAckSetting, "  10 20   3 ");
+    WriteSetting(mptool_setting::kUnlockKey, "01 2 ab Cd 0F");
+    WriteSetting(mptool_setting::kUnlockAck, "  10 20   3 ");
     const auto handshake = LoadUnlockHandshake();
     ASSERT_TRUE(handshake.has_value());
     EXPECT_EQ(handshake->key, (std::array<std::uint8_t, 5>{0x01, 0x02, 0xAB, 0xCD, 0x0F}));
@@ -56,17 +55,17 @@ TEST_F(UnlockKeyTest, MalformedSettingsAreRefused) {
     const char* keys[] = {"01 02 03 04",     "01 02 03 04 05 06", "01 02 03 04 0G",
                           "01 02 03 04 105", "0x1 02 03 04 05",   ""};
     for (const char* key : keys) {
-        WriteSetting(kUnlockKeySetting, key);
+        WriteSetting(mptool_setting::kUnlockKey, key);
         EXPECT_FALSE(LoadUnlockHandshake().has_value()) << '"' << key << '"';
     }
-    WriteSetting(kUnlockKeySetting, "01 02 03 04 05");
-    WriteSetting(kUnlockAckSetting, "10 20");
+    WriteSetting(mptool_setting::kUnlockKey, "01 02 03 04 05");
+    WriteSetting(mptool_setting::kUnlockAck, "10 20");
     EXPECT_FALSE(LoadUnlockHandshake().has_value());
 }
 
 TEST_F(UnlockKeyTest, TesterFormWithCheckReadsSixteenBytesAndComparesTheAcknowledgement) {
-    WriteSetting(kUnlockKeySetting, "11 22 33 44 55");
-    WriteSetting(kUnlockAckSetting, "A1 B2 50");
+    WriteSetting(mptool_setting::kUnlockKey, "11 22 33 44 55");
+    WriteSetting(mptool_setting::kUnlockAck, "A1 B2 50");
     m_Tester->QueueReply({.answer = Answer(0xA1, 0xB2, 0x50)});
     CTesterCommand command(kTesterDriveNo);
     EXPECT_EQ(command.SetAPKey(true), 1u);
@@ -78,7 +77,7 @@ TEST_F(UnlockKeyTest, TesterFormWithCheckReadsSixteenBytesAndComparesTheAcknowle
 }
 
 TEST_F(UnlockKeyTest, TesterAnswerWithoutTheAcknowledgementGivesTwo) {
-    WriteSetting(kUnlockAckSetting, "A1 B2 50");
+    WriteSetting(mptool_setting::kUnlockAck, "A1 B2 50");
     const std::vector<std::uint8_t> answers[] = {Answer(0x00, 0xB2, 0x50), Answer(0xA1, 0x00, 0x50),
                                                  Answer(0xA1, 0xB2, 0x51)};
     for (const auto& answer : answers) {
@@ -97,7 +96,7 @@ TEST_F(UnlockKeyTest, TesterFormFailedSendGivesZero) {
 }
 
 TEST_F(UnlockKeyTest, TesterFormWithoutCheckSendsNoData) {
-    WriteSetting(kUnlockKeySetting, "11 22 33 44 55");
+    WriteSetting(mptool_setting::kUnlockKey, "11 22 33 44 55");
     m_Tester->QueueReply({.answer = Answer(0, 0, 0)});  // would fail the check
     CTesterCommand command(kTesterDriveNo);
     EXPECT_EQ(command.SetAPKey(false), 1u);
@@ -107,7 +106,7 @@ TEST_F(UnlockKeyTest, TesterFormWithoutCheckSendsNoData) {
 }
 
 TEST_F(UnlockKeyTest, U2AFormIsANonDataPassThroughWhateverTheCheckFlag) {
-    WriteSetting(kUnlockKeySetting, "11 22 33 44 55");
+    WriteSetting(mptool_setting::kUnlockKey, "11 22 33 44 55");
     gVL_U2A = 1;
     for (bool check : {true, false}) {
         m_Bridge->QueueReply({.answer = Answer(0, 0, 0)});
@@ -124,7 +123,7 @@ TEST_F(UnlockKeyTest, U2AFormIsANonDataPassThroughWhateverTheCheckFlag) {
 }
 
 TEST_F(UnlockKeyTest, MalformedKeyIsNeverSent) {
-    WriteSetting(kUnlockKeySetting, "11 22 33");
+    WriteSetting(mptool_setting::kUnlockKey, "11 22 33");
     CTesterCommand command(kTesterDriveNo);
     EXPECT_EQ(command.SetAPKey(true), 0u);
     EXPECT_TRUE(m_Tester->Requests().empty());

@@ -12,7 +12,7 @@
 
 namespace {
 
-class CaptionLoaderTest : public oxbend_test::StationFolderTest {
+class CaptionLoaderTest : public oxbend_test::SampleStationTest {
 protected:
     void SetUp() override {
         for (const char* file : {"ENG.ini", "CHS.ini", "CHT.ini"}) {

@@ -84,7 +84,7 @@ TEST(TileTextSize, SmallStationsLowerTheText) {
     EXPECT_EQ(TileTextSizeForSlots({20, 9}, 24), (TileTextSize{20, 9}));
 }
 
-class ColorEditTest : public oxbend_test::StationFolderTest {};
+class ColorEditTest : public oxbend_test::SampleStationTest {};
 
 TEST_F(ColorEditTest, TheTileTakesItsSizeFromTheSettingsAndKeepsALoweredOne) {
     SetStationSetting("ColorEditTextH", "0");

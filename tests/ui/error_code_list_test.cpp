@@ -10,7 +10,7 @@
 
 #include "qt_test_app.h"
 #include "station_fixture.h"
-#include "support/scratch_folder.h"
+#include "support/station_folder_fixture.h"
 #include "ui/control_ids.h"
 #include "ui/error_code_list_dlg.h"
 #include "ui/get_field.h"
@@ -44,7 +44,7 @@ TEST(GetField, FieldsBetweenSeparatorsTrimmed) {
     }
 }
 
-class ErrorCodeListTest : public oxbend_test::StationFolderTest {
+class ErrorCodeListTest : public oxbend_test::SampleStationTest {
 protected:
     void WriteList(const std::string& bytes) const {
         oxbend_test::WriteBytes(SystemFolder() / "ErrorCodeList.txt", bytes);

@@ -59,7 +59,7 @@ SheetView RunApplication(CMpToolApp& app) {
     return view;
 }
 
-class MpToolAppTest : public oxbend_test::StationFolderTest {};
+class MpToolAppTest : public oxbend_test::SampleStationTest {};
 
 TEST_F(MpToolAppTest, ShowsTheMaximisedSheetWithItsFiveTabsInOrderAndEndsWhenItCloses) {
     InstallHubwalk();

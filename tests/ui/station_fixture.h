@@ -7,25 +7,23 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/profile.h"
-#include "support/scratch_folder.h"
-#include "support/source_folder.h"
 #include "file_formats/settings_paths.h"
+#include "platform/profile.h"
+#include "support/source_tree_helpers.h"
+#include "support/station_folder_fixture.h"
 
 namespace oxbend_test {
 
-class StationFolderTest : public ::testing::Test {
+class SampleStationTest : public StationFolderTest {
 protected:
-    StationFolderTest() : m_Station(true) {
+    SampleStationTest() {
         std::filesystem::create_directories(SystemFolder());
         std::filesystem::copy_file(
             SourceFolder() / "station/Configuration/System/MPToolSetting.ini",
             SystemFolder() / "MPToolSetting.ini");
     }
 
-    std::filesystem::path SystemFolder() const {
-        return m_Station.Path() / "Configuration" / "System";
-    }
+    std::filesystem::path SystemFolder() const { return Root() / "Configuration" / "System"; }
     void InstallHubwalk() const {
         std::filesystem::copy_file(HUBWALK_LIBRARY_FILE, SystemFolder() / "Hubwalk.so");
     }
@@ -35,9 +33,6 @@ protected:
     static void RemoveStationSetting(const char* key) {
         ASSERT_TRUE(platform::DeleteProfileKey(kMPToolSettingPath, "General Info", key));
     }
-
-private:
-    ScratchFolder m_Station;
 };
 
 }  // namespace oxbend_test
