@@ -13,7 +13,7 @@
 #include "file_formats/settings_paths.h"
 #include "platform/profile.h"
 #include "support/sim_bench_fixture.h"
-#include "support/station_folder_fixture.h"
+#include "support/station_state_fixture.h"
 
 namespace {
 
@@ -68,11 +68,11 @@ TEST(SlotIdentifyTextTest, TheTileTextFollowsTheModelTheFirmwareAndTheSlotCount)
     }
 }
 
-class SlotIdentifyTest : public oxbend_test::StationFolderTest {
+class SlotIdentifyTest : public oxbend_test::StationStateTest {
 protected:
     void SetUp() override {
-        StationFolderTest::SetUp();
-        std::filesystem::create_directories(m_Folder / "Configuration" / "System");
+        StationStateTest::SetUp();
+        std::filesystem::create_directories(Root() / "Configuration" / "System");
         platform::WriteProfileString(kMPToolSettingPath, "General Info", "SlotNumber", "24");
     }
 

@@ -9,15 +9,15 @@
 #include "platform/profile.h"
 #include "platform/system_info.h"
 #include "slot_engine/station_globals.h"
-#include "support/station_folder_fixture.h"
+#include "support/station_state_fixture.h"
 
 namespace {
 
-class StationLogFilesTest : public oxbend_test::StationFolderTest {
+class StationLogFilesTest : public oxbend_test::StationStateTest {
 protected:
     void SetUp() override {
-        StationFolderTest::SetUp();
-        std::filesystem::create_directories(m_Folder / "Configuration" / "System");
+        StationStateTest::SetUp();
+        std::filesystem::create_directories(Root() / "Configuration" / "System");
         SetStation("MP");
         WriteFile("PC_MAC_Address.txt", "[PC Info]\r\nMAC_Address=001122AABBCC\r\n");
         SetParam("Flash Info", "Flh_Capacity", "16384");
@@ -65,7 +65,7 @@ TEST_F(StationLogFilesTest, PreparesTheFiveFoldersWithTheirFilesAndSelectsTheSta
         SCOPED_TRACE(group.folder);
         const std::string folder = Group(group.folder);
         for (const char* sub : {"D_Reports", "Fail_Log", "Pass_Log"}) {
-            EXPECT_TRUE(std::filesystem::is_directory(m_Folder / folder / sub)) << sub;
+            EXPECT_TRUE(std::filesystem::is_directory(Root() / folder / sub)) << sub;
         }
         EXPECT_FALSE(Exists(folder + "/Current"));
         const std::string list = ReadFile(folder + "/" + group.list);
@@ -123,7 +123,7 @@ TEST_F(StationLogFilesTest, TheLogPathAndWorkOrderNameTheTreeAndAnOutsideWorkOrd
     SetParam("Log", "save_current", "1");
     PreparedStationLogs prepared = PrepareStationLogFiles("C:\\");
     EXPECT_EQ(prepared.resultsListPath, "C:\\Logs\\WO1\\MP\\WO_WO1_MP.txt");
-    EXPECT_TRUE(std::filesystem::is_directory(m_Folder / "Logs/WO1/QC/Current"));
+    EXPECT_TRUE(std::filesystem::is_directory(Root() / "Logs/WO1/QC/Current"));
     EXPECT_EQ(ReadFile("Logs/WO1/MP/WO_WO1_MP.txt").substr(0, 12), "WO1\\MP\\BBCC\\");
 
     SetParam("General Info", "WorkingNo", "..\\..\\x");
@@ -159,7 +159,7 @@ TEST(StartSerialNumberTest, FollowsTheLastSerialNumberToTheConfiguredLength) {
 
 TEST_F(StationLogFilesTest, AResultsListThatCannotBeCreatedStopsTheTreeButKeepsTheStationsOwnList) {
     // A folder where the first group's list should be: the file cannot be created.
-    std::filesystem::create_directories(m_Folder / Group("RDTtest") / "WO__RDTtest.txt");
+    std::filesystem::create_directories(Root() / Group("RDTtest") / "WO__RDTtest.txt");
     const PreparedStationLogs prepared = PrepareStationLogFiles("C:\\");
 
     const std::string root = ".\\_" + platform::ComputerName();

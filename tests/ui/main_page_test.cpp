@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "file_helpers.h"
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,7 +22,7 @@
 #include "slot_engine/station_globals.h"
 #include "station_fixture.h"
 #include "support/sim_bench_fixture.h"
-#include "support/source_folder.h"
+#include "support/source_tree_helpers.h"
 #include "tester_link/link_globals.h"
 #include "ui/control_ids.h"
 #include "ui/main_page_ids.h"
@@ -34,29 +32,21 @@ namespace {
 using namespace main_page_ids;
 using oxbend_test::PumpUntil;
 
-class MainPageTest : public oxbend_test::StationFolderTest {
+class MainPageTest : public oxbend_test::SampleStationTest {
 protected:
     MainPageTest() : m_Provider(m_Boxes) {
         std::filesystem::copy_file(
             oxbend_test::SourceFolder() / "station/Configuration/System/ENG.ini",
             SystemFolder() / "ENG.ini");
         SetStationSetting("Language", "1");
-        Write("param.ini",
-              "[General Info]\r\nWorkingNo=WO7\r\nModelName=OXBEND SSD\r\n"
-              "[Flash Info]\r\nFlh_Type=TLC_16K\r\nFlh_Capacity=65536\r\nFlh_Number=4\r\n"
-              "Flh_ID=2c 84 64 3c a5 3a 04\r\n[Device Info]\r\nControllerType=BR6120\r\n"
-              "ISP_MPBINCode=.\\FW\\MP\\MP_A1.bin\r\n[Options]\r\n"
-              "AutoCapacity_SizeArray=256, 128 ,512\r\n");
+        WriteFile("param.ini",
+                  "[General Info]\r\nWorkingNo=WO7\r\nModelName=OXBEND SSD\r\n"
+                  "[Flash Info]\r\nFlh_Type=TLC_16K\r\nFlh_Capacity=65536\r\nFlh_Number=4\r\n"
+                  "Flh_ID=2c 84 64 3c a5 3a 04\r\n[Device Info]\r\nControllerType=BR6120\r\n"
+                  "ISP_MPBINCode=.\\FW\\MP\\MP_A1.bin\r\n[Options]\r\n"
+                  "AutoCapacity_SizeArray=256, 128 ,512\r\n");
     }
 
-    std::filesystem::path Station() const { return SystemFolder().parent_path().parent_path(); }
-
-    void Write(const std::string& relative, const std::string& content) const {
-        oxbend_test::WriteFileAt(Station(), relative, content);
-    }
-    std::string Read(const std::string& relative) const {
-        return oxbend_test::ReadFileAt(Station(), relative);
-    }
     static std::string Setting(const char* key) {
         return platform::GetProfileString(kMPToolSettingPath, "General Info", key, "<none>", 0);
     }
@@ -152,7 +142,7 @@ TEST_F(MainPageTest, TheWatermarkIsRedAndSizedByItsLength) {
 }
 
 TEST_F(MainPageTest, ALanguageFileWithoutTheKeyBlanksThatCaption) {
-    Write("Configuration/System/ENG.ini", "[Main Function]\r\nIDC_BTN_Start_VL=Go\r\n");
+    WriteFile("Configuration/System/ENG.ini", "[Main Function]\r\nIDC_BTN_Start_VL=Go\r\n");
     const auto page = OpenPage();
     EXPECT_EQ(Find<QPushButton>(*page, kScan)->text(), "");
     EXPECT_EQ(Find<QPushButton>(*page, kStart)->text(), "Go");
@@ -181,9 +171,9 @@ TEST_F(MainPageTest, StationNamesCapacitiesAndTheMaskComeFromTheSettings) {
 
 TEST_F(MainPageTest, TheConfiguredVendorFileIsSelectedAgainAndCopiedOverParamIni) {
     const std::string name = "INI_files\\ini_Micron(2C)\\M_2C 84 64 3C A5 3A 04.ini";
-    Write("INI_files/ini_Micron(2C)/M_2C 84 64 3C A5 3A 04.ini",
-          "[General Info]\r\nModelName=M\r\n");
-    Write("Base.ini", "[General Info]\r\nModelName=B\r\n");
+    WriteFile("INI_files/ini_Micron(2C)/M_2C 84 64 3C A5 3A 04.ini",
+              "[General Info]\r\nModelName=M\r\n");
+    WriteFile("Base.ini", "[General Info]\r\nModelName=B\r\n");
     SetStationSetting("IniFilePath", ("C:\\" + name).c_str());
     const auto page = OpenPage();
     EXPECT_EQ(Find<QComboBox>(*page, kParamIniList)->currentText().toStdString(), name);
@@ -191,12 +181,12 @@ TEST_F(MainPageTest, TheConfiguredVendorFileIsSelectedAgainAndCopiedOverParamIni
 }
 
 TEST_F(MainPageTest, AProbedFlashIdSelectsAndLoadsTheLastMatchingConfiguration) {
-    Write("Base.ini", "[General Info]\r\nModelName=B\r\n");
+    WriteFile("Base.ini", "[General Info]\r\nModelName=B\r\n");
     const std::string folder = "INI_files/ini_Micron(2C)/";
-    Write(folder + "A_2C 84 64 3C A5 32 04.ini",
-          "[Flash Info]\r\nFlh_Capacity=65536\r\nFlh_Number=4\r\n[Options]\r\n"
-          "AutoCapacity_SizeArray=64, 128 , 256\r\n");
-    Write(folder + "B_2C 84 64 3C A1 3A 04.ini", "[General Info]\r\nModelName=B\r\n");
+    WriteFile(folder + "A_2C 84 64 3C A5 32 04.ini",
+              "[Flash Info]\r\nFlh_Capacity=65536\r\nFlh_Number=4\r\n[Options]\r\n"
+              "AutoCapacity_SizeArray=64, 128 , 256\r\n");
+    WriteFile(folder + "B_2C 84 64 3C A1 3A 04.ini", "[General Info]\r\nModelName=B\r\n");
     const auto page = OpenPage();
     page->SetProbedFlash("2C 84 64 3C A5 3A 04", 4, true);
     page->ListParamIniByFlashId();
@@ -219,15 +209,15 @@ TEST_F(MainPageTest, AProbedFlashIdSelectsAndLoadsTheLastMatchingConfiguration) 
 }
 
 TEST_F(MainPageTest, AFailedCopyKeepsTheActiveParamIniAndSaysSo) {
-    Write("Base.ini", "[General Info]\r\nModelName=B\r\n");
-    Write("Gone.ini", "[General Info]\r\nModelName=G\r\n");
+    WriteFile("Base.ini", "[General Info]\r\nModelName=B\r\n");
+    WriteFile("Gone.ini", "[General Info]\r\nModelName=G\r\n");
     const auto page = OpenPage();
-    const std::string before = Read("param.ini");
-    std::filesystem::remove(Station() / "Gone.ini");
+    const std::string before = ReadFile("param.ini");
+    std::filesystem::remove(Root() / "Gone.ini");
     auto* list = Find<QComboBox>(*page, kParamIniList);
     list->setCurrentIndex(list->findText("Gone.ini"));
     page->OnSelchangeParamIni();
-    EXPECT_EQ(Read("param.ini"), before);
+    EXPECT_EQ(ReadFile("param.ini"), before);
     ASSERT_FALSE(m_Boxes.Texts().empty());
     EXPECT_EQ(m_Boxes.Texts().back(),
               "Cannot copy Gone.ini over param.ini; the previous param.ini is kept.");
@@ -278,12 +268,12 @@ TEST_F(MainPageTest, ChoosingAStationWritesItAndSelectsItsFolder) {
 
 TEST_F(MainPageTest, AResultsListThatCannotBeCreatedIsReportedAndTheStationKeepsItsOwnList) {
     const std::string root = "WO7_" + platform::ComputerName();
-    std::filesystem::create_directories(Station() / root / "RDTtest" / "WO_WO7_RDTtest.txt");
+    std::filesystem::create_directories(Root() / root / "RDTtest" / "WO_WO7_RDTtest.txt");
     const auto page = OpenPage();
     ASSERT_FALSE(m_Boxes.Texts().empty());
     EXPECT_NE(m_Boxes.Texts().front().find("WO_WO7_RDTtest.txt"), std::string::npos);
     EXPECT_EQ(gResultsListPath.Get(), ".\\" + root + "\\MP\\WO_WO7_MP.txt");
-    EXPECT_FALSE(std::filesystem::exists(Station() / root / "MP"));
+    EXPECT_FALSE(std::filesystem::exists(Root() / root / "MP"));
 }
 
 TEST_F(MainPageTest, AnArrivalIdentifiesItsDriveAndTimerThreeShowsTheText) {

@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "file_helpers.h"
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "support/scratch_folder.h"
+#include "support/station_folder_fixture.h"
 
 namespace {
 
@@ -82,24 +80,16 @@ TEST(ParamIniListTest, WithoutAMatchTheFirstWorkingFolderFileOrNothingIsSelected
     EXPECT_EQ(ChooseConfigurations({}, "", kMask, 2).selection, -1);
 }
 
-class ParamIniFilesTest : public oxbend_test::ScratchFolderTest {
-protected:
-    void Write(const std::string& relative, const std::string& content) const {
-        oxbend_test::WriteFileAt(Root(), relative, content);
-    }
-    std::string Read(const std::string& relative) const {
-        return oxbend_test::ReadFileAt(Root(), relative);
-    }
-};
+class ParamIniFilesTest : public oxbend_test::StationFolderTest {};
 
 TEST_F(ParamIniFilesTest, ListsTheWorkingFolderThenTheVendorFolderWithoutParamIni) {
-    Write("param.ini", "");
-    Write("B.ini", "");
-    Write("A.ini", "");
-    Write("notes.txt", "");
-    Write("SATA_Setting.ini", "");
-    Write("INI_files/ini_Toshiba(98)/T_98 3A 98 A3 76 72 08.ini", "");
-    Write("INI_files/ini_Toshiba(98)/PARAM.INI", "");
+    WriteFile("param.ini", "");
+    WriteFile("B.ini", "");
+    WriteFile("A.ini", "");
+    WriteFile("notes.txt", "");
+    WriteFile("SATA_Setting.ini", "");
+    WriteFile("INI_files/ini_Toshiba(98)/T_98 3A 98 A3 76 72 08.ini", "");
+    WriteFile("INI_files/ini_Toshiba(98)/PARAM.INI", "");
     EXPECT_EQ(
         ListConfigurationFiles("INI_files\\ini_Toshiba(98)\\"),
         (Entries{"A.ini", "B.ini", "INI_files\\ini_Toshiba(98)\\T_98 3A 98 A3 76 72 08.ini"}));
@@ -107,13 +97,13 @@ TEST_F(ParamIniFilesTest, ListsTheWorkingFolderThenTheVendorFolderWithoutParamIn
 }
 
 TEST_F(ParamIniFilesTest, ACopyReplacesTheActiveFileWholeOrLeavesItAlone) {
-    Write("param.ini", "old");
-    Write("INI_files/ini_Micron(2C)/M.ini", "new");
+    WriteFile("param.ini", "old");
+    WriteFile("INI_files/ini_Micron(2C)/M.ini", "new");
     EXPECT_TRUE(CopyConfigurationOver(".\\INI_files\\ini_Micron(2C)\\M.ini", ".\\param.ini"));
-    EXPECT_EQ(Read("param.ini"), "new");
+    EXPECT_EQ(ReadFile("param.ini"), "new");
 
     EXPECT_FALSE(CopyConfigurationOver(".\\missing.ini", ".\\param.ini"));
-    EXPECT_EQ(Read("param.ini"), "new");
+    EXPECT_EQ(ReadFile("param.ini"), "new");
     EXPECT_FALSE(std::filesystem::exists(Root() / "param.ini.new"));
 }
 
