@@ -1,5 +1,7 @@
 #include "ui/pending_pages.h"
 
+#include "ui/main_page.h"
+
 namespace {
 
 std::unique_ptr<CPropertyPage> EmptyPage(const char* caption, const char* className) {
@@ -10,7 +12,7 @@ std::unique_ptr<CPropertyPage> EmptyPage(const char* caption, const char* classN
 }  // namespace
 
 std::unique_ptr<CPropertyPage> MakeMainPage() {
-    return EmptyPage("Main Function", "CPropertyPage_VLMP");
+    return std::make_unique<CPropertyPage_VLMP>();
 }
 
 std::unique_ptr<CPropertyPage> MakeSetParamPage() {

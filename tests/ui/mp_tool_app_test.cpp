@@ -44,7 +44,14 @@ SheetView RunApplication(CMpToolApp& app) {
             view.pageClasses.push_back(tabs->widget(index)->objectName());
         }
         view.maximised = sheet.windowState().testFlag(Qt::WindowMaximized);
-        view.buttons = static_cast<int>(sheet.findChildren<QPushButton*>().size());
+        // The sheet's own buttons, not those of its pages.
+        for (QPushButton* button : sheet.findChildren<QPushButton*>()) {
+            QWidget* owner = button->parentWidget();
+            while (owner != nullptr && dynamic_cast<CPropertyPage*>(owner) == nullptr) {
+                owner = owner->parentWidget();
+            }
+            view.buttons += owner == nullptr ? 1 : 0;
+        }
         view.hubwalkBound = GetHubwalkLoader()->gLib_ListVlDevice != nullptr;
         sheet.close();
     });

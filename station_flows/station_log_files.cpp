@@ -1,0 +1,337 @@
+#include "station_flows/station_log_files.h"
+
+#include <algorithm>
+
+#include "file_formats/safe_text.h"
+#include "file_formats/settings_paths.h"
+#include "platform/clock.h"
+#include "platform/file_system.h"
+#include "platform/ini_document.h"
+#include "platform/profile.h"
+#include "platform/system_info.h"
+#include "platform/text.h"
+#include "slot_engine/station_utils.h"
+#include "tester_link/link_globals.h"
+
+const std::array<StationLogFolder, kStationLogFolderCount> kStationLogFolders = {{
+    {"RDTtest", "RDTtest", "RDTtest"},
+    {"MP", "MP", "MP"},
+    {"EA", "EA", "EA"},
+    {"RDTlog", "RDTlog", "Init"},
+    {"QC", "QC", "Init"},
+}};
+
+namespace {
+
+using platform::RoomFor;
+
+constexpr char kPcMacFile[] = ".\\PC_MAC_Address.txt";
+constexpr char kSerialNumberFileName[] = "SATA_Setting.ini";
+constexpr char kRecordSNFileName[] = "SATA_RecordSN.ini";
+constexpr char kDefaultSerialNumber[] = "00000000000000000001";
+constexpr char kPlaceholderKey[] = "[Year-Month-Day-Hour-Minute-Second]";
+constexpr char kPlaceholderSerial[] = "xxxxxxxxxxxxxxxxxxxx";
+constexpr int kRecordSNTesters = 24;
+constexpr const char* kTotalLogKinds[] = {"Init", "QC", "Debug"};
+
+// Folder group of each station number: EraseAll EA, RDT RDTtest, RDTResult RDTlog, MP/ReMP/EraseMP
+// MP, QC/UpdateFW QC.
+constexpr int kFolderOfStation[] = {2, 0, 3, 1, 1, 1, 4, 4};
+
+std::string Trimmed(const std::string& file, const char* section, const char* key,
+                    std::size_t maxChars, const char* def = "") {
+    return platform::Trim(platform::GetProfileString(file, section, key, def, maxChars));
+}
+
+void Write(const std::string& file, const char* section, const char* key,
+           const std::string& value) {
+    platform::WriteProfileString(file, section, key, value);
+}
+
+// Many keys of one file in a single rewrite: a new station log takes dozens of entries, and each
+// profile write is a whole atomic rewrite of its own.
+class IniBatch {
+public:
+    explicit IniBatch(std::string path) : m_Path(std::move(path)), m_Document(ReadBytes(m_Path)) {}
+
+    void Set(const std::string& section, const std::string& key, const std::string& value) {
+        m_Document.Set(section, key, value);
+    }
+    bool Save() const { return platform::WriteWholeFile(m_Path, m_Document.Serialize()); }
+
+private:
+    static std::string ReadBytes(const std::string& path) {
+        std::string bytes;
+        platform::ReadWholeFile(path, bytes);
+        return bytes;
+    }
+
+    std::string m_Path;
+    platform::CIniDocument m_Document;
+};
+
+std::string MacText() {
+    return Trimmed(kPcMacFile, "PC Info", "MAC_Address", RoomFor(250));
+}
+
+void WriteErrorLogLegend(const std::string& errorLogPath) {
+    Write(errorLogPath, "Error List", "[Year-Month-Day Hour:Min:Sec]   SlotNo:No   SN:xxxxx",
+          "--Error_Code:Error_Msg");
+}
+
+void WriteNewSummaryLog(const std::string& summaryPath) {
+    IniBatch summary(summaryPath);
+    summary.Set("Time", "Start Time", StationLogTimeStamp());
+    summary.Set("Time", "End Time", "");
+    summary.Set("Results", "Pass", "0");
+    summary.Set("Results", "TotalErrorCount", "0");
+    summary.Set("ErrorList", "ErrorCode", "count");
+    summary.Save();
+}
+
+void WriteStartSerialNumberRecord(const std::string& folder, const std::string& driveSnFile,
+                                  const std::string& settingsFile) {
+    const std::string record = platform::Format("%s\\%s", folder.c_str(), kRecordSNFileName);
+    const bool existed = platform::FileExists(record);
+    const std::string lastSn = Trimmed(driveSnFile, "Global_Setting", "Last SN", RoomFor(250));
+    const int length =
+        platform::TextToInt(Trimmed(settingsFile, "General Info", "SerialNumLength", 0, "20"));
+    std::string start = lastSn;
+    if (lastSn.empty()) {
+        start = Trimmed(settingsFile, "General Info", "SerialNum", 20, kDefaultSerialNumber);
+        Write(driveSnFile, "Global_Setting", "Start SN", start);
+    }
+    start = StartSerialNumber(lastSn, length, start);
+    IniBatch batch(record);
+    batch.Set("Serial Number", "Start Serial Number", SafeIniLineText(start));
+    batch.Set("Serial Number", "Last Serial Number", "");
+    for (int tester = 1; !existed && tester <= kRecordSNTesters; ++tester) {
+        batch.Set(platform::Format("Tester-%d PASS", tester), kPlaceholderKey, kPlaceholderSerial);
+        batch.Set(platform::Format("Tester-%d Error", tester), kPlaceholderKey, kPlaceholderSerial);
+    }
+    batch.Save();
+}
+
+// Creates the results list with its header line and work order; false when it cannot be created.
+bool CreateResultsList(const std::string& path, const StationLogNames& names,
+                       const StationLogFolder& folder) {
+    if (platform::FileExists(path)) {
+        return true;
+    }
+    const std::string mac = names.macText;
+    const std::string macTail = mac.size() > 4 ? mac.substr(mac.size() - 4) : mac;
+    const std::string header = platform::Format("%s\\%s\\%s\\", names.workOrder.c_str(),
+                                                folder.headerTag, macTail.c_str());
+    if (!platform::CreateNewFile(path, header + "\r\n")) {
+        return false;
+    }
+    return platform::WriteProfileString(path, "Base Info", "WorkOrder",
+                                        SafeIniLineText(names.workOrder));
+}
+
+struct FolderPaths {
+    std::string folder;
+    std::string totalLog;
+    std::string errorLog;
+    std::string resultsList;
+};
+
+FolderPaths PathsOf(const StationLogNames& names, const StationLogFolder& entry) {
+    FolderPaths paths;
+    paths.folder = StationLogFolderPath(names, entry.name);
+    paths.totalLog = platform::Format("%s\\Total_%s.log", paths.folder.c_str(), "Init");
+    paths.errorLog = platform::Format("%s\\Error_%s.log", paths.folder.c_str(), "Init");
+    paths.resultsList = ResultsListFilePath(paths.folder, names, entry.fileTag);
+    return paths;
+}
+
+// Prepares one station folder; false when its results list cannot be created.
+bool PrepareFolder(const FolderPaths& paths, const StationLogNames& names,
+                   const StationLogFolder& entry, const PreparedStationLogs& prepared,
+                   const std::string& settingsFile) {
+    const std::string& folder = paths.folder;
+    CreateFolderPath(platform::Format("%s\\D_Reports\\", folder.c_str()));
+    CreateFolderPath(platform::Format("%s\\Fail_Log\\", folder.c_str()));
+    if (!platform::FileExists(paths.totalLog)) {
+        InitTotalLog(paths.totalLog);
+    }
+    if (!platform::FileExists(paths.errorLog)) {
+        WriteErrorLogLegend(paths.errorLog);
+    }
+    const std::string summary = platform::Format("%s\\_Summary.log", folder.c_str());
+    if (!platform::FileExists(summary)) {
+        WriteNewSummaryLog(summary);
+    }
+    if (platform::GetProfileInt(gParamIniPath.Get(), "Log", "save_current", 0) == 1) {
+        CreateFolderPath(platform::Format("%s\\Current\\", folder.c_str()));
+    }
+    WriteStartSerialNumberRecord(folder, prepared.serialNumberFilePath, settingsFile);
+    if (!CreateResultsList(paths.resultsList, names, entry)) {
+        return false;
+    }
+    CreateFolderPath(platform::Format("%s\\Pass_Log\\", folder.c_str()));
+    return true;
+}
+
+}  // namespace
+
+int StationLogFolderIndex(std::int32_t station) {
+    return station >= 0 && station <= 7 ? kFolderOfStation[station] : -1;
+}
+
+StationLogNames ReadStationLogNames() {
+    const std::string param = gParamIniPath.Get();
+    StationLogNames names;
+    names.workOrder = Trimmed(param, "General Info", "WorkingNo", RoomFor(250));
+    names.logFolderPath = Trimmed(param, "Log Path", "SetLogFolderPath", RoomFor(250));
+    names.computerName = platform::ComputerName();
+    names.macText = MacText();
+    return names;
+}
+
+std::string StationLogFolderPath(const StationLogNames& names, const char* folderName) {
+    const std::string workOrder = SafeFileNameText(names.workOrder);
+    if (!names.logFolderPath.empty()) {
+        return platform::Format("%s\\%s\\%s", names.logFolderPath.c_str(), workOrder.c_str(),
+                                folderName);
+    }
+    return platform::Format(".\\%s_%s\\%s", workOrder.c_str(),
+                            SafeFileNameText(names.computerName.substr(0, 16)).c_str(), folderName);
+}
+
+std::string ResultsListFilePath(const std::string& folder, const StationLogNames& names,
+                                const char* fileTag) {
+    return platform::Format("%s\\WO_%s_%s.txt", folder.c_str(),
+                            SafeFileNameText(names.workOrder).c_str(), fileTag);
+}
+
+std::string DriveSerialNumberFilePath(const std::string& workFolder) {
+    if (workFolder.empty()) {
+        return {};
+    }
+    return platform::Format("%c:\\%s", workFolder[0], kSerialNumberFileName);
+}
+
+std::string SerialNumberSettingsFile(const std::string& driveSerialNumberFile) {
+    const bool local =
+        platform::GetProfileInt(kMPToolSettingPath, "General Info", "UseLocalSN", 0) != 0;
+    return local ? std::string(kMPToolSettingPath) : driveSerialNumberFile;
+}
+
+std::string StartSerialNumber(const std::string& lastSerialNumber, int length,
+                              const std::string& settingsSerialNumber) {
+    if (lastSerialNumber.empty()) {
+        return settingsSerialNumber;
+    }
+    const std::size_t wanted = static_cast<std::size_t>(std::max(length, 0));
+    if (lastSerialNumber.size() >= wanted) {
+        return lastSerialNumber.substr(lastSerialNumber.size() - wanted);
+    }
+    return lastSerialNumber + std::string(wanted - lastSerialNumber.size(), '0');
+}
+
+std::string StationLogTimeStamp() {
+    const platform::CalendarTime t = platform::LocalCalendarTime();
+    return platform::Format("%02d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                            t.minute, t.second);
+}
+
+void InitTotalLog(const std::string& totalLogPath) {
+    const std::string param = gParamIniPath.Get();
+    IniBatch log(totalLogPath);
+    const auto copy = [&](const char* section, const char* key, std::size_t buffer = 100) {
+        log.Set(section, key, Trimmed(param, section, key, RoomFor(buffer)));
+    };
+    const std::string controller = Trimmed(param, "Device Info", "ControllerType", RoomFor(255));
+    const bool isBR6120 = platform::StartsWithNoCase(controller, "BR6120");
+
+    const std::string now = StationLogTimeStamp();
+    log.Set("Time", "Start Time", now);
+    log.Set("Time", "End Time", now);
+    for (const char* key : {"Total", "Good", "Bad"}) {
+        log.Set("Total Results", key, "0");
+    }
+    log.Set("General Info", "TestStation",
+            Trimmed(kMPToolSettingPath, "General Info", "TestStation", RoomFor(100)));
+    for (const char* key : {"WorkingNo", "ModelName", "MaxCurrent"}) {
+        copy("General Info", key);
+    }
+    log.Set("General Info", "SlotNumber",
+            Trimmed(kMPToolSettingPath, "General Info", "SlotNumber", RoomFor(100)));
+    for (const char* key :
+         {"Flh_Type", "Flh_MakeCode", "Flh_DeviceCode", "Flh_Number", "Flh_Capacity"}) {
+        copy("Flash Info", key);
+    }
+    log.Set("Card Info", "Capacity", Trimmed(param, "Flash Info", "Flh_Capacity", RoomFor(100)));
+    copy("Flash Info", "Flh_LogicalSize");
+    copy("Flash Info", "Flh_ID");
+    copy("Device Info", "ControllerType");
+    copy("Device Info", "ICFWVersion");
+    if (isBR6120) {
+        for (const char* key : {"ISP_CodeVersion", "ISP_MPBINCode", "SATASpeed"}) {
+            copy("Device Info", key);
+        }
+    }
+    copy("Options", "OnlyDoISP");
+    for (const char* key : {"SkipBuildFAT", "AutoIncreseSerialNum", "DDRSize"}) {
+        copy("Options", key, 10);
+    }
+    log.Set("General Info", "NetCardID",
+            Trimmed(kPcMacFile, "PC Info", "MAC_Address", RoomFor(20)));
+    log.Set("General Info", "MPVersion", platform::Format("%x.%02x", 2, 4));
+    log.Save();
+}
+
+PreparedStationLogs PrepareStationLogFiles(const std::string& workFolder) {
+    PreparedStationLogs prepared;
+    const StationLogNames names = ReadStationLogNames();
+    prepared.serialNumberFilePath = DriveSerialNumberFilePath(workFolder);
+    if (!prepared.serialNumberFilePath.empty() &&
+        !platform::FileExists(prepared.serialNumberFilePath)) {
+        Write(prepared.serialNumberFilePath, "Global_Setting", "SN_Log_Path", "");
+    }
+    prepared.station = GetTestStation();
+    const std::string settingsFile = SerialNumberSettingsFile(prepared.serialNumberFilePath);
+
+    for (const StationLogFolder& entry : kStationLogFolders) {
+        const FolderPaths paths = PathsOf(names, entry);
+        prepared.logRoot = paths.folder;
+        prepared.totalLogPath = paths.totalLog;
+        prepared.errorLogPath = paths.errorLog;
+        if (!PrepareFolder(paths, names, entry, prepared, settingsFile)) {
+            prepared.failedResultsList = paths.resultsList;
+            break;
+        }
+    }
+
+    const int index = StationLogFolderIndex(prepared.station);
+    prepared.stationKnown = index >= 0;
+    if (index >= 0) {
+        const FolderPaths selected = PathsOf(names, kStationLogFolders[index]);
+        prepared.logRoot = selected.folder;
+        prepared.totalLogPath = selected.totalLog;
+        prepared.resultsListPath = selected.resultsList;
+    }
+    return prepared;
+}
+
+YieldCounters ReadYieldCounters(const std::string& logRoot) {
+    YieldCounters counters;
+    for (const char* kind : kTotalLogKinds) {
+        const std::string path = platform::Format("%s\\Total_%s.log", logRoot.c_str(), kind);
+        if (!platform::FileExists(path)) {
+            continue;
+        }
+        counters.total = platform::GetProfileString(path, "Total Results", "Total", "", 254);
+        counters.good = platform::GetProfileString(path, "Total Results", "Good", "", 254);
+        counters.bad = platform::GetProfileString(path, "Total Results", "Bad", "", 254);
+        break;
+    }
+    return counters;
+}
+
+void ResetYieldCounters(const std::string& totalLogPath) {
+    for (const char* key : {"Total", "Good", "Bad"}) {
+        Write(totalLogPath, "Total Results", key, "0");
+    }
+}

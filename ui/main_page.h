@@ -1,0 +1,203 @@
+// CPropertyPage_VLMP, the "Main Function" page: the operator's working screen. It shows up to 24
+// slot tiles with their number buttons and progress bars, the yield counters, the setup panel of
+// the active product configuration, the configuration list and the station's settings controls.
+// It owns what a run shares (tester finder, slot tables, per-slot identify records) and prepares
+// the station log folders.
+//
+// Threads: everything runs on the user-interface thread, except what MainPageLink allows from
+// the disk-arrival threads (SetIdentifyDriveNumber, StartSlotIdentify, PostToPage) and what slot
+// workers do to the tiles and progress bars (CColorEdit and CProgressCtrl are safe for that).
+#pragma once
+
+#include <QFont>
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "station_flows/slot_identify.h"
+#include "tester_link/disk_arrival.h"
+#include "tester_link/main_page_link.h"
+#include "tester_link/tester_finder.h"
+#include "ui/color_edit.h"
+#include "ui/color_holder.h"
+#include "ui/progress_ctrl.h"
+#include "ui/property_page.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTimer;
+class CIconButton;
+
+class CPropertyPage_VLMP : public CPropertyPage, public CColorHolder, public MainPageLink {
+public:
+    static constexpr int kSlotLabels = 48;
+    static constexpr int kIdentifyRecords = 48;
+
+    explicit CPropertyPage_VLMP(QWidget* parent = nullptr);
+    ~CPropertyPage_VLMP() override;
+
+    // The page's dialog initialisation; runs once, when the page first becomes active.
+    bool OnInitDialog();
+    bool OnSetActive() override;
+    // [Main Function] caption of a control in the operator's language; sets the control's text.
+    QString LoadCaption(int controlId);
+
+    // Product configuration list.
+    void ListParamIniByFlashId();
+    void OnSelchangeParamIni();
+    void OnDropdownParamIni();
+    void OnLockIni();
+
+    // Reload, setup panel, layout, counters.
+    void ReloadStationContext();
+    void ShowSetupInfo();
+    void LayoutMainPage();
+    void OnResetCounters();
+
+    // Station log folders.
+    void PrepareStationLogs();
+
+    // Settings controls of the right-hand column and the top band.
+    void OnSelchangeSlotCount();
+    void OnSelchangeStation();
+    void OnSelchangeCapacity();
+    void OnChangeFlashIdMask();
+    void FillFlashMapCombos();
+    void OnSelchangeFlashTypeFile();
+    void OnSelchangeFlashCeType();
+    void OnKeepSn();
+    void OnShort();
+    void OnCopyButton();
+    void OnErrorList();
+    void OnMappingCheckBox(int controlId);
+
+    // The page's timers 3 to 6.
+    void OnTimer(int timerId);
+
+    // MainPageLink.
+    platform::SlotTile& SlotTileAt(int index) override;
+    platform::ProgressBar& SlotProgressAt(int index) override;
+    platform::ColorRef GrayTextColor() const override;
+    CTesterFinder& TesterFinder() override { return m_TesterFinder; }
+    void SetIdentifyDriveNumber(int port, std::uint8_t driveNumber) override;
+    bool StartSlotIdentify(int port) override;
+    void SetPageTimer(int timerId, std::uint32_t periodMs) override;
+    void KillPageTimer(int timerId) override;
+    bool PageWindowExists() const override;
+    void PostToPage(std::function<void()> work) override;
+
+    // What the station log preparation selected.
+    const std::string& LogRoot() const { return m_LogRoot; }
+    const std::string& TotalLogPath() const { return m_TotalLogPath; }
+    const std::string& ErrorLogPath() const { return m_ErrorLogPath; }
+    const std::string& SerialNumberFilePath() const { return m_SerialNumberFilePath; }
+    int StationNumber() const { return m_Station; }
+    int SlotCount() const { return m_SlotCount; }
+    bool IsTimerRunning(int timerId) const;
+    CColorEdit& Tile(int index) { return *m_SlotTiles[index]; }
+    // The last probe of the drives' flash IDs (the Scan fills these).
+    void SetProbedFlash(const std::string& id, int count, bool done);
+    SlotIdentifyRecord IdentifyRecord(int index) const;
+    void SetIdentifyRecord(int index, const SlotIdentifyRecord& record);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void CreateControls();
+    void CreateSlotControls();
+    void ConnectHandlers();
+    void ApplyCaptions();
+    void LoadStartupSettings();
+    void RestoreConfiguredProductFile();
+    void FillStationList();
+    void FillCapacityList(const std::vector<int>& sizes);
+    void SelectStoredCapacity();
+    void ShowYieldCounters();
+    void WritePcMacAddress();
+    void ApplyLayout(int id, const struct ControlRect& rect);
+    void ApplySlotGrid();
+    void ShowIdentifyTexts();
+    void StartIdentifyWorker(int port);
+    // devicenum entries 0 to 24 of the page's finder, read under the port mapping's lock.
+    std::array<std::uint32_t, 25> DriveNumbers();
+    void JoinIdentifyWorkers(bool finishedOnly);
+    void BlinkCustomModeLabel();
+    QWidget* Control(int id) const;
+
+    CTesterFinder m_TesterFinder;
+    std::unique_ptr<CDiskArrival> m_DiskArrival;
+
+    std::array<CColorEdit*, 32> m_SlotTiles{};
+    std::array<QPushButton*, 32> m_SlotButtons{};
+    std::array<CProgressCtrl*, 32> m_SlotProgress{};
+    std::array<std::string, kSlotLabels> m_SlotLabels;
+    std::array<std::int32_t, 49> m_SlotState{};
+    std::array<std::uint8_t, 49> m_SlotEnabled{};
+
+    CColorEdit* m_IniLabel = nullptr;
+    CColorEdit* m_StationLabel = nullptr;
+    CIconButton* m_RunClock = nullptr;
+    QLineEdit* m_PassCount = nullptr;
+    QLineEdit* m_FailCount = nullptr;
+    QLineEdit* m_TotalCount = nullptr;
+    QComboBox* m_ParamIniList = nullptr;
+    QCheckBox* m_LockIni = nullptr;
+    QListWidget* m_SetupDetail = nullptr;
+    QComboBox* m_SlotCountList = nullptr;
+    QComboBox* m_StationList = nullptr;
+    QComboBox* m_CapacityList = nullptr;
+    QComboBox* m_FlashTypeFileList = nullptr;
+    QComboBox* m_FlashCeTypeList = nullptr;
+    QLineEdit* m_FlashIdMask = nullptr;
+    QLineEdit* m_SerialNumberBox = nullptr;
+    QLineEdit* m_ModelNameBox = nullptr;
+    QLabel* m_CustomModeLabel = nullptr;
+
+    std::string m_LogRoot;
+    std::string m_TotalLogPath;
+    std::string m_ErrorLogPath;
+    std::string m_SerialNumberFilePath;
+    std::string m_SourceLabel;
+    std::string m_NetCardId;
+    int m_Station = 0;
+    int m_SlotCount = 8;
+    std::uint32_t m_RunStartTime = 0;
+    bool m_Initialised = false;
+    bool m_DialogInitialised = false;
+    bool m_FirstLayoutDone = false;
+    bool m_Destroyed = false;
+
+    QFont m_PageFont;
+    QFont m_CustomModeFont;
+
+    // The configuration list and the last flash-ID probe.
+    std::string m_ProbedFlashId;
+    int m_ProbedFlashCount = 0;
+    bool m_FlashProbeDone = false;
+
+    mutable std::mutex m_IdentifyLock;
+    std::array<SlotIdentifyRecord, kIdentifyRecords> m_IdentifyRecords{};
+    int m_IdentifyTicks = 0;
+    // Identify workers; each sets its flag when it has written its record back.
+    struct IdentifyWorker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::vector<IdentifyWorker> m_IdentifyWorkers;
+
+    std::map<int, QTimer*> m_Timers;
+};
+
+// The index of the configuration list's entry chosen last (one per process); -1 for none.
+extern int gParamIniChosenIndex;

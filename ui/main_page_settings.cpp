@@ -1,0 +1,158 @@
+// The main page's settings controls: each writes its key the moment it changes.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "file_formats/settings_paths.h"
+#include "platform/file_system.h"
+#include "platform/profile.h"
+#include "platform/text.h"
+#include "tester_link/link_globals.h"
+#include "tester_link/port_mapping.h"
+#include "ui/control_ids.h"
+#include "ui/error_code_list_dlg.h"
+#include "ui/main_page.h"
+#include "ui/main_page_ids.h"
+#include "ui/main_page_keys.h"
+#include "ui/param_ini_list.h"
+
+using namespace main_page_ids;
+using namespace main_page_keys;
+
+namespace {
+
+void WriteSetting(const char* key, const std::string& value) {
+    platform::WriteProfileString(kMPToolSettingPath, kGeneralInfo, key, value);
+}
+
+std::string ReadSetting(const char* key) {
+    return platform::Trim(
+        platform::GetProfileString(kMPToolSettingPath, kGeneralInfo, key, "", 260));
+}
+
+std::string SelectedText(const QComboBox* list) {
+    return list->currentIndex() < 0 ? std::string{} : list->currentText().trimmed().toStdString();
+}
+
+std::vector<std::string> Entries(const QComboBox* list) {
+    std::vector<std::string> entries;
+    for (int index = 0; index < list->count(); ++index) {
+        entries.push_back(list->itemText(index).toStdString());
+    }
+    return entries;
+}
+
+bool IsChecked(const QWidget* page, int id) {
+    return FindControl<QCheckBox>(page, id)->isChecked();
+}
+
+}  // namespace
+
+void CPropertyPage_VLMP::OnSelchangeSlotCount() {
+    const int selected = m_SlotCountList->currentIndex();
+    const int count = selected == 1 ? 16 : selected == 2 ? 24 : 8;
+    if (count == m_SlotCount) {
+        return;
+    }
+    m_SlotCount = count;
+    WriteSetting(kSlotNumber, std::to_string(count));
+    LayoutMainPage();
+}
+
+void CPropertyPage_VLMP::OnSelchangeCapacity() {
+    WriteSetting(kCapacity, SelectedText(m_CapacityList));
+}
+
+void CPropertyPage_VLMP::OnChangeFlashIdMask() {
+    platform::WriteProfileString(gParamIniPath.Get(), kOptions, kFlhIDMask,
+                                 m_FlashIdMask->text().toStdString());
+}
+
+void CPropertyPage_VLMP::FillFlashMapCombos() {
+    std::vector<platform::FileEntry> files;
+    platform::FindFiles(std::string(kFlashMapFolder) + "*.ini", files);
+    m_FlashTypeFileList->clear();
+    for (const platform::FileEntry& file : files) {
+        if (!file.isFolder) {
+            m_FlashTypeFileList->addItem(QString::fromStdString(file.name));
+        }
+    }
+    if (m_FlashTypeFileList->count() == 0) {
+        return;
+    }
+    const int found = FindEntryByPrefix(Entries(m_FlashTypeFileList), ReadSetting(kFlashTypeFile));
+    if (found < 0) {
+        WriteSetting(kFlashTypeFile, "");
+        WriteSetting(kFlashCEType, "");
+        return;
+    }
+    m_FlashTypeFileList->setCurrentIndex(found);
+    OnSelchangeFlashTypeFile();
+    const int ceType = FindEntryByPrefix(Entries(m_FlashCeTypeList), ReadSetting(kFlashCEType));
+    if (ceType >= 0) {
+        m_FlashCeTypeList->setCurrentIndex(ceType);
+    } else {
+        WriteSetting(kFlashCEType, "");
+    }
+}
+
+void CPropertyPage_VLMP::OnSelchangeFlashTypeFile() {
+    const std::string name = SelectedText(m_FlashTypeFileList);
+    if (name.empty()) {
+        return;
+    }
+    m_FlashCeTypeList->clear();
+    std::string types = platform::Trim(platform::GetProfileString(
+        std::string(kFlashMapFolder) + name, "Info", "Cfg Type", "", 260));
+    std::erase(types, ';');
+    for (const std::string& part : SplitAtBlanksAndCommas(types)) {
+        m_FlashCeTypeList->addItem(QString::fromStdString(part));
+    }
+    m_FlashCeTypeList->setCurrentIndex(-1);
+}
+
+void CPropertyPage_VLMP::OnSelchangeFlashCeType() {
+    const std::string file = SelectedText(m_FlashTypeFileList);
+    if (file.empty()) {
+        return;
+    }
+    WriteSetting(kFlashTypeFile, file);
+    const std::string ceType = SelectedText(m_FlashCeTypeList);
+    if (!ceType.empty()) {
+        WriteSetting(kFlashCEType, ceType);
+    }
+}
+
+void CPropertyPage_VLMP::OnKeepSn() {
+    WriteSetting(kKeepSN, IsChecked(this, kKeepSn) ? "1" : "0");
+}
+
+void CPropertyPage_VLMP::OnShort() {
+    WriteSetting(kShortKey, IsChecked(this, kShort) ? "1" : "0");
+}
+
+void CPropertyPage_VLMP::OnCopyButton() {
+    WriteSetting(kIniFilePath, "");
+    m_ParamIniList->setCurrentIndex(-1);
+    gParamIniChosenIndex = -1;
+}
+
+void CPropertyPage_VLMP::OnErrorList() {
+    CErrorCodeListDlg dialog(this);
+    dialog.exec();
+}
+
+void CPropertyPage_VLMP::OnMappingCheckBox(int controlId) {
+    MappingCheckBoxes boxes{IsChecked(this, kMappingByHub), IsChecked(this, kMappingByDriveNo),
+                            IsChecked(this, kMappingLock)};
+    if (controlId == kMappingByHub) {
+        OnMappingByHub(boxes);
+    } else if (controlId == kMappingByDriveNo) {
+        OnMappingByDriveNo(boxes);
+    } else {
+        OnMappingLock(boxes);
+    }
+    FindControl<QCheckBox>(this, kMappingByHub)->setChecked(boxes.mappingByHub);
+    FindControl<QCheckBox>(this, kMappingByDriveNo)->setChecked(boxes.mappingByDriveNo);
+    FindControl<QCheckBox>(this, kMappingLock)->setChecked(boxes.mappingLock);
+}
