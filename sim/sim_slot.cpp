@@ -88,6 +88,12 @@ std::uint32_t SimSlot::PassThrough(platform::PassThroughRecord& record, void* da
                 lock.unlock();
                 platform::SleepMs(record.TimeOutValue * 1000u);
                 return platform::kErrorSemTimeout;
+            case FaultRule::Action::BadLba:
+                drive.badLbas.insert(hit.value);
+                break;
+            case FaultRule::Action::Misdirect:
+                drive.misdirectNextWrite = hit.value;
+                break;
             case FaultRule::Action::AnswerByte:
                 break;
         }

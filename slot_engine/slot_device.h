@@ -215,6 +215,43 @@ public:
     // The drive's 64-byte RDT info record (steps/rdt_info.cpp); `checksumOut` may be null.
     bool DoReadRDTInfo(std::uint8_t* record64, std::uint16_t* checksumOut);
 
+    // ---- Firmware into flash, microcode, info code (steps/flash_firmware_*.cpp,
+    // steps/microcode_download.cpp, steps/info_code_update.cpp) ----
+    // Step letter F; every failure but an AP key's in the info-code steps writes the failure
+    // report. The override replaces a container's configured bin type when not empty.
+    bool DoISPProgramFlash(bool rdtFirmware, bool skipRunningCodeCheck,
+                           const std::string& binTypeOverride);
+    bool VerifyFirmwareOnFlash();
+    bool DoDownloadMicrocode();
+    bool DoEraseISPCode();
+    bool DoUpdateInfoCode();
+
+    // ---- Host burn-in tests (steps/copy_compare_udma.cpp, steps/copy_compare_pio.cpp,
+    // steps/write_read_burn_in.cpp, steps/sdr_write_read.cpp) ----
+    // Step letters K (host tests) and S (DRAM); each failure writes the failure report. The
+    // progress bar may be null.
+    bool CopyCompareTest(platform::ProgressBar* progress, std::int32_t progressSpan);
+    bool CopyCompareTestPIO(platform::ProgressBar* progress, std::int32_t progressSpan);
+    // `amount`: a percentage of the logical size, or GB with `capacity`; loop 0 counts as 1.
+    bool WriteReadBurnInTest(platform::ProgressBar* progress, std::int32_t progressSpan,
+                             float amount, bool capacity, std::uint32_t loops);
+    // 128-sector transfers of `byteLength` / 512 sectors from LBA on; no id, no report.
+    bool WriteDmaInChunks(std::uint8_t* buffer, std::uint32_t byteLength, std::uint32_t lba,
+                          bool ext48);
+    bool ReadDmaInChunks(std::uint8_t* buffer, std::uint32_t byteLength, std::uint32_t lba,
+                         bool ext48);
+    bool SDRWriteReadTest(platform::ProgressBar* progress, std::int32_t progressSpan,
+                          bool sizeOnly);
+
+    // ---- SMART, thermal, DEVSLP, security erase (steps/smart_checks.cpp,
+    // steps/thermal_sensor.cpp, steps/devslp_check.cpp, steps/security_erase.cpp) ----
+    bool CheckThermalSensor();
+    bool CheckSmartReturnStatus();
+    bool DoResetSmart();
+    bool DoDetectThermalSensor();
+    bool CheckDEVSLP();
+    bool DoSecurityErase();
+
     // ---- Flash interface timing-window scan (flash_media/scan_flash_sdll*.cpp) --------------
     // The read and write windows per REB duty code; results in ReadMaxDuty, ScanValueRe and
     // ScanValueWr. Log "<work folder>_ScanWindowLog\<serial number>.txt".
@@ -519,6 +556,12 @@ public:
     std::uint32_t ScanWindowTable[16][512] = {};
     std::uint32_t ReadWindow[16][4] = {};
     std::uint32_t WriteWindow[16][4] = {};
+
+    // ==== Firmware and host burn-in fields (steps/) ===========================================
+    // The last USB 3 probe write of a host test succeeded: larger transfer chunks.
+    bool m_UseUSB3Transfer = false;
+    // The thermal-sensor position that answered the probe (DoDetectThermalSensor).
+    std::uint32_t m_ThermalSensorIndex = 0;
 
     // ==== Flash identity and media fields (steps/, flash_media/) ==============================
     std::uint8_t* m_BBTBuffer = nullptr;  // the drive's bad-block table (DoReadBBT), heap
