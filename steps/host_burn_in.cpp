@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "platform/window_ui.h"
 #include "slot_engine/slot_device.h"
+#include "steps/burn_in_pattern.h"
 #include "steps/burn_in_settings.h"
 #include "steps/step_code.h"
 #include "tester_link/link_globals.h"
@@ -103,6 +104,28 @@ bool HostTest::Transfer(bool write, bool pio, bool extAllowed, std::uint8_t* buf
         return write ? t.WriteSectors(buffer, bytes, lba) : t.ReadSectors(buffer, bytes, lba);
     }
     return write ? t.WriteDma(buffer, bytes, lba) : t.ReadDma(buffer, bytes, lba);
+}
+
+bool ReadCompareClear(HostTest& test, CSlotDevice& device, ChunkPattern& pattern,
+                      const ChunkCheck& check, std::uint32_t lba, std::uint32_t sectors,
+                      const std::string& patternDump, const std::string& readDump) {
+    std::uint8_t* data = device.m_PageBuffer2;
+    const std::uint32_t bytes = sectors * 512;
+    std::memset(data, 0, bytes);
+    if (!test.Transfer(false, check.pio, check.extAllowed, data, sectors, lba)) {
+        return test.Fail(check.readCode, check.readFormat, lba);
+    }
+    if (!pattern.Matches(data, lba, sectors)) {
+        device.SaveBufferToFile(patternDump, pattern.Bytes(), bytes);
+        device.SaveBufferToFile(readDump, data, bytes);
+        return test.Fail(check.compareCode, check.compareFormat, lba);
+    }
+    if (!check.clearAfter) {
+        return true;
+    }
+    std::memset(data, 0, bytes);
+    return test.Transfer(true, check.pio, check.extAllowed, data, sectors, lba) ||
+           test.Fail(check.clearCode, check.clearFormat, lba);
 }
 
 void Advance(platform::ProgressBar* bar, std::int32_t step) {

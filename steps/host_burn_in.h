@@ -56,6 +56,29 @@ private:
     std::uint8_t m_VoltageCode = 0;
 };
 
+class ChunkPattern;
+
+// How the copy-compare tests read back, compare and clear one chunk: the ids and formats (each
+// with the chunk's LBA) of a failed read, a difference and a failed clear, and the two dump
+// files of a difference (the pattern, the data read).
+struct ChunkCheck {
+    bool pio = false;
+    bool extAllowed = false;
+    bool clearAfter = true;
+    const char* readCode = "F_K18";
+    const char* readFormat = nullptr;
+    const char* compareCode = "F_K19";
+    const char* compareFormat = nullptr;
+    const char* clearCode = "F_K17";
+    const char* clearFormat = nullptr;
+};
+
+// Clears the read buffer, reads the chunk into it, compares it with the pattern (dumps and
+// failure on a difference) and writes zeros over it unless told not to.
+bool ReadCompareClear(HostTest& test, CSlotDevice& device, ChunkPattern& pattern,
+                      const ChunkCheck& check, std::uint32_t lba, std::uint32_t sectors,
+                      const std::string& patternDump, const std::string& readDump);
+
 // Adds `step` to the bar's position (a null bar is left alone).
 void Advance(platform::ProgressBar* bar, std::int32_t step);
 
