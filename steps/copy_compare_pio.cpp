@@ -99,11 +99,7 @@ bool CSlotDevice::CopyCompareTestPIO(platform::ProgressBar* progress, std::int32
         }
     }
     burn_in::Advance(progress, step);
-    if (!m_Tester->FlushCache()) {
-        return FailStep("I_x32", "issue FLUSH_CACHE command failed!!!");
-    }
-    platform::SleepMs(500);
-    if (!test.RestoreVoltage()) {
+    if (!test.FlushSettleRestore()) {
         return false;
     }
     m_ClockNow = platform::ProcessClockMs();

@@ -211,11 +211,7 @@ bool CSlotDevice::CopyCompareTest(platform::ProgressBar* progress, std::int32_t 
         }
     }
     burn_in::Advance(progress, quarter);
-    if (!m_Tester->FlushCache()) {
-        return FailStep("I_x32", "issue FLUSH_CACHE command failed!!!");
-    }
-    platform::SleepMs(500);
-    if (!test.RestoreVoltage()) {
+    if (!test.FlushSettleRestore()) {
         return false;
     }
     m_ClockNow = platform::ProcessClockMs();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/clock.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "platform/window_ui.h"
@@ -61,6 +62,14 @@ bool HostTest::AdjustVoltage() {
 
 bool HostTest::RestoreVoltage() {
     return !RunsAt3V3() || d.DoAdjustCardVoltage(kNormalVoltage) || TakeOver();
+}
+
+bool HostTest::FlushSettleRestore() {
+    if (!d.m_Tester->FlushCache()) {
+        return d.FailStep("I_x32", "issue FLUSH_CACHE command failed!!!");
+    }
+    platform::SleepMs(500);
+    return RestoreVoltage();
 }
 
 void HostTest::ProbeUsb3(std::uint32_t sectors, std::uint32_t lba, const char* line, bool ddr) {

@@ -31,6 +31,9 @@ public:
     // The card voltage for the test when the card runs at 3.3 V; failure: K, report.
     bool AdjustVoltage();
     bool RestoreVoltage();
+    // The copy-compare tests' close: cache flush ("I_x32", x kept), a 500 ms settle, the
+    // voltage restored.
+    bool FlushSettleRestore();
     // The USB 3 probe: `sectors` of the write buffer at `lba`, when the tester allows it. A
     // success sets m_UseUSB3Transfer and writes `line`; a failure is no failure.
     void ProbeUsb3(std::uint32_t sectors, std::uint32_t lba, const char* line, bool ddr = false);
