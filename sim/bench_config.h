@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "sim/controller/sdll_model.h"
 #include "sim/controller/rdt_log_config.h"
+#include "sim/controller/sdll_model.h"
 #include "sim/fault_rule.h"
 
 namespace sim {
@@ -103,6 +103,21 @@ struct DriveConfig {
     SdllWindowModel sdll;
     // What its built-in reliability test left: the RDT logs (sim/controller/rdt_logs.h).
     RdtLogConfig rdt;
+    // Host data, SMART, security (controller_host_data.cpp, controller_smart.cpp,
+    // controller_security.cpp): sectors that read back corrupted; the end of the range the DDR
+    // test covers (system-information bytes 312-315, in sectors; 0 = the whole DDR); the SMART
+    // temperature attribute (negative = no temperature attribute) and the threshold-exceeded
+    // status; the position 0-2 of the thermal sensor (-1 = none); IDENTIFY word 89 (security
+    // erase time in 2-minute units); how long a security erase keeps the drive busy; whether the
+    // vendor unfreeze fails to lift the frozen state.
+    std::vector<std::uint64_t> badLbas;
+    std::uint32_t ddrTestEndSectors = 0;
+    std::int32_t smartTemperature = 40;
+    bool smartThresholdExceeded = false;
+    std::int32_t thermalSensorPosition = 0;
+    std::uint16_t securityEraseTime = 1;
+    std::uint32_t securityEraseBusyMs = 0;
+    bool securityStaysFrozen = false;
 };
 
 struct TesterConfig {

@@ -10,8 +10,8 @@
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "sim/bench.h"
-#include "sim/topology/bench_topology.h"
 #include "sim/controller/rdt_log_bench_keys.h"
+#include "sim/topology/bench_topology.h"
 
 namespace sim {
 namespace {
@@ -156,6 +156,18 @@ bool ParseBadBlocks(const std::string& text, std::vector<BadBlock>& list) {
     return true;
 }
 
+bool ParseLbaList(const std::string& text, std::vector<std::uint64_t>& list) {
+    list.clear();
+    for (const std::string& word : Words(text)) {
+        std::uint64_t lba = 0;
+        if (!SetNumber(word, lba, 0xFFFFFFFFFFFFull)) {
+            return false;
+        }
+        list.push_back(lba);
+    }
+    return true;
+}
+
 // "3.08": major in decimal, minor as two hexadecimal digits (the tester's own notation).
 bool ParseTesterVersion(const std::string& text, TesterConfig& tester) {
     const auto dot = text.find('.');
@@ -279,6 +291,13 @@ Setters SlotSetters(SlotConfig& slot, std::string& why, bool& faultSeen) {
         return ParseBadBlocks(v, d.factoryBadBlocks);
     };
     s["randombadblocksperce"] = Number(d.randomBadBlocksPerCe, why);
+    s["badlba"] = [&d](const std::string& v) { return ParseLbaList(v, d.badLbas); };
+    s["ddrtestend"] = Number(d.ddrTestEndSectors, why);
+    s["smarttemperature"] = Number(d.smartTemperature, why);
+    s["smartthresholdexceeded"] = Flag(d.smartThresholdExceeded);
+    s["thermalsensor"] = Number(d.thermalSensorPosition, why);
+    s["securityerasetime"] = Number(d.securityEraseTime, why);
+    s["securityerasebusyms"] = Number(d.securityEraseBusyMs, why);
     s["sysinfoerrorid"] = Number(d.sysInfoErrorId, why);
     s["sysinfoerrorinfo"] = Number(d.sysInfoErrorInfo, why);
     s["sdllbestduty"] = [&d](const std::string& v) { return ParseSdllBestDuty(v, d.sdll); };

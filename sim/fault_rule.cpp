@@ -108,6 +108,15 @@ std::string ParseAction(std::string_view text, FaultRule& rule) {
         }
         return rule.value == 0 ? refused("oserror must not be 0 (0 is success)") : "";
     }
+    if (view.rfind("badlba=", 0) == 0 || view.rfind("misdirect=", 0) == 0) {
+        const bool bad = view[0] == 'b';
+        rule.action = bad ? FaultRule::Action::BadLba : FaultRule::Action::Misdirect;
+        if (!ParseNumber(view.substr(bad ? 7 : 10), rule.value)) {
+            return unknown;
+        }
+        return !bad && rule.value == 0 ? refused("misdirect must not be 0 (0 is the right LBA)")
+                                       : "";
+    }
     if (view.rfind("answer[", 0) == 0) {
         rule.action = FaultRule::Action::AnswerByte;
         const auto close = view.find("]=");

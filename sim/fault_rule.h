@@ -6,7 +6,9 @@
 //         tester:CC | tester:CC/FF (08 F2 class byte and its byte 3) | cdb:HEX (raw CDB prefix)
 // action: status=N (SCSI status) | oserror=N (OS error of the I/O control) |
 //         answer[I]=V (the answer's byte I reads V) | timeout (the device stays silent for the
-//         command's time-out, then the I/O control fails with error 121)
+//         command's time-out, then the I/O control fails with error 121) | badlba=N (sector N of
+//         the drive reads back corrupted from then on; the command itself runs normally) |
+//         misdirect=N (the command, a write, puts its first sector N sectors after its LBA)
 // Numbers take C prefixes (0x hex); the command bytes of a target are always hexadecimal.
 #pragma once
 
@@ -29,7 +31,7 @@ struct CommandKey {
 
 struct FaultRule {
     enum class Target { Any, Ata, Tester, Cdb };
-    enum class Action { ScsiStatus, OsError, AnswerByte, Timeout };
+    enum class Action { ScsiStatus, OsError, AnswerByte, Timeout, BadLba, Misdirect };
 
     Target target = Target::Any;
     std::uint8_t code = 0;

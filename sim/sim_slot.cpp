@@ -1,5 +1,6 @@
 #include "sim/sim_slot.h"
 
+#include <chrono>
 #include <cstring>
 
 #include "platform/clock.h"
@@ -88,12 +89,23 @@ std::uint32_t SimSlot::PassThrough(platform::PassThroughRecord& record, void* da
                 lock.unlock();
                 platform::SleepMs(record.TimeOutValue * 1000u);
                 return platform::kErrorSemTimeout;
+            case FaultRule::Action::BadLba:
+                drive.badLbas.insert(hit.value);
+                break;
+            case FaultRule::Action::Misdirect:
+                drive.misdirectNextWrite = hit.value;
+                break;
             case FaultRule::Action::AnswerByte:
                 break;
         }
     }
+    const auto answerStart = std::chrono::steady_clock::now();
     const ScsiReply reply = mode == BenchMode::Tester ? ExecuteTesterCdb(*this, cdb, transfer)
                                                       : ExecuteBridgeCdb(*this, cdb, transfer);
+    answerNanoseconds +=
+        static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                       std::chrono::steady_clock::now() - answerStart)
+                                       .count());
     if (faulted && hit.action == FaultRule::Action::AnswerByte && transfer.phase == DataPhase::In &&
         hit.offset < transfer.length) {
         transfer.data[hit.offset] = static_cast<std::uint8_t>(hit.value);

@@ -73,6 +73,9 @@ public:
     // Time every command takes (virtual in tests), so that a step polling back to back sees its
     // time pass; 0 = none.
     std::uint32_t commandLatencyMs = 0;
+    // Real time the slot spent answering requests (the drive's own cost, which a benchmark of
+    // the station's host work leaves out).
+    std::uint64_t answerNanoseconds = 0;
 
     // Runs an ATA request on the drive and turns its outcome into the SCSI answer.
     ScsiReply RunAta(const AtaRequest& request);

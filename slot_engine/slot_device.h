@@ -36,6 +36,7 @@
 #include "steps/fields/efuse_fields.h"
 #include "steps/fields/firmware_image_fields.h"
 #include "steps/fields/flash_id_fields.h"
+#include "steps/fields/host_test_fields.h"
 #include "steps/fields/identity_fields.h"
 #include "steps/fields/running_code_fields.h"
 #include "steps/fields/sdll_scan_fields.h"
@@ -73,7 +74,8 @@ class CSlotDevice : public SlotContextFields,
                     public FlashIdFields,
                     public SdllScanFields,
                     public BadBlockTableFields,
-                    public CardInformationFields {
+                    public CardInformationFields,
+                    public HostTestFields {
 public:
     // Slot jobs, the Scan's per-tester reads and the result pages' actions: builds the report and
     // log paths under `logRoot` and reads its settings from the product configuration.
@@ -253,6 +255,43 @@ public:
     bool CheckGoodCardMark(bool needPreTest, bool needQC, bool needBurnIn, bool needPCBurnIn);
     // The drive's 64-byte RDT info record (steps/rdt_info.cpp); `checksumOut` may be null.
     bool DoReadRDTInfo(std::uint8_t* record64, std::uint16_t* checksumOut);
+
+    // ---- Firmware into flash, microcode, info code (steps/flash_firmware_*.cpp,
+    // steps/microcode_download.cpp, steps/info_code_update.cpp) ----
+    // Step letter F; every failure but an AP key's in the info-code steps writes the failure
+    // report. The override replaces a container's configured bin type when not empty.
+    bool DoISPProgramFlash(bool rdtFirmware, bool skipRunningCodeCheck,
+                           const std::string& binTypeOverride);
+    bool VerifyFirmwareOnFlash();
+    bool DoDownloadMicrocode();
+    bool DoEraseISPCode();
+    bool DoUpdateInfoCode();
+
+    // ---- Host burn-in tests (steps/copy_compare_udma.cpp, steps/copy_compare_pio.cpp,
+    // steps/write_read_burn_in.cpp, steps/sdr_write_read.cpp) ----
+    // Step letters K (host tests) and S (DRAM); each failure writes the failure report. The
+    // progress bar may be null.
+    bool CopyCompareTest(platform::ProgressBar* progress, std::int32_t progressSpan);
+    bool CopyCompareTestPIO(platform::ProgressBar* progress, std::int32_t progressSpan);
+    // `amount`: a percentage of the logical size, or GB with `capacity`; loop 0 counts as 1.
+    bool WriteReadBurnInTest(platform::ProgressBar* progress, std::int32_t progressSpan,
+                             float amount, bool capacity, std::uint32_t loops);
+    // 128-sector transfers of `byteLength` / 512 sectors from LBA on; no id, no report.
+    bool WriteDmaInChunks(std::uint8_t* buffer, std::uint32_t byteLength, std::uint32_t lba,
+                          bool ext48);
+    bool ReadDmaInChunks(std::uint8_t* buffer, std::uint32_t byteLength, std::uint32_t lba,
+                         bool ext48);
+    bool SDRWriteReadTest(platform::ProgressBar* progress, std::int32_t progressSpan,
+                          bool sizeOnly);
+
+    // ---- SMART, thermal, DEVSLP, security erase (steps/smart_checks.cpp,
+    // steps/thermal_sensor.cpp, steps/devslp_check.cpp, steps/security_erase.cpp) ----
+    bool CheckThermalSensor();
+    bool CheckSmartReturnStatus();
+    bool DoResetSmart();
+    bool DoDetectThermalSensor();
+    bool CheckDEVSLP();
+    bool DoSecurityErase();
 
     // ---- Flash interface timing-window scan (flash_media/scan_flash_sdll*.cpp) --------------
     // The read and write windows per REB duty code; results in ReadMaxDuty, ScanValueRe and

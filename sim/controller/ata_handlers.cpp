@@ -39,6 +39,9 @@ const AtaHandlerTable& AtaHandlers() {
         RegisterRdtLogHandlers(built);
         RegisterFlashMediaHandlers(built);
         RegisterBadBlockTableHandlers(built);
+        RegisterFirmwareHandlers(built);
+        RegisterHealthHandlers(built);
+        RegisterSecurityHandlers(built);
         return built;
     }();
     return table;

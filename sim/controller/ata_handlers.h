@@ -66,5 +66,8 @@ void RegisterSdllScanHandlers(AtaHandlerTable& table);
 void RegisterRdtLogHandlers(AtaHandlerTable& table);  // controller/rdt_log_commands.cpp
 void RegisterFlashMediaHandlers(AtaHandlerTable& table);
 void RegisterBadBlockTableHandlers(AtaHandlerTable& table);
+void RegisterFirmwareHandlers(AtaHandlerTable& table);
+void RegisterHealthHandlers(AtaHandlerTable& table);
+void RegisterSecurityHandlers(AtaHandlerTable& table);
 
 }  // namespace sim

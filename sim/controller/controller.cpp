@@ -22,7 +22,10 @@ Controller::Controller(const DriveConfig& driveConfig, const UnlockConfig& unloc
       handshake(unlockHandshake),
       nand(driveConfig.geometry, driveConfig.factoryBadBlocks, driveConfig.randomBadBlocksPerCe,
            seed),
-      flashBootCode(driveConfig.powerOnCode) {
+      flashBootCode(driveConfig.powerOnCode),
+      badLbas(driveConfig.badLbas.begin(), driveConfig.badLbas.end()) {
+    health.security.word128 = config.securityWord;
+    health.devSleepEnabled = config.devSleepEnabled;
     if (config.present) {
         PowerOn();
     }
@@ -39,6 +42,8 @@ void Controller::PowerOff() {
     ddr.Clear();
     sdll = {};
     media.PowerOff();
+    firmware.PowerOff();
+    health.security.erasePrepared = false;
     m_LastOutcome = {};
 }
 
@@ -73,6 +78,9 @@ std::uint8_t Controller::CardState() const {
     }
     if (SelfBurnInRunning()) {
         return 0xD0;
+    }
+    if (health.devSleepAsserted && health.devSleepEnabled) {
+        return kCardStateAsleep;
     }
     if (static_cast<std::int32_t>(busyUntilMs - platform::ProcessClockMs()) > 0) {
         return 0xD0;

@@ -10,16 +10,22 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "sim/bench_config.h"
 #include "sim/controller/ata_request.h"
+#include "sim/controller/firmware_store.h"
+#include "sim/controller/flash_media_state.h"
+#include "sim/controller/health_state.h"
+#include "sim/controller/sdll_state.h"
 #include "sim/controller/sparse_store.h"
 #include "sim/nand/nand_model.h"
-#include "sim/controller/sdll_state.h"
-#include "sim/controller/flash_media_state.h"
 
 namespace sim {
+
+// The status a drive in Device Sleep leaves the tester: busy, not ready.
+inline constexpr std::uint8_t kCardStateAsleep = 0x80;
 
 // Controller registers the station uses.
 enum : std::uint32_t {
@@ -110,6 +116,14 @@ public:
     // The bad-block table, the CE map and the erase and table commands
     // (sim/controller/controller_flash_media.cpp, controller_bad_block_table.cpp).
     FlashMediaState media;
+    // The run firmware, microcode and info-code page (controller_firmware.cpp).
+    FirmwareStore firmware;
+    // SMART, Device Sleep and ATA security (controller_smart.cpp, controller_security.cpp).
+    HealthState health;
+    // Host data faults (controller_host_data.cpp): sectors that read back corrupted, and a write
+    // whose first sector is to land this many sectors off its LBA (set by a fault rule).
+    std::set<std::uint64_t> badLbas;
+    std::optional<std::int64_t> misdirectNextWrite;
 
 private:
     bool m_Powered = false;

@@ -41,13 +41,14 @@ void HandleIdentify(Controller& drive, const AtaRequest& request, AtaOutcome& ou
     words[76] = 0x000E;  // SATA 1.5, 3 and 6 Gb/s
     words[77] = 3 << 1;  // running at 6 Gb/s
     words[78] = 0x0100;  // Device Sleep supported
-    words[79] = drive.config.devSleepEnabled ? 0x0100 : 0;
+    words[79] = drive.health.devSleepEnabled ? 0x0100 : 0;
     words[83] = 0x4400;  // 48-bit addressing
     words[86] = 0x0400;
     for (int i = 0; i < 4; ++i) {
         words[100 + i] = static_cast<std::uint16_t>(sectors >> (16 * i));
     }
-    words[128] = drive.config.securityWord;
+    words[89] = drive.config.securityEraseTime;
+    words[128] = drive.health.security.word128;
     words[141] = RdtIdentifyWord(drive.config.rdt);
     for (int i = 0; i < 256; ++i) {
         PutLe16(request.data + 2 * i, words[i]);

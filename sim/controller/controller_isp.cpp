@@ -8,6 +8,7 @@
 #include "sim/controller/ata_handlers.h"
 #include "sim/controller/controller.h"
 #include "sim/controller/controller_ddr.h"
+#include "sim/controller/controller_firmware.h"
 
 namespace sim {
 namespace {
@@ -26,7 +27,13 @@ Parameter ReadParameter(const Controller& drive) {
     return {GetLe32(sector), GetLe32(sector + 4)};
 }
 
+// Under the boot code the seed starts a program-RAM load; under any other code a run-firmware
+// transfer.
 void HandleSendSeed(Controller& drive, const AtaRequest& request, AtaOutcome& outcome) {
+    if (drive.code != CodeState::Boot) {
+        ReceiveRunFirmwareSeed(drive, request, outcome);
+        return;
+    }
     if (!ExpectData(request, outcome, DataPhase::Out, 512)) {
         return;
     }

@@ -23,6 +23,11 @@ void BuildSystemInfo(const Controller& drive, std::uint8_t* sector) {
     sector[0] = static_cast<std::uint8_t>(g.ceCount);
     sector[2] = static_cast<std::uint8_t>(g.channels);
     sector[3] = Log2(drive.config.ddrSizeMB);
+    // The end of the DRAM range the DDR test covers, in sectors.
+    const std::uint32_t ddrTestEnd = drive.config.ddrTestEndSectors != 0
+                                         ? drive.config.ddrTestEndSectors
+                                         : drive.config.ddrSizeMB * 2048u;
+    PutLe32(sector + 312, ddrTestEnd);
     sector[6] = static_cast<std::uint8_t>(g.diesPerCe);
     PutLe32(sector + 28, g.blocksPerCe);
     PutLe32(sector + 40, g.pageBytes / 512);  // sectors per page

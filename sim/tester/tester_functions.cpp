@@ -69,13 +69,19 @@ ScsiReply HandleFirmwareName(SimSlot& slot, const std::uint8_t*, const Transfer&
     return ReturnAnswer(transfer, answer, sizeof answer);
 }
 
+// 1 asserts the line, 2 releases it.
 ScsiReply HandleDevSleepLine(SimSlot& slot, const std::uint8_t* cdb, const Transfer& transfer) {
     slot.tester.devSleepLine = cdb[4];
+    slot.drive.health.devSleepAsserted = cdb[4] == 1;
     return ReturnAnswer(transfer, nullptr, 0);
 }
 
 ScsiReply HandleDevSleepFeature(SimSlot& slot, const std::uint8_t* cdb, const Transfer& transfer) {
     slot.tester.devSleepFeature = cdb[4];
+    // The tester sends the drive SET FEATURES (enable or disable Device Sleep).
+    if (slot.drive.Powered()) {
+        slot.drive.health.devSleepEnabled = cdb[4] == 1;
+    }
     return ReturnAnswer(transfer, nullptr, 0);
 }
 

@@ -1,0 +1,119 @@
+// The run firmware into flash while the controller runs its program-RAM code: the normal code
+// of the image as seed, chunks and rest, the controller's transfer verdict, the programming, the
+// read-back and compare, the jump, the vendor unlock again and the running-code check.
+#include "platform/clock.h"
+#include "platform/text.h"
+#include "slot_engine/slot_device.h"
+#include "steps/flash_firmware_transfer.h"
+#include "steps/mp_bin_load.h"
+#include "steps/step_code.h"
+#include "tester_link/tester_command.h"
+
+namespace {
+
+constexpr int kAfterJumpApKeys = 20;
+constexpr std::uint32_t kAfterJumpApKeyPauseMs = 100;
+constexpr double kProgramWaitSec = 30;
+
+// The version comparison is left out for RDT firmware at the stations that run it.
+bool CompareVersion(bool rdtFirmware, std::int32_t station) {
+    const bool rdtStation = station == 1 || station == 3 || station == 4 || station == 5;
+    return !(rdtFirmware && rdtStation);
+}
+
+}  // namespace
+
+bool CSlotDevice::DoISPProgramFlash(bool rdtFirmware, bool skipRunningCodeCheck,
+                                    const std::string& binTypeOverride) {
+    const std::uint32_t start = platform::ProcessClockMs();
+    m_ClockStart = start;
+    const MPBinLoad request = MPBinLoad::ForFlashProgramming(
+        rdtFirmware ? MPBinLoad::Firmware::kRDT : MPBinLoad::Firmware::kMP, binTypeOverride);
+    if (!LoadMPBinImage(request)) {
+        return false;
+    }
+    FlashFirmwareTransfer transfer(*this);
+    if (!transfer.Prepare() || !transfer.SendSeed()) {
+        return false;
+    }
+    for (std::uint32_t i = 0; i < transfer.Chunks(); ++i) {
+        if (!transfer.ApKey()) {
+            return false;
+        }
+        if (!m_Tester->Vender_Send_Binfile(const_cast<std::uint8_t*>(transfer.Chunk(i)),
+                                           FlashFirmwareTransfer::kChunkSectors,
+                                           static_cast<std::uint8_t>(i), true)) {
+            return FailStep("I_F0C", platform::Format("issue Vender_Send_Binfile_loop:%d Failed !!",
+                                                      static_cast<int>(i)));
+        }
+    }
+    if (transfer.RestSectors() != 0) {
+        if (!transfer.ApKey()) {
+            return false;
+        }
+        if (!m_Tester->Vender_Send_Binfile(
+                const_cast<std::uint8_t*>(transfer.Chunk(transfer.Chunks())),
+                transfer.RestSectors(), static_cast<std::uint8_t>(transfer.Chunks()), true)) {
+            return FailStep("I_F0C", "issue Vender_Send_Binfile_remainder Failed !!");
+        }
+    }
+    std::uint8_t verdict = 0;
+    switch (transfer.ReadVerdict(verdict)) {
+        case FlashFirmwareTransfer::Verdict::kGood:
+            break;
+        case FlashFirmwareTransfer::Verdict::kBad:
+            return FailStep("I_F0C",
+                            platform::Format("CRC fail after Send_Binfile (LBA Hi=0x%x) !!",
+                                             static_cast<unsigned>(verdict)));
+        case FlashFirmwareTransfer::Verdict::kUnread:
+            return false;
+    }
+
+    if (!transfer.ApKey()) {
+        return false;
+    }
+    if (!m_Tester->ISPProgramFlash()) {
+        return FailStep("I_F28", "Issue ISPProgramFlash Command failed !!");
+    }
+    std::uint8_t state = 0;
+    switch (WaitCardReady(state, kProgramWaitSec)) {
+        case 0:
+            return FailStep(
+                "I_F24", platform::Format(
+                             "After issue ISPProgramFlash, Device status(%02x) failed !!", state));
+        case 2:
+            return FailStep("I_F87", platform::Format("After issue ISPProgramFlash, polling Device "
+                                                      "status(%02x) TimeOut(30sec) !!",
+                                                      state));
+        default:
+            break;
+    }
+
+    if (!transfer.HeaderReadBack(8) || !transfer.CodeReadBack()) {
+        return false;
+    }
+    if (!DoJumpToBoot()) {
+        return FailCalledStep('F');
+    }
+    if (!DoSetAPKeyTries(1, kAfterJumpApKeys, kAfterJumpApKeyPauseMs)) {
+        m_ErrorMessage = "ISP-Flash, after ISPJump, AP-Key Failed !!";
+        return FailCalledStep('F');
+    }
+    if (skipRunningCodeCheck) {
+        WriteReport("Short, skip check running code!!", true);
+    } else {
+        if (!CheckRunningCode(2, CompareVersion(rdtFirmware, m_StationNumber) ? 1 : 0, 0, "",
+                              nullptr)) {
+            return FailCalledStep('F');
+        }
+        if (!transfer.ApKey()) {
+            return false;
+        }
+    }
+    m_ClockNow = platform::ProcessClockMs();
+    m_ElapsedSec = (m_ClockNow - start) / 1000.0;
+    WriteReport(platform::Format(rdtFirmware ? "ISP RDT Firmware OK- Total take %.3f sec."
+                                             : "ISP Normal Firmware OK- Total take %.3f sec.",
+                                 m_ElapsedSec));
+    return true;
+}
