@@ -39,6 +39,7 @@ const AtaHandlerTable& AtaHandlers() {
         RegisterRdtLogHandlers(built);
         RegisterFlashMediaHandlers(built);
         RegisterBadBlockTableHandlers(built);
+        RegisterSmartHandlers(built);
         return built;
     }();
     return table;

@@ -66,5 +66,6 @@ void RegisterSdllScanHandlers(AtaHandlerTable& table);
 void RegisterRdtLogHandlers(AtaHandlerTable& table);  // controller/rdt_log_commands.cpp
 void RegisterFlashMediaHandlers(AtaHandlerTable& table);
 void RegisterBadBlockTableHandlers(AtaHandlerTable& table);
+void RegisterSmartHandlers(AtaHandlerTable& table);  // controller/controller_smart.cpp
 
 }  // namespace sim

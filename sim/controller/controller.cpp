@@ -4,6 +4,8 @@
 
 #include "platform/clock.h"
 #include "sim/controller/ata_handlers.h"
+#include "sim/controller/controller_smart.h"
+#include "sim/nand/later_bad_blocks.h"
 
 namespace sim {
 
@@ -23,6 +25,9 @@ Controller::Controller(const DriveConfig& driveConfig, const UnlockConfig& unloc
       nand(driveConfig.geometry, driveConfig.factoryBadBlocks, driveConfig.randomBadBlocksPerCe,
            seed),
       flashBootCode(driveConfig.powerOnCode) {
+    nand.SetLaterBadBlocks(
+        PlaceLaterBadBlocks(nand, config.laterBadBlocks, config.randomLaterBadPerPlane, seed));
+    PutSmartEntryTable(*this);
     if (config.present) {
         PowerOn();
     }
