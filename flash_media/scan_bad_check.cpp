@@ -45,6 +45,17 @@ std::string PlaneList(const std::uint32_t (&counts)[4], std::uint32_t planes,
     return text;
 }
 
+// The one count line of kinds 2 (later) and 3 (early).
+std::string KindCountLine(const char* kind, std::int32_t position, std::uint32_t die,
+                          const std::uint32_t (&counts)[4], std::uint32_t planes) {
+    if (planes == 1) {
+        return platform::Format("     CENo_%d/Die_%d-> %s Bad Count= %d", position, die, kind,
+                                counts[0]);
+    }
+    return platform::Format("     CENo_%d/Die_%d-> %s Bad Count: ", position, die, kind) +
+           PlaneList(counts, planes, ", ");
+}
+
 // The count lines of one die by kinds, and the plane judgement.
 void ReportAndJudgeDie(Run& run, std::uint32_t ce, std::int32_t position, std::uint32_t die) {
     CSlotDevice& device = run.device;
@@ -81,22 +92,10 @@ void ReportAndJudgeDie(Run& run, std::uint32_t ce, std::int32_t position, std::u
             }
             break;
         case 2:
-            device.WriteReport(
-                planes == 1
-                    ? platform::Format("     CENo_%d/Die_%d-> Later Bad Count= %d", position, die,
-                                       later[0])
-                    : platform::Format("     CENo_%d/Die_%d-> Later Bad Count: ", position, die) +
-                          PlaneList(later, planes, ", "),
-                true);
+            device.WriteReport(KindCountLine("Later", position, die, later, planes), true);
             return;
         case 3:
-            device.WriteReport(
-                planes == 1
-                    ? platform::Format("     CENo_%d/Die_%d-> Early Bad Count= %d", position, die,
-                                       early[0])
-                    : platform::Format("     CENo_%d/Die_%d-> Early Bad Count: ", position, die) +
-                          PlaneList(early, planes, ", "),
-                true);
+            device.WriteReport(KindCountLine("Early", position, die, early, planes), true);
             break;
         default:
             return;

@@ -71,8 +71,11 @@ std::uint32_t Run::PercentLimit(std::uint32_t percent) const {
 }
 
 std::uint32_t Run::ListSectors() const {
-    const std::uint32_t bytes = 2 * (device.m_MaxBlockPerCE / device.m_DiePerFlash);
-    return bytes / 512 + (bytes % 512 != 0 ? 1 : 0);
+    const std::uint64_t bytes = 2 * std::uint64_t{device.m_MaxBlockPerCE / device.m_DiePerFlash};
+    const std::uint64_t sectors = bytes / 512 + (bytes % 512 != 0 ? 1 : 0);
+    // Ten lists side by side must stay inside the 2 MB page buffer, whatever blocks per CE the
+    // drive reports; 65536 blocks of one die need 256 sectors.
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(sectors, kMaxListSectors));
 }
 
 std::string Run::CountShare(const char* label, std::uint32_t count) const {

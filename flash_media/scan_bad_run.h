@@ -19,6 +19,8 @@ inline constexpr std::uint32_t kLaterLists = 10;
 // The caller's record has room for CE indices 0-31 with dies 0-3 only.
 inline constexpr std::uint32_t kRecordCes = 32;
 inline constexpr std::uint32_t kRecordDies = 4;
+// One block list holds at most this many sectors (128 KB).
+inline constexpr std::uint32_t kMaxListSectors = 256;
 
 struct Run {
     CSlotDevice& device;

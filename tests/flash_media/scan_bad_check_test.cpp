@@ -163,6 +163,22 @@ TEST_P(ScanBadCheckMode, AddressListing) {
               expected);
 }
 
+// Blocks per CE as the drive reports them size the block lists; a number far beyond any flash
+// never takes the ten lists past the page buffers.
+TEST_P(ScanBadCheckMode, AHugeBlockCountStaysInsideTheBuffers) {
+    Param("Options", "LaterBad_Spec", "5");
+    CSlotDevice& device = StartWithTable([](sim::SlotConfig& slot) {
+        slot.drive.factoryBadBlocks = {{0, 10}};
+        slot.drive.laterBadBlocks = {{0, 21, 0x12}};
+    });
+    device.m_MaxBlockPerCE = 0xFFFFFF00u;
+    EXPECT_TRUE(Scan(Call{.scan = false, .forceAddressList = true})) << device.m_ErrorMessage;
+    EXPECT_TRUE(
+        HasLine(Plain("     Channel:0,CE:0,Die:0,Plane:0,    Early Bad Block_10 (0x000a)")));
+    EXPECT_TRUE(HasLine(Plain(
+        "     Channel:0,CE:0,Die:0,Plane:1;     Later Bad Block_21 (0x0015)Program Bad-Run")));
+}
+
 // The detail lines the "Later Bad Result" page asks for, and the RDT summary of every check.
 TEST_P(ScanBadCheckMode, DriveDetailsAndRdtSummary) {
     CSlotDevice& device =

@@ -276,6 +276,28 @@ TEST_P(ScanBadScanMode, ListsEarlyBlockAddresses) {
     EXPECT_EQ(*(at + 4), Plain("               Early  Bad Block_301 (0x012d)"));
 }
 
+// An RDT record with a CE map makes it the drive's (sent to the controller, the CE count
+// recounted); the CEs outside it are not counted, reported or judged.
+TEST_P(ScanBadScanMode, RdtRecordsCeMapSelectsTheCes) {
+    SetStation("EraseMP");
+    Param("Options", "Scan_MaxBadPercent", "2");
+    CSlotDevice& device = StartWithTable([](sim::SlotConfig& slot) {
+        slot.drive.factoryBadBlocks = PlaneBlocks(1, 0, 2, 30);  // far over, but not in the map
+    });
+    OnDrive([](sim::Controller& drive) {
+        drive.rdtInfoRecord[12] = 0x02;
+        drive.rdtInfoRecord[19] = 0x05;
+        return true;
+    });
+    ASSERT_TRUE(Scan()) << device.m_ErrorMessage;
+    EXPECT_EQ(device.m_CEMap, 0x0005);
+    EXPECT_EQ(device.m_CECount, 2u);
+    EXPECT_EQ(OnDrive([](sim::Controller& drive) { return drive.media.ceMap; }), 0x0005);
+    EXPECT_TRUE(HasLine(Plain("     CENo_2/Die_0-> Early Bad Count: Plane0=0, Plane1=0")));
+    EXPECT_FALSE(HasLine(Plain("     CENo_1/Die_0-> Early Bad Count: Plane0=30, Plane1=0")));
+    EXPECT_EQ(m_Record.FactoryBad[1][0][0], 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, ScanBadScanMode,
                          ::testing::Values(sim::BenchMode::Tester, sim::BenchMode::Bridge),
                          steps_test::ModeName);
