@@ -6,16 +6,16 @@
 #include <cstring>
 #include <string>
 
-#include "steps_fixture.h"
+#include "bring_up_fixture.h"
 #include "support/fault_text.h"
 
 namespace {
 
-class InfoBlockAccess : public steps_test::StepsTest,
-                        public ::testing::WithParamInterface<sim::BenchMode> {
+// The bring-up fixture takes the bench mode as its parameter.
+class InfoBlockAccess : public steps_test::BringUpTest {
 protected:
     CSlotDevice& Start() {
-        return StartBench(GetParam(), [](sim::SlotConfig& slot) {
+        return BringUpTest::Start([](sim::SlotConfig& slot) {
             slot.drive.powerOnCode = sim::CodeState::Flash;
             slot.drive.smartSpareBlocks = 30;
         });
@@ -117,6 +117,7 @@ TEST_P(InfoBlockAccess, AFailedUnlockSetsOnlyItsMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, InfoBlockAccess,
-                         ::testing::Values(sim::BenchMode::Tester, sim::BenchMode::Bridge));
+                         ::testing::Values(sim::BenchMode::Tester, sim::BenchMode::Bridge),
+                         steps_test::ModeName);
 
 }  // namespace
