@@ -18,11 +18,12 @@ void PutLe16(std::uint8_t* at, std::uint32_t value) {
     at[1] = static_cast<std::uint8_t>(value >> 8);
 }
 
-}  // namespace
-
-std::uint32_t BadBlockTable::StationPlanes(std::uint32_t planes) {
+// Planes as the station reads them from the system information.
+std::uint64_t StationPlanes(std::uint32_t planes) {
     return planes >= 4 ? 4 : planes == 2 ? 2 : 1;
 }
+
+}  // namespace
 
 std::uint8_t BadBlockTable::CeCode(std::uint32_t ce, std::uint32_t channels) {
     if (channels != 2) {
@@ -54,10 +55,10 @@ void BadBlockTable::Build(const NandModel& nand, std::uint16_t ceMap) {
     m_Rows = g.blocksPerCe / (dies * planes);
 
     const std::uint64_t entries = static_cast<std::uint64_t>(m_Rows) * dies * g.ceCount * planes;
-    // The station's checksum length: its block count (the blocks of one plane of a CE), its CE
-    // count (the CEs of the map it set, else all) and its planes.
+    // The station's checksum length: its block count (all blocks), its CE count (the CEs of the
+    // map it set, else all) and its planes.
     const std::uint64_t stationCEs = ceMap != 0 ? std::popcount(ceMap) : g.ceCount;
-    const std::uint64_t checksumBytes = std::uint64_t{g.blocksPerCe / StationPlanes(g.planes)} *
+    const std::uint64_t checksumBytes = static_cast<std::uint64_t>(g.ceCount) * g.blocksPerCe *
                                         stationCEs * StationPlanes(g.planes);
     const std::uint64_t sectors = std::min<std::uint64_t>(
         (std::max(entries, checksumBytes) + kSector - 1) / kSector, kMaxSectors);

@@ -51,8 +51,6 @@ public:
     bool AcceptWrite(std::uint16_t index, const std::uint8_t* data, std::uint32_t sectors,
                      std::uint32_t chunkSectors, std::array<std::uint8_t, 64>& rdtInfoRecord);
 
-    // Planes as the station reads them from the system information: 1, 2 or 4.
-    static std::uint32_t StationPlanes(std::uint32_t planes);
     // The CE code byte the station decodes into CE index `ce` with `channels` channels.
     static std::uint8_t CeCode(std::uint32_t ce, std::uint32_t channels);
 
