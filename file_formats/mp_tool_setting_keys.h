@@ -36,6 +36,8 @@ inline constexpr IniSetting kDefaultClock{kGeneralInfo, "DefaultClock"};
 inline constexpr IniSetting kUseIniClkInterface{kGeneralInfo, "UseIniClkInterface"};
 // Bad-block address lists by fail kind: only the current later bad blocks.
 inline constexpr IniSetting kOnlyShowCurLBBAddr{kGeneralInfo, "OnlyShowCurLBBAddr"};
+// The bad-block scan lists the addresses of the bad blocks it finds.
+inline constexpr IniSetting kShowScanBadBlkAddr{kGeneralInfo, "Show_ScanBadBlkAddr"};
 
 // [Global_Setting]: values the station keeps out of the program.
 // The firmware image file's restore constant (decimal or 0x hexadecimal, 0-255).

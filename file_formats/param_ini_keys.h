@@ -63,6 +63,10 @@ inline constexpr IniSetting kAutoCapacityDynamicCE{kOptions, "AutoCapacity_Dynam
 inline constexpr IniSetting kAutoCapacitySizeArray{kOptions, "AutoCapacity_SizeArray"};
 // One key per CE count: printf form of the key name, taking the count.
 inline constexpr char kAutoCapacityMaxBadPercentFormat[] = "AutoCapacity_MaxBadPercent_%dCE";
+inline constexpr char kAutoCapacityMaxBadPercentKey[] = "AutoCapacity_MaxBadPercent";
+inline constexpr IniSetting kAutoCapacityEnable{kOptions, "AutoCapacity_Enable"};
+// The capacity the automatic capacity aims at ("0": the nominal capacity).
+inline constexpr IniSetting kSetSSDSize{kOptions, "SetSSDSize"};
 inline constexpr IniSetting kEnableToggle2{kOptions, "EnableToggle2"};
 // The RDT log read-out's limits and switches.
 inline constexpr IniSetting kSkipRDTStatusCheck{kOptions, "Skip_RDT_Status_Check"};
@@ -75,6 +79,14 @@ inline constexpr IniSetting kEarlyBadSpecPercent{kOptions, "EarlyBad_Spec_Percen
 inline constexpr IniSetting kUsePartialSize{kOptions, "Use Partial Size"};
 inline constexpr IniSetting kSkipBadSpecByFW{kOptions, "skip_BadSpec_byFW"};
 inline constexpr IniSetting kTotalLaterBadSpec{kOptions, "Total_LaterBad_Spec"};
+// The bad-block scan's limits: later bad blocks per CE, bad blocks per plane in scan and in
+// check mode; and, in the ReMP station's own section, whether the table must match the RDT
+// record (default 1).
+inline constexpr IniSetting kLaterBadSpec{kOptions, "LaterBad_Spec"};
+inline constexpr IniSetting kScanMaxBadPerPlane{kOptions, "MaxBad_Spec_PerPlane"};
+inline constexpr IniSetting kCheckMaxBadPerPlane{kOptions, "max_badblock_perplane"};
+inline constexpr char kCheckBBTKey[] = "CheckBBT";
+inline constexpr int kCheckBBTDefault = 1;
 // The timing-window scan: pad and drive record bytes 0-17 (a key that reads non-zero replaces
 // its byte), the LDPC error-bit limit (hexadecimal, empty gives 0x03FF), the criterion (0 means
 // 50) and the duty range (the first scan index, the index to stop before; 0 means 1).

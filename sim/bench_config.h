@@ -54,6 +54,16 @@ struct BadBlock {
     bool operator==(const BadBlock&) const = default;
 };
 
+// A block that went bad while the drive ran: its flag byte in the bad-block table (0x10 or 0x20
+// later bad, 0x40 RDT bad, with the fail kind in the low bits: 0x08 raid, 0x04 erase, 0x02
+// program, 0x01 read).
+struct LaterBadBlock {
+    std::uint32_t ce = 0;
+    std::uint32_t block = 0;
+    std::uint8_t flags = 0x14;
+    bool operator==(const LaterBadBlock&) const = default;
+};
+
 struct DriveConfig {
     bool present = true;
     // Controller chip: the IC version code of its version register (0 VL7040, 1 QN3318,
@@ -85,6 +95,13 @@ struct DriveConfig {
     std::vector<BadBlock> factoryBadBlocks;
     // Further factory bad blocks per CE, placed by the bench seed.
     std::uint32_t randomBadBlocksPerCe = 0;
+    // Blocks that went bad while the drive ran, listed, and further ones on every plane of every
+    // die of every CE, placed by the bench seed (sim/nand/later_bad_blocks.h).
+    std::vector<LaterBadBlock> laterBadBlocks;
+    std::uint32_t randomLaterBadPerPlane = 0;
+    // The spare blocks per CE that the SMART data reports (sim/controller/controller_smart.cpp);
+    // none: the SMART entry table has no spare-block attribute.
+    std::optional<std::uint32_t> smartSpareBlocks;
     // Error id and detail the controller reports in its system information (0 = none).
     std::uint16_t sysInfoErrorId = 0;
     std::uint32_t sysInfoErrorInfo = 0;

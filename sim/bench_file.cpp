@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "sim/bench.h"
 #include "sim/controller/rdt_log_bench_keys.h"
+#include "sim/nand/later_bad_bench_keys.h"
 #include "sim/topology/bench_topology.h"
 
 namespace sim {
@@ -323,6 +324,7 @@ Setters SlotSetters(SlotConfig& slot, std::string& why, bool& faultSeen) {
         return true;
     };
     AddRdtLogBenchKeys(s, d.rdt);
+    AddLaterBadBenchKeys(s, d);
     s["fault"] = [&slot, &why, &faultSeen](const std::string& v) {
         faultSeen = true;
         auto rule = FaultRule::Parse(v, &why);

@@ -337,6 +337,27 @@ public:
                                           const std::uint8_t* countTable,
                                           const std::uint8_t* rdtInfoRecord);
 
+    // ---- Bad-block scan (flash_media/scan_bad_*.cpp) ----
+    // Step letter J. Scan mode (`scan`) judges the early bad blocks per plane and may choose the
+    // capacity (m_SelectedCapacity); check mode judges early plus later bad blocks (`kinds` 0 both,
+    // 2 later only, 3 early only) and the later ones per CE. `progress` may be null and advances by
+    // up to `span`; `forceAddressList` lists every block address (and in scan mode skips the
+    // table's match with the RDT record); `withDetails` with it adds the identity, info-block and
+    // SMART lines; `record` (may be null) receives the counts.
+    bool ScanBadProcess(bool scan, std::int32_t kinds, platform::ProgressBar* progress,
+                        std::int32_t span, bool forceAddressList, BlockInfoRecord* record,
+                        bool withDetails);
+
+    // ---- Info block and SMART entries (steps/info_block_access.cpp) ----
+    // Each sends the AP key first; a failure keeps an id with x (I_x45 info-block read, I_x10
+    // write, I_x72 SMART read) and writes the failure block, except the AP key's own.
+    bool ReadWriteInfoBlock(std::uint8_t* buffer512, bool write);
+    // Page 0 into m_InfoBlock, then the SMART data into `buffer512`.
+    bool DoSmartReadData(std::uint8_t* buffer512);
+    // Page 1, the SMART entry table.
+    bool ReadSmartEntry(std::uint8_t* buffer512);
+    bool ReadDeviceInfoBlock();
+
     // ---- CE map and erase-all (flash_media/ce_map.cpp, flash_media/erase_all.cpp) ----
     bool DoSetCEMap(std::uint16_t uiCEMap, bool compare);
     // Step letter E; reports every failure itself.

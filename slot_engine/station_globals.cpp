@@ -12,3 +12,5 @@ std::atomic<std::int32_t> gScanConfirmState{0};
 std::atomic<std::int32_t> gCardMonitorState{0};
 std::atomic<bool> gRDTResultRerun{false};
 SharedText gRDTBadBlockLimit;
+std::atomic<bool> gLaterBadRerun{false};
+SharedText gLaterBadLimitText;

@@ -42,3 +42,10 @@ extern std::atomic<std::int32_t> gCardMonitorState;
 // read-out ends.
 extern std::atomic<bool> gRDTResultRerun;
 extern SharedText gRDTBadBlockLimit;
+
+// ---- Limit handed over by the "Later Bad Result" page ------------------------------------------
+// The page sets the text (its limit: a count, or a percent with "%") and the flag before it starts
+// its check-mode bad-block scan. The scan takes the text at its first handled die, removes the "%"
+// signs from it and clears the flag; the page clears the flag too when its run ends.
+extern std::atomic<bool> gLaterBadRerun;
+extern SharedText gLaterBadLimitText;

@@ -8,6 +8,7 @@
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
+#include "steps/capacity_lists.h"
 #include "steps/sort_compare.h"
 #include "tester_link/link_globals.h"
 
@@ -27,7 +28,10 @@ constexpr CapacityCap kCapacityCapTable[] = {
     {884736, 840}, {917504, 840}, {983040, 896}, {1048576, 960}, {1081344, 960}, {1179648, 1024},
 };
 
-// The decimal numbers of a list separated by blanks and commas.
+}  // namespace
+
+namespace capacity {
+
 std::vector<std::int32_t> NumberList(const std::string& text) {
     std::vector<std::int32_t> values;
     std::string token;
@@ -51,7 +55,17 @@ std::vector<std::int32_t> SizeList() {
     return sizes;
 }
 
-}  // namespace
+std::vector<std::int32_t> PercentList(const std::string& key) {
+    std::vector<std::int32_t> percents =
+        NumberList(platform::GetProfileString(gParamIniPath.Get(), "Options", key, "", 512));
+    for (std::int32_t& percent : percents) {
+        percent &= 0xFF;
+    }
+    std::sort(percents.begin(), percents.end(), SortCompare(0));
+    return percents;
+}
+
+}  // namespace capacity
 
 std::uint32_t CSlotDevice::GetNominalCapacity() {
     const std::string param = gParamIniPath.Get();
@@ -74,7 +88,7 @@ std::uint32_t CSlotDevice::GetNominalCapacity() {
         }
     }
     const std::uint32_t sizeGB = configured / 1024;
-    for (const std::int32_t value : SizeList()) {
+    for (const std::int32_t value : capacity::SizeList()) {
         const auto v = static_cast<std::uint32_t>(value);
         if (v <= sizeGB && (cap == 0 || v <= cap)) {
             return v;
@@ -84,16 +98,10 @@ std::uint32_t CSlotDevice::GetNominalCapacity() {
 }
 
 std::uint32_t CSlotDevice::GetAutoCapacityMaxBadPercent(std::uint32_t capacityGB) {
-    const std::vector<std::int32_t> sizes = SizeList();
-    const std::string key =
-        platform::Format(param_ini::kAutoCapacityMaxBadPercentFormat, m_CECount);
+    const std::vector<std::int32_t> sizes = capacity::SizeList();
+    const std::string key = platform::Format(param_ini::kAutoCapacityMaxBadPercentFormat, m_CECount);
     WriteReport("Select " + key, true);
-    std::vector<std::int32_t> percents = NumberList(
-        platform::GetProfileString(gParamIniPath.Get(), param_ini::kOptions, key, "", 512));
-    for (std::int32_t& percent : percents) {
-        percent &= 0xFF;
-    }
-    std::sort(percents.begin(), percents.end(), SortCompare(0));
+    const std::vector<std::int32_t> percents = capacity::PercentList(key);
     const std::size_t n = std::min(sizes.size(), percents.size());
     std::uint32_t result = 0;
     for (std::size_t j = 0; j < n; ++j) {

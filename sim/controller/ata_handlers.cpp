@@ -40,8 +40,8 @@ const AtaHandlerTable& AtaHandlers() {
         RegisterFlashMediaHandlers(built);
         RegisterBadBlockTableHandlers(built);
         RegisterFirmwareHandlers(built);
-        RegisterHealthHandlers(built);
         RegisterSecurityHandlers(built);
+        RegisterSmartHandlers(built);
         return built;
     }();
     return table;

@@ -67,7 +67,7 @@ void RegisterRdtLogHandlers(AtaHandlerTable& table);  // controller/rdt_log_comm
 void RegisterFlashMediaHandlers(AtaHandlerTable& table);
 void RegisterBadBlockTableHandlers(AtaHandlerTable& table);
 void RegisterFirmwareHandlers(AtaHandlerTable& table);
-void RegisterHealthHandlers(AtaHandlerTable& table);
 void RegisterSecurityHandlers(AtaHandlerTable& table);
+void RegisterSmartHandlers(AtaHandlerTable& table);  // controller/controller_smart.cpp
 
 }  // namespace sim

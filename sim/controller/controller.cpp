@@ -4,6 +4,8 @@
 
 #include "platform/clock.h"
 #include "sim/controller/ata_handlers.h"
+#include "sim/controller/controller_smart.h"
+#include "sim/nand/later_bad_blocks.h"
 
 namespace sim {
 
@@ -26,6 +28,9 @@ Controller::Controller(const DriveConfig& driveConfig, const UnlockConfig& unloc
       badLbas(driveConfig.badLbas.begin(), driveConfig.badLbas.end()) {
     health.security.word128 = config.securityWord;
     health.devSleepEnabled = config.devSleepEnabled;
+    nand.SetLaterBadBlocks(
+        PlaceLaterBadBlocks(nand, config.laterBadBlocks, config.randomLaterBadPerPlane, seed));
+    PutSmartEntryTable(*this);
     if (config.present) {
         PowerOn();
     }

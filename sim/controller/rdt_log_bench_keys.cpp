@@ -6,21 +6,10 @@
 #include <vector>
 
 #include "platform/text.h"
+#include "sim/bench_key_text.h"
 
 namespace sim {
 namespace {
-
-// Decimal, or hexadecimal after "0x"; the whole text must be the number.
-bool ParseNumber(std::string_view text, std::uint64_t maximum, std::uint64_t& out) {
-    int base = 10;
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        text.remove_prefix(2);
-        base = 16;
-    }
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out, base);
-    return !text.empty() && error == std::errc() && end == text.data() + text.size() &&
-           out <= maximum;
-}
 
 template <class Integer>
 std::function<bool(const std::string&)> Unsigned(Integer& out, std::uint64_t maximum) {
@@ -32,20 +21,6 @@ std::function<bool(const std::string&)> Unsigned(Integer& out, std::uint64_t max
         out = static_cast<Integer>(value);
         return true;
     };
-}
-
-// Items separated by blanks or commas; the fields of an item by colons.
-std::vector<std::string> Split(const std::string& text, const char* separators) {
-    std::vector<std::string> parts;
-    std::size_t from = 0;
-    while (from <= text.size()) {
-        const std::size_t to = std::min(text.find_first_of(separators, from), text.size());
-        if (to > from) {
-            parts.push_back(text.substr(from, to - from));
-        }
-        from = to + 1;
-    }
-    return parts;
 }
 
 // A fail kind by its word ("erase", "program", ...) or its number.

@@ -92,6 +92,14 @@ void BadBlockTable::Build(const NandModel& nand, std::uint16_t ceMap) {
             m_Data[index] = kEarlyBad;
         }
     }
+    // The drive keeps what went bad while it ran.
+    for (const LaterBadBlock& bad : nand.LaterBadBlocks()) {
+        const bool inMap = ceMap == 0 || (bad.ce < 16 && ((ceMap >> bad.ce) & 1) != 0);
+        const std::size_t index = EntryIndex(bad.ce, bad.block);
+        if (inMap && index < m_Data.size()) {
+            m_Data[index] |= bad.flags;
+        }
+    }
     m_Built = true;
 }
 

@@ -1,31 +1,24 @@
 #include "sim/nand/nand_model.h"
 
 #include <algorithm>
-#include <random>
 #include <unordered_set>
 
 namespace sim {
-namespace {
 
-// `count` distinct blocks of `blocks`, in time linear in `count` (Floyd's sampling): each draw
-// takes one block, never retrying. A fixed engine and our own draw keep the same seed giving
-// the same blocks everywhere.
-std::vector<std::uint32_t> DistinctBlocks(std::mt19937& engine, std::uint32_t blocks,
-                                          std::uint32_t count) {
+std::vector<std::uint32_t> DistinctDraws(std::mt19937& engine, std::uint32_t range,
+                                         std::uint32_t count) {
     std::unordered_set<std::uint32_t> chosen;
     chosen.reserve(count);
     std::vector<std::uint32_t> order;
     order.reserve(count);
-    for (std::uint64_t j = blocks - count; j < blocks; ++j) {
+    for (std::uint64_t j = range - count; j < range; ++j) {
         const auto draw = static_cast<std::uint32_t>(engine() % (j + 1));
-        const std::uint32_t block = chosen.count(draw) != 0 ? static_cast<std::uint32_t>(j) : draw;
-        chosen.insert(block);
-        order.push_back(block);
+        const std::uint32_t value = chosen.count(draw) != 0 ? static_cast<std::uint32_t>(j) : draw;
+        chosen.insert(value);
+        order.push_back(value);
     }
     return order;
 }
-
-}  // namespace
 
 NandModel::NandModel(const FlashGeometry& geometry, const std::vector<BadBlock>& factoryBad,
                      std::uint32_t randomBadPerCe, std::uint32_t seed)
@@ -40,7 +33,7 @@ NandModel::NandModel(const FlashGeometry& geometry, const std::vector<BadBlock>&
         const std::uint32_t wanted = std::min(randomBadPerCe, m_Geometry.blocksPerCe);
         for (std::uint32_t ce = 0; ce < m_Geometry.ceCount; ++ce) {
             for (const std::uint32_t block :
-                 DistinctBlocks(engine, m_Geometry.blocksPerCe, wanted)) {
+                 DistinctDraws(engine, m_Geometry.blocksPerCe, wanted)) {
                 m_FactoryBad.push_back(Key(ce, block));
             }
         }

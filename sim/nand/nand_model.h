@@ -3,11 +3,17 @@
 #pragma once
 
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "sim/bench_config.h"
 
 namespace sim {
+
+// `count` distinct numbers below `range` (count <= range), in time linear in `count` (Floyd's
+// sampling). A fixed engine and our own draw keep the same seed giving the same numbers everywhere.
+std::vector<std::uint32_t> DistinctDraws(std::mt19937& engine, std::uint32_t range,
+                                         std::uint32_t count);
 
 class NandModel {
 public:
@@ -22,6 +28,10 @@ public:
     // Every factory bad block, by CE then block.
     std::vector<BadBlock> FactoryBadBlocks() const;
 
+    // Blocks that went bad while the drive ran (sim/nand/later_bad_blocks.h), with their flags.
+    void SetLaterBadBlocks(std::vector<LaterBadBlock> blocks) { m_LaterBad = std::move(blocks); }
+    const std::vector<LaterBadBlock>& LaterBadBlocks() const { return m_LaterBad; }
+
 private:
     static std::uint64_t Key(std::uint32_t ce, std::uint32_t block);
 
@@ -29,6 +39,7 @@ private:
     // Only what differs from a good block: the factory bad blocks, as sorted keys (CE, block), so
     // a large geometry costs nothing up front.
     std::vector<std::uint64_t> m_FactoryBad;
+    std::vector<LaterBadBlock> m_LaterBad;
 };
 
 }  // namespace sim
