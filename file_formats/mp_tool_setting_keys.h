@@ -45,5 +45,9 @@ inline constexpr IniSetting kMPBinRestoreConstant{kGlobalSetting, "MPBinRestoreC
 // The controller's vendor-mode unlock key and acknowledgement (tester_link/unlock_key.h).
 inline constexpr IniSetting kUnlockKey{kGlobalSetting, "UnlockKey", 0, "A5 5A C3 3C A0"};
 inline constexpr IniSetting kUnlockAck{kGlobalSetting, "UnlockAck", 0, "A5 5A 50"};
+// The temporary user password of the security erase, up to 32 characters; never written to a
+// report or a log.
+inline constexpr IniSetting kSecurityErasePassword{kGlobalSetting, "SecurityErasePassword", 0,
+                                                   "OXBEND-SECURITY-ERASE"};
 
 }  // namespace mptool_setting

@@ -18,6 +18,9 @@ inline constexpr char kRDT[] = "RDT";
 inline constexpr char kRDTStation[] = "02_RDT";
 inline constexpr char kBarcodeSetting[] = "BardCode Setting";
 inline constexpr char kScanSdllPara[] = "Scan_SDLL_Para";
+inline constexpr char kRDDebug[] = "RD Debug";
+inline constexpr char kWriteReadBurnIn[] = "Write_Read BurnIn";
+inline constexpr char kWriteReadDDR[] = "Write_Read DDR";
 
 // [Device Info]
 inline constexpr IniSetting kControllerType{kDeviceInfo, "ControllerType"};
@@ -143,5 +146,17 @@ inline constexpr char kCheckRDTTableKey[] = "Check_RDT_Table";
 // The station's flash clock and interface, each a number or "Default".
 inline constexpr char kStationFlashClockKey[] = "Flash Clock";
 inline constexpr char kStationFlashInterfaceKey[] = "Flash Interface";
+
+// The host burn-in tests, the DRAM test and the thermal check.
+inline constexpr IniSetting kDisable48BitCommand{kOptions, "Disable48BitCommand"};
+inline constexpr IniSetting kAdjustRWtestVoltage{kOptions, "AdjustRWtestVoltage"};
+inline constexpr IniSetting kPutThermalSensor{kOptions, "Put_Thermal_Sensor"};
+// [RD Debug]: leave out the first or the last area of the copy-compare test; its pattern file.
+inline constexpr IniSetting kWRDisBegin{kRDDebug, "WR_DisBegin"};
+inline constexpr IniSetting kWRDisEnd{kRDDebug, "WR_DisEnd"};
+inline constexpr IniSetting kWRPatternFile{kRDDebug, "WR Pattern File"};
+// Sectors per command of the burn-in tests and of the DRAM test.
+inline constexpr IniSetting kBurnInSectorsPerCommand{kWriteReadBurnIn, "SC"};
+inline constexpr IniSetting kDDRSectorsPerCommand{kWriteReadDDR, "SC"};
 
 }  // namespace param_ini

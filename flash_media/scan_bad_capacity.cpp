@@ -7,8 +7,8 @@
 #include "flash_media/rdt_log_settings.h"
 #include "flash_media/scan_bad_run.h"
 #include "platform/profile.h"
-#include "slot_engine/block_info_record.h"
 #include "platform/text.h"
+#include "slot_engine/block_info_record.h"
 #include "steps/capacity_lists.h"
 
 namespace scanbad {
@@ -16,7 +16,8 @@ namespace {
 
 // The capacity the product aims at: SetSSDSize, "0" meaning the nominal capacity.
 std::uint32_t TargetCapacity(CSlotDevice& device) {
-    std::string text = platform::Trim(rdt_settings::ParamText(param_ini::kSetSSDSize, platform::RoomFor(20)));
+    std::string text =
+        platform::Trim(rdt_settings::ParamText(param_ini::kSetSSDSize, platform::RoomFor(20)));
     if (text == "0") {
         text = platform::Format("%d", device.GetNominalCapacity());
     }

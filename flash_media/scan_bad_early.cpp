@@ -28,7 +28,7 @@ void TakeRdtCeMap(CSlotDevice& device, const std::uint8_t* rdt) {
 bool MatchRequired(const CSlotDevice& device) {
     if (device.m_StationNumber == kStationReMP) {
         return platform::GetProfileInt(gParamIniPath.Get(), GetStationFolderName(kStationReMP),
-                                    param_ini::kCheckBBTKey, param_ini::kCheckBBTDefault) == 1;
+                                       param_ini::kCheckBBTKey, param_ini::kCheckBBTDefault) == 1;
     }
     return device.m_StationNumber == kStationMP;
 }

@@ -4,17 +4,17 @@
 #include <algorithm>
 #include <memory>
 
+#include "file_formats/mp_tool_setting_keys.h"
+#include "file_formats/param_ini_keys.h"
 #include "file_formats/settings_paths.h"
 #include "flash_media/rdt_log_limits.h"
 #include "flash_media/rdt_log_settings.h"
 #include "flash_media/scan_bad_run.h"
-#include "file_formats/mp_tool_setting_keys.h"
-#include "file_formats/param_ini_keys.h"
-#include "slot_engine/block_info_record.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "platform/window_ui.h"
+#include "slot_engine/block_info_record.h"
 #include "slot_engine/station_globals.h"
 
 namespace scanbad {
@@ -175,12 +175,10 @@ bool CSlotDevice::ScanBadProcess(bool scan, std::int32_t kinds, platform::Progre
     run->forceAddressList = forceAddressList;
     run->withDetails = withDetails;
     run->record = record;
-    run->autoCapacity =
-        gLaterBadRerun ? 0
-                       : rdt::ParamInt(param_ini::kAutoCapacityEnable);
+    run->autoCapacity = gLaterBadRerun ? 0 : rdt::ParamInt(param_ini::kAutoCapacityEnable);
     run->dynamicCePercents = rdt::ParamInt(param_ini::kAutoCapacityDynamicCE) != 0;
-    run->addressList =
-        forceAddressList || ReadIniNumber(kMPToolSettingPath, mptool_setting::kShowScanBadBlkAddr) != 0;
+    run->addressList = forceAddressList ||
+                       ReadIniNumber(kMPToolSettingPath, mptool_setting::kShowScanBadBlkAddr) != 0;
     WriteReport("Start Scan Bad Block Progress ...", true);
     // Every limit and the progress step divide by these: a drive that reports none of them has no
     // table to judge.

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <vector>
 
+#include "file_formats/param_ini_keys.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
 #include "steps/burn_in_pattern.h"
-#include "steps/burn_in_settings.h"
 #include "steps/host_burn_in.h"
 #include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
@@ -47,8 +47,8 @@ bool CSlotDevice::CopyCompareTestPIO(platform::ProgressBar* progress, std::int32
 
     std::memset(m_PageBuffer1, 0, 512 * 1024);
     test.ProbeUsb3(kProbeSectors, planned + kProbeSectors, "SATA3 Tester, use USB3 transfer.");
-    const std::uint32_t sc = static_cast<std::uint32_t>(platform::GetProfileInt(
-        gParamIniPath.Get(), burn_in_settings::kBurnIn, burn_in_settings::kSectorsPerCommand, 0));
+    const std::uint32_t sc = static_cast<std::uint32_t>(
+        ReadIniNumber(gParamIniPath.Get(), param_ini::kBurnInSectorsPerCommand));
     const std::uint32_t chunk = test.ChunkSectors(128, 2048, sc, burn_in::kMaxChunkSectors);
     const std::uint32_t chunkBytes = chunk * kSector;
     std::memset(m_PageBuffer1, 0, chunkBytes);

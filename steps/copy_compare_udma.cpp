@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "file_formats/param_ini_keys.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
 #include "steps/burn_in_pattern.h"
-#include "steps/burn_in_settings.h"
 #include "steps/host_burn_in.h"
 #include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
@@ -83,15 +83,14 @@ bool LoadPatternFile(CSlotDevice& d, const std::string& name) {
 }  // namespace
 
 bool CSlotDevice::CopyCompareTest(platform::ProgressBar* progress, std::int32_t progressSpan) {
-    using namespace burn_in_settings;
     m_UseUSB3Transfer = false;
     const std::string param = gParamIniPath.Get();
-    const bool skipArea1 = platform::GetProfileInt(param, kRDDebug, kDisableBegin, 0) == 1;
-    const bool skipArea2 = platform::GetProfileInt(param, kRDDebug, kDisableEnd, 0) == 1;
+    const bool skipArea1 = ReadIniNumber(param, param_ini::kWRDisBegin) == 1;
+    const bool skipArea2 = ReadIniNumber(param, param_ini::kWRDisEnd) == 1;
     const std::uint32_t sc =
-        static_cast<std::uint32_t>(platform::GetProfileInt(param, kBurnIn, kSectorsPerCommand, 0));
+        static_cast<std::uint32_t>(ReadIniNumber(param, param_ini::kBurnInSectorsPerCommand));
     const std::string patternFile =
-        platform::Trim(platform::GetProfileString(param, kRDDebug, kPatternFile, "", 254));
+        platform::Trim(ReadIniText(param, param_ini::kWRPatternFile, 254));
     if (gVL_U2A.load() != 0) {
         m_TesterKind = 4;  // the 16-bit-count command forms
     }

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "file_formats/param_ini_keys.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "platform/window_ui.h"
 #include "slot_engine/slot_device.h"
 #include "steps/burn_in_pattern.h"
-#include "steps/burn_in_settings.h"
 #include "steps/step_code.h"
 #include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
@@ -19,17 +19,17 @@ namespace {
 
 constexpr std::uint8_t kDefaultTestVoltage = 0x35;
 constexpr std::uint8_t kNormalVoltage = 1;
+// [Device Info] SSD Size of a BGA NAND drive (its first 13 characters, any case).
+constexpr char kBgaNandSize[] = "BGA_NAND_uSSD";
 
 }  // namespace
 
-using namespace burn_in_settings;
-
 HostTest::HostTest(CSlotDevice& device) : d(device) {
     const std::string param = gParamIniPath.Get();
-    m_Disable48 = platform::GetProfileInt(param, kOptions, kDisable48Bit, 0) == 1;
-    const std::string size = platform::GetProfileString(param, kDeviceInfo, kSSDSize, "");
+    m_Disable48 = ReadIniNumber(param, param_ini::kDisable48BitCommand) == 1;
+    const std::string size = ReadIniText(param, param_ini::kSSDSize);
     m_BgaNand = platform::CompareNoCase(size.substr(0, sizeof kBgaNandSize - 1), kBgaNandSize) == 0;
-    const int code = platform::GetProfileInt(param, kOptions, kAdjustVoltage, 0);
+    const int code = ReadIniNumber(param, param_ini::kAdjustRWtestVoltage);
     m_VoltageCode = code == 0 ? kDefaultTestVoltage : static_cast<std::uint8_t>(code);
 }
 

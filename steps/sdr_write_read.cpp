@@ -3,12 +3,12 @@
 // the RAM code answers from its DRAM, read back and compared.
 #include <cstring>
 
+#include "file_formats/param_ini_keys.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
 #include "steps/burn_in_pattern.h"
-#include "steps/burn_in_settings.h"
 #include "steps/host_burn_in.h"
 #include "steps/step_code.h"
 #include "tester_link/link_globals.h"
@@ -26,7 +26,6 @@ constexpr std::uint32_t kProbeSectors = 255;
 
 bool CSlotDevice::SDRWriteReadTest(platform::ProgressBar* progress, std::int32_t progressSpan,
                                    bool sizeOnly) {
-    using namespace burn_in_settings;
     m_UseUSB3Transfer = false;
     const std::int32_t step = progressSpan / 2;
     const std::uint32_t start = platform::ProcessClockMs();
@@ -34,7 +33,7 @@ bool CSlotDevice::SDRWriteReadTest(platform::ProgressBar* progress, std::int32_t
         return FailCalledStep('S');
     }
     const std::string param = gParamIniPath.Get();
-    const int configured = platform::GetProfileInt(param, kOptions, kDDRSize, 0);
+    const int configured = ReadIniNumber(param, param_ini::kDDRSize);
     if (configured < 0 || static_cast<std::uint64_t>(configured) != m_DDRSizeMB) {
         return FailStep("D_S01", platform::Format("Wrong DDR Size.(Ini:%d-Get:%d)", configured,
                                                   static_cast<int>(m_DDRSizeMB)));
@@ -49,8 +48,8 @@ bool CSlotDevice::SDRWriteReadTest(platform::ProgressBar* progress, std::int32_t
     burn_in::HostTest test(*this);
     std::memset(m_PageBuffer1, 0, kProbeSectors * kSector);
     test.ProbeUsb3(kProbeSectors, 0, "SATA3 Tester, enable USB3-SATA3 transfer.", true);
-    const std::uint32_t sc = static_cast<std::uint32_t>(
-        platform::GetProfileInt(param, kWriteReadDDR, kSectorsPerCommand, 0));
+    const std::uint32_t sc =
+        static_cast<std::uint32_t>(ReadIniNumber(param, param_ini::kDDRSectorsPerCommand));
     const std::uint32_t chunk = test.ChunkSectors(kNormalChunk, kUsb3Chunk, sc, kMostChunk);
     const std::uint32_t chunkBytes = chunk * kSector;
     burn_in::FillRandom(m_PageBuffer1, chunkBytes, burn_in::TimeSeed() + 1);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "file_formats/mp_tool_setting_keys.h"
 #include "file_formats/settings_paths.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
@@ -29,8 +30,7 @@ std::uint32_t EraseTimeOutSec(const std::uint8_t* identify) {
 
 std::array<std::uint8_t, 32> LoadSecurityErasePassword() {
     const std::string text =
-        platform::GetProfileString(kMPToolSettingPath, kSecurityPasswordSection,
-                                   kSecurityPasswordSetting, kDefaultSecurityPassword);
+        ReadIniText(kMPToolSettingPath, mptool_setting::kSecurityErasePassword);
     std::array<std::uint8_t, 32> password{};
     std::memcpy(password.data(), text.data(), std::min(text.size(), password.size()));
     return password;

@@ -1,10 +1,10 @@
 // The thermal-sensor probe: up to three sensor positions asked through the controller's vendor
 // command, the answer read from the card record, the result compared with the product setting.
+#include "file_formats/param_ini_keys.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
-#include "steps/burn_in_settings.h"
 #include "steps/step_code.h"
 #include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
@@ -46,8 +46,7 @@ bool CSlotDevice::DoDetectThermalSensor() {
             WriteReport("Thermal Sensor Existing.", true);
         }
     }
-    const int expected = platform::GetProfileInt(gParamIniPath.Get(), burn_in_settings::kOptions,
-                                                 burn_in_settings::kPutThermalSensor, 0);
+    const int expected = ReadIniNumber(gParamIniPath.Get(), param_ini::kPutThermalSensor);
     if (expected == 1 && !m_ThermalSensor) {
         return FailStep("M_S05", "Don't detect Thermal Sensor but ini file have setting.");
     }

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <string>
 
+#include "file_formats/param_ini_keys.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
 #include "steps/burn_in_pattern.h"
-#include "steps/burn_in_settings.h"
 #include "steps/host_burn_in.h"
 #include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
@@ -89,8 +89,8 @@ bool CSlotDevice::WriteReadBurnInTest(platform::ProgressBar* progress, std::int3
     if (!test.AdjustVoltage()) {
         return false;
     }
-    const std::uint32_t sc = static_cast<std::uint32_t>(platform::GetProfileInt(
-        gParamIniPath.Get(), burn_in_settings::kBurnIn, burn_in_settings::kSectorsPerCommand, 0));
+    const std::uint32_t sc = static_cast<std::uint32_t>(
+        ReadIniNumber(gParamIniPath.Get(), param_ini::kBurnInSectorsPerCommand));
     const std::uint32_t chunk =
         test.ChunkSectors(kNormalChunk, kUsb3Chunk, sc, burn_in::kMaxChunkSectors);
     const std::uint32_t chunkBytes = chunk * kSector;

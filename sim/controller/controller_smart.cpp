@@ -63,7 +63,8 @@ void HandleSmartReadData(Controller& drive, const AtaRequest& request, AtaOutcom
         attribute[1] = 0x03;
         attribute[3] = 100;
         attribute[4] = 100;
-        PutLe32(attribute + 5, RawValue(drive, static_cast<std::uint16_t>(entry[8] | entry[9] << 8)));
+        PutLe32(attribute + 5,
+                RawValue(drive, static_cast<std::uint16_t>(entry[8] | entry[9] << 8)));
     }
     std::uint8_t sum = 0;
     for (int i = 0; i < 511; ++i) {
