@@ -63,6 +63,8 @@ inline constexpr IniSetting kAutoCapacityDynamicCE{kOptions, "AutoCapacity_Dynam
 inline constexpr IniSetting kAutoCapacitySizeArray{kOptions, "AutoCapacity_SizeArray"};
 // One key per CE count: printf form of the key name, taking the count.
 inline constexpr char kAutoCapacityMaxBadPercentFormat[] = "AutoCapacity_MaxBadPercent_%dCE";
+// The flash ID mask the configuration list filters by.
+inline constexpr IniSetting kFlhIDMask{kOptions, "FlhIDMask", 0, "FF0F7F000F3200"};
 inline constexpr IniSetting kEnableToggle2{kOptions, "EnableToggle2"};
 // The RDT log read-out's limits and switches.
 inline constexpr IniSetting kSkipRDTStatusCheck{kOptions, "Skip_RDT_Status_Check"};
@@ -115,6 +117,7 @@ inline constexpr IniSetting kGetSNFromSelfBNLog{kBarcodeSetting, "GetSN_From_Sel
 inline constexpr IniSetting kMaxCurrent{kGeneralInfo, "MaxCurrent", 400};
 inline constexpr IniSetting kCHCEMap{kGeneralInfo, "CHCEMap"};
 inline constexpr IniSetting kWorkingNo{kGeneralInfo, "WorkingNo"};
+inline constexpr IniSetting kModelName{kGeneralInfo, "ModelName"};
 
 // [Current Check]
 inline constexpr IniSetting kStatisticsStandBy{kCurrentCheck, "Statistics_StandBy"};
