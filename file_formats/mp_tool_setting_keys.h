@@ -10,6 +10,7 @@ namespace mptool_setting {
 
 inline constexpr char kGeneralInfo[] = "General Info";
 inline constexpr char kGlobalSetting[] = "Global_Setting";
+inline constexpr char kOptions[] = "Options";
 
 // [General Info]
 inline constexpr IniSetting kTestStation{kGeneralInfo, "TestStation"};
@@ -22,7 +23,8 @@ inline constexpr IniSetting kIniFilePath{kGeneralInfo, "IniFilePath"};
 inline constexpr IniSetting kCapacity{kGeneralInfo, "Capacity"};
 inline constexpr IniSetting kSetCustomFwName{kGeneralInfo, "SetCustomFwName", 1};
 inline constexpr IniSetting kUseFlashDBFile{kGeneralInfo, "UseFlashDBFile"};
-inline constexpr IniSetting kMappingType{kGeneralInfo, "MappingType"};
+// The port mapping: 1 by hub port, 2 by drive number, anything else none.
+inline constexpr IniSetting kMappingType{kGeneralInfo, "MappingType", 1};
 inline constexpr IniSetting kMappingLock{kGeneralInfo, "MappingLock"};
 // The window: slot count, tile text cell (0 takes the window's own size) and the tester kind
 // the simulated bench answers as.
@@ -34,6 +36,20 @@ inline constexpr IniSetting kVLU2A{kGeneralInfo, "VL_U2A", 1};
 // values are taken.
 inline constexpr IniSetting kDefaultClock{kGeneralInfo, "DefaultClock"};
 inline constexpr IniSetting kUseIniClkInterface{kGeneralInfo, "UseIniClkInterface"};
+// The main page's own switches ("1" set) and its watermark text.
+inline constexpr IniSetting kLockIniFile{kGeneralInfo, "LockIniFile"};
+inline constexpr IniSetting kKeepSN{kGeneralInfo, "KeepSN"};
+inline constexpr IniSetting kShort{kGeneralInfo, "Short"};
+inline constexpr IniSetting kWatermark{kGeneralInfo, "Watermark"};
+// The station list's names, one key per station number (1-8): printf form of the key name,
+// taking the number; a missing name shows the number itself.
+inline constexpr char kStationNameFormat[] = "StationName%02d";
+// Whether the serial number is kept here rather than in the station's serial-number file.
+inline constexpr IniSetting kUseLocalSN{kGeneralInfo, "UseLocalSN"};
+// The serial number and the barcode switch: in this file when kUseLocalSN is set, otherwise in
+// the station's serial-number file, which has the same layout.
+inline constexpr IniSetting kSerialNum{kGeneralInfo, "SerialNum", 0, "00000000000000000001"};
+inline constexpr IniSetting kUseBarCode{kOptions, "UseBarCode"};
 // Bad-block address lists by fail kind: only the current later bad blocks.
 inline constexpr IniSetting kOnlyShowCurLBBAddr{kGeneralInfo, "OnlyShowCurLBBAddr"};
 // The bad-block scan lists the addresses of the bad blocks it finds.

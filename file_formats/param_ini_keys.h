@@ -70,6 +70,8 @@ inline constexpr char kAutoCapacityMaxBadPercentKey[] = "AutoCapacity_MaxBadPerc
 inline constexpr IniSetting kAutoCapacityEnable{kOptions, "AutoCapacity_Enable"};
 // The capacity the automatic capacity aims at ("0": the nominal capacity).
 inline constexpr IniSetting kSetSSDSize{kOptions, "SetSSDSize"};
+// The flash ID mask the configuration list filters by.
+inline constexpr IniSetting kFlhIDMask{kOptions, "FlhIDMask", 0, "FF0F7F000F3200"};
 inline constexpr IniSetting kEnableToggle2{kOptions, "EnableToggle2"};
 // The RDT log read-out's limits and switches.
 inline constexpr IniSetting kSkipRDTStatusCheck{kOptions, "Skip_RDT_Status_Check"};
@@ -130,6 +132,7 @@ inline constexpr IniSetting kGetSNFromSelfBNLog{kBarcodeSetting, "GetSN_From_Sel
 inline constexpr IniSetting kMaxCurrent{kGeneralInfo, "MaxCurrent", 400};
 inline constexpr IniSetting kCHCEMap{kGeneralInfo, "CHCEMap"};
 inline constexpr IniSetting kWorkingNo{kGeneralInfo, "WorkingNo"};
+inline constexpr IniSetting kModelName{kGeneralInfo, "ModelName"};
 
 // [Current Check]
 inline constexpr IniSetting kStatisticsStandBy{kCurrentCheck, "Statistics_StandBy"};

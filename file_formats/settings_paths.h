@@ -7,3 +7,7 @@ inline constexpr const char kMPToolSettingPath[] = ".\\Configuration\\System\\MP
 
 // The product configuration used until the operator picks another one.
 inline constexpr const char kDefaultParamIniPath[] = ".\\param.ini";
+
+// The folder of the flash map files (one per flash kind, its CE types as sections), ending in
+// a backslash.
+inline constexpr const char kFlashMapFolder[] = ".\\Configuration\\Flash Map Cfg\\";

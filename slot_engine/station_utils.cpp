@@ -7,6 +7,7 @@
 
 #include "file_formats/mp_tool_setting_keys.h"
 #include "file_formats/param_ini_keys.h"
+#include "file_formats/settings_paths.h"
 #include "platform/debug_output.h"
 #include "platform/device_io.h"
 #include "platform/file_system.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr const char kFlashMapFolder[] = ".\\Configuration\\Flash Map Cfg\\";
 constexpr std::size_t kMaxPathChars = 259;  // MAX_PATH less its terminating zero
 constexpr int kFlashPackageCount = 4;
 constexpr int kMaxCeNumber = 15;

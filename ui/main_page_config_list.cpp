@@ -3,33 +3,29 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "file_formats/mp_tool_setting_keys.h"
+#include "file_formats/param_ini_keys.h"
 #include "file_formats/settings_paths.h"
-#include "platform/profile.h"
 #include "platform/text.h"
 #include "platform/window_ui.h"
 #include "slot_engine/station_globals.h"
 #include "slot_engine/station_utils.h"
 #include "tester_link/link_globals.h"
 #include "ui/main_page.h"
-#include "ui/main_page_keys.h"
 #include "ui/param_ini_list.h"
-
-using namespace main_page_keys;
 
 namespace {
 
-std::string ReadParam(const char* section, const char* key, std::size_t maxChars,
-                      const char* def = "") {
-    return platform::Trim(
-        platform::GetProfileString(gParamIniPath.Get(), section, key, def, maxChars));
+std::string ReadParam(const IniSetting& setting, std::size_t maxChars) {
+    return platform::Trim(ReadIniText(gParamIniPath.Get(), setting, maxChars));
 }
 
 }  // namespace
 
 void CPropertyPage_VLMP::ListParamIniByFlashId() {
     const std::string id = m_ProbedFlashId;
-    const std::string iniFilePath = platform::Trim(
-        platform::GetProfileString(kMPToolSettingPath, kGeneralInfo, kIniFilePath, "", 259));
+    const std::string iniFilePath =
+        platform::Trim(ReadIniText(kMPToolSettingPath, mptool_setting::kIniFilePath, 259));
     const std::string makerCode = MakerCodeFor(id, m_FlashProbeDone, iniFilePath);
 
     std::string mask;
@@ -74,22 +70,19 @@ void CPropertyPage_VLMP::OnSelchangeParamIni() {
         m_ParamIniList->setCurrentIndex(previous < m_ParamIniList->count() ? previous : -1);
         return;
     }
-    platform::WriteProfileString(kMPToolSettingPath, kGeneralInfo, kIniFilePath,
-                                 gWorkFolder.Get() + name);
+    WriteIniText(kMPToolSettingPath, mptool_setting::kIniFilePath, gWorkFolder.Get() + name);
 
     ShowSetupInfo();
     PrepareStationLogs();
 
     const std::vector<int> sizes = CapacityChoices(
-        ReadParam(kOptions, kAutoCapacitySizeArray, 511),
-        platform::TextToUnsigned(ReadParam(kFlashInfoSection, "Flh_Capacity", 39), 10),
-        platform::TextToUnsigned(ReadParam(kFlashInfoSection, "Flh_Number", 39), 10),
-        m_ProbedFlashCount);
+        ReadParam(param_ini::kAutoCapacitySizeArray, 511),
+        platform::TextToUnsigned(ReadParam(param_ini::kFlhCapacity, 39), 10),
+        platform::TextToUnsigned(ReadParam(param_ini::kFlhNumber, 39), 10), m_ProbedFlashCount);
     FillCapacityList(sizes);
     SelectStoredCapacity();
 
-    m_FlashIdMask->setText(
-        QString::fromStdString(ReadParam(kOptions, kFlhIDMask, 254, kDefaultFlashIdMask)));
+    m_FlashIdMask->setText(QString::fromStdString(ReadParam(param_ini::kFlhIDMask, 254)));
 }
 
 void CPropertyPage_VLMP::OnDropdownParamIni() {
@@ -101,6 +94,5 @@ void CPropertyPage_VLMP::OnDropdownParamIni() {
 void CPropertyPage_VLMP::OnLockIni() {
     const bool locked = m_LockIni->isChecked();
     m_ParamIniList->setEnabled(!locked);
-    platform::WriteProfileString(kMPToolSettingPath, kGeneralInfo, kLockIniFile,
-                                 locked ? "1" : "0");
+    WriteIniText(kMPToolSettingPath, mptool_setting::kLockIniFile, locked ? "1" : "0");
 }

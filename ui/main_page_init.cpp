@@ -3,23 +3,23 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "file_formats/mp_tool_setting_keys.h"
+#include "file_formats/param_ini_keys.h"
 #include "file_formats/settings_paths.h"
-#include "platform/profile.h"
 #include "platform/text.h"
 #include "platform/window_ui.h"
 #include "slot_engine/error_code_map.h"
 #include "slot_engine/station_utils.h"
 #include "station_flows/station_log_files.h"
 #include "tester_link/link_globals.h"
+#include "tester_link/port_mapping_table.h"
 #include "ui/caption_loader.h"
 #include "ui/control_ids.h"
 #include "ui/main_page.h"
 #include "ui/main_page_ids.h"
-#include "ui/main_page_keys.h"
 #include "ui/param_ini_list.h"
 
 using namespace main_page_ids;
-using namespace main_page_keys;
 
 namespace {
 
@@ -52,9 +52,8 @@ constexpr CaptionKey kCaptionKeys[] = {
     {kSnSettingButton, "IDC_BTN_SN_SETTING"},
 };
 
-std::string ReadSetting(const char* key, std::size_t maxChars = 0) {
-    return platform::Trim(
-        platform::GetProfileString(kMPToolSettingPath, kGeneralInfo, key, "", maxChars));
+std::string ReadSetting(const IniSetting& setting, std::size_t maxChars = 0) {
+    return platform::Trim(ReadIniText(kMPToolSettingPath, setting, maxChars));
 }
 
 int SlotCountIndex(int slotCount) {
@@ -99,20 +98,20 @@ bool CPropertyPage_VLMP::OnInitDialog() {
     m_FirstLayoutDone = true;
 
     RestoreConfiguredProductFile();
-    m_LockIni->setChecked(ReadSetting(kLockIniFile) == "1");
+    m_LockIni->setChecked(ReadSetting(mptool_setting::kLockIniFile) == "1");
     OnLockIni();
     SetPageTimer(kBlinkTimer, kBlinkPeriodMs);
-    SetChecked(this, kKeepSn, ReadSetting(kKeepSN) == "1");
+    SetChecked(this, kKeepSn, ReadSetting(mptool_setting::kKeepSN) == "1");
     FillStationList();
 
-    FillCapacityList(SortedSizeArray(platform::Trim(platform::GetProfileString(
-        gParamIniPath.Get(), kOptions, kAutoCapacitySizeArray, "", 512))));
+    FillCapacityList(SortedSizeArray(
+        platform::Trim(ReadIniText(gParamIniPath.Get(), param_ini::kAutoCapacitySizeArray, 512))));
     SelectStoredCapacity();
 
-    m_FlashIdMask->setText(QString::fromUtf8(kDefaultFlashIdMask));
-    m_FlashIdMask->setText(QString::fromStdString(platform::Trim(platform::GetProfileString(
-        gParamIniPath.Get(), kOptions, kFlhIDMask, kDefaultFlashIdMask, 0))));
-    SetChecked(this, kShort, ReadSetting(kShortKey) == "1");
+    m_FlashIdMask->setText(QString::fromUtf8(param_ini::kFlhIDMask.text));
+    m_FlashIdMask->setText(QString::fromStdString(
+        platform::Trim(ReadIniText(gParamIniPath.Get(), param_ini::kFlhIDMask))));
+    SetChecked(this, kShort, ReadSetting(mptool_setting::kShort) == "1");
     FillFlashMapCombos();
     m_DiskArrival->RegisterDiskNotification();
 
@@ -125,26 +124,23 @@ bool CPropertyPage_VLMP::OnInitDialog() {
 }
 
 void CPropertyPage_VLMP::LoadStartupSettings() {
-    const int slotNumber =
-        platform::GetProfileInt(kMPToolSettingPath, kGeneralInfo, kSlotNumber, 8);
+    const int slotNumber = ReadIniNumber(kMPToolSettingPath, mptool_setting::kSlotNumber);
     m_SlotCount = slotNumber == 16 || slotNumber == 24 ? slotNumber : 8;
     m_SlotCountList->setCurrentIndex(SlotCountIndex(m_SlotCount));
 
-    const int mappingType =
-        platform::GetProfileInt(kMPToolSettingPath, kGeneralInfo, kMappingType, 1);
+    const int mappingType = ReadIniNumber(kMPToolSettingPath, mptool_setting::kMappingType);
     gMappingType = mappingType == 1 || mappingType == 2 ? mappingType : 0;
     SetChecked(this, kMappingByHub, mappingType == 1);
     SetChecked(this, kMappingByDriveNo, mappingType == 2);
 
-    const bool locked =
-        platform::GetProfileInt(kMPToolSettingPath, kGeneralInfo, kMappingLockKey, 0) != 0;
+    const bool locked = ReadIniNumber(kMPToolSettingPath, mptool_setting::kMappingLock) != 0;
     gMappingLock = locked ? 1 : 0;
     SetChecked(this, kMappingLock, locked);
-    CreateFolderPath(kMappingFolder);
+    CreateFolderPath(kAutoMappingFolder);
 }
 
 void CPropertyPage_VLMP::RestoreConfiguredProductFile() {
-    const std::string iniFilePath = ReadSetting(kIniFilePath);
+    const std::string iniFilePath = ReadSetting(mptool_setting::kIniFilePath);
     const std::string workFolder = gWorkFolder.Get();
     const std::string entry = ConfiguredListEntry(iniFilePath, workFolder);
     std::vector<std::string> entries;
@@ -166,8 +162,8 @@ void CPropertyPage_VLMP::RestoreConfiguredProductFile() {
 void CPropertyPage_VLMP::FillStationList() {
     m_StationList->clear();
     for (int number = 1; number <= 8; ++number) {
-        const std::string key = platform::Format(kStationNameFormat, number);
-        std::string name = ReadSetting(key.c_str(), 512);
+        const std::string key = platform::Format(mptool_setting::kStationNameFormat, number);
+        std::string name = ReadSetting({mptool_setting::kGeneralInfo, key.c_str()}, 512);
         if (name.empty()) {
             name = platform::Format("%02d", number);
         }
@@ -178,7 +174,7 @@ void CPropertyPage_VLMP::FillStationList() {
 
 void CPropertyPage_VLMP::SelectStoredCapacity() {
     m_CapacityList->setCurrentIndex(0);
-    const std::string stored = ReadSetting(kCapacity);
+    const std::string stored = ReadSetting(mptool_setting::kCapacity);
     if (!stored.empty()) {
         std::vector<std::string> entries;
         for (int index = 0; index < m_CapacityList->count(); ++index) {

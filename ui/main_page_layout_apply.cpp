@@ -4,17 +4,15 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "file_formats/mp_tool_setting_keys.h"
 #include "file_formats/settings_paths.h"
-#include "platform/profile.h"
 #include "platform/text.h"
 #include "ui/control_ids.h"
 #include "ui/main_page.h"
 #include "ui/main_page_ids.h"
-#include "ui/main_page_keys.h"
 #include "ui/main_page_layout.h"
 
 using namespace main_page_ids;
-using namespace main_page_keys;
 
 namespace {
 
@@ -60,8 +58,8 @@ void CPropertyPage_VLMP::ApplyLayout(int id, const ControlRect& rect) {
 void CPropertyPage_VLMP::LayoutMainPage() {
     m_PageFont = QFont(QStringLiteral("Arial"));
     m_PageFont.setPixelSize(kPageFontPixels);
-    const std::string watermark = platform::Trim(
-        platform::GetProfileString(kMPToolSettingPath, kGeneralInfo, kWatermark, "", 259));
+    const std::string watermark =
+        platform::Trim(ReadIniText(kMPToolSettingPath, mptool_setting::kWatermark, 259));
     m_CustomModeFont = CustomModeFont(static_cast<int>(watermark.size()));
 
     for (const int id : kHiddenFirst) {
@@ -76,12 +74,11 @@ void CPropertyPage_VLMP::LayoutMainPage() {
     m_CustomModeLabel->setFont(m_CustomModeFont);
     m_CustomModeLabel->setText(QString::fromStdString(watermark));
 
-    const int configured =
-        platform::GetProfileInt(kMPToolSettingPath, kGeneralInfo, kSlotNumber, 8);
+    const int configured = ReadIniNumber(kMPToolSettingPath, mptool_setting::kSlotNumber);
     const int slotCount = LayoutSlotCount(configured);
     if (slotCount != configured) {
         m_SlotCountList->setCurrentIndex(2);
-        platform::WriteProfileString(kMPToolSettingPath, kGeneralInfo, kSlotNumber, "24");
+        WriteIniText(kMPToolSettingPath, mptool_setting::kSlotNumber, "24");
     }
     m_SlotCount = slotCount;
     ApplySlotGrid();

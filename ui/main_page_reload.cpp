@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include "file_formats/mp_tool_setting_keys.h"
+#include "file_formats/param_ini_keys.h"
 #include "file_formats/settings_paths.h"
 #include "platform/file_system.h"
 #include "platform/profile.h"
@@ -18,18 +20,14 @@
 #include "ui/control_ids.h"
 #include "ui/main_page.h"
 #include "ui/main_page_ids.h"
-#include "ui/main_page_keys.h"
 #include "ui/net_adapter_info.h"
 
 using namespace main_page_ids;
-using namespace main_page_keys;
 
 namespace {
 
-constexpr char kDefaultSerialNumber[] = "00000000000000000001";
-
-std::string ReadParam(const char* section, const char* key) {
-    return platform::GetProfileString(gParamIniPath.Get(), section, key, "", 254);
+std::string ReadParam(const IniSetting& setting) {
+    return ReadIniText(gParamIniPath.Get(), setting, 254);
 }
 
 void SetLabel(QWidget* page, int id, const std::string& text) {
@@ -116,15 +114,15 @@ void CPropertyPage_VLMP::PrepareStationLogs() {
 void CPropertyPage_VLMP::ShowSetupInfo() {
     m_SetupDetail->clear();
     m_SetupDetail->hide();
-    const std::string controller = platform::Trim(ReadParam(kDeviceInfo, "ControllerType"));
+    const std::string controller = platform::Trim(ReadParam(param_ini::kControllerType));
     SetLabel(this, kControllerInfo, "Controller :" + controller);
     const bool isBR6120 = platform::StartsWithNoCase(controller, "BR6120");
-    const std::string workingOrder = ReadParam(kGeneralInfo, "WorkingNo");
-    const std::string model = ReadParam(kGeneralInfo, "ModelName");
-    const std::string makeCode = ReadParam(kFlashInfoSection, "Flh_MakeCode");
-    std::string flashNumber = ReadParam(kFlashInfoSection, "Flh_Number");
-    const std::string flashId = ReadParam(kFlashInfoSection, "Flh_ID");
-    const std::string flashType = ReadParam(kFlashInfoSection, "Flh_Type");
+    const std::string workingOrder = ReadParam(param_ini::kWorkingNo);
+    const std::string model = ReadParam(param_ini::kModelName);
+    const std::string makeCode = ReadParam(param_ini::kFlhMakeCode);
+    std::string flashNumber = ReadParam(param_ini::kFlhNumber);
+    const std::string flashId = ReadParam(param_ini::kFlhID);
+    const std::string flashType = ReadParam(param_ini::kFlhType);
 
     const bool probedCount = m_ProbedFlashCount > 0 && m_ProbedFlashCount <= 16;
     if (probedCount) {
@@ -136,34 +134,32 @@ void CPropertyPage_VLMP::ShowSetupInfo() {
 
     std::string firmware;
     if (isBR6120) {
-        firmware = platform::Trim(ReadParam(kDeviceInfo, "ISP_MPBINCode"));
+        firmware = platform::Trim(ReadParam(param_ini::kISPMPBinCode));
         if (const auto slash = firmware.rfind('\\'); slash != std::string::npos) {
             firmware = firmware.substr(slash + 1);
         }
     }
     SetLabel(this, kFirmwareInfo, "Firmware : " + firmware);
 
-    std::uint32_t cap = static_cast<std::uint32_t>(
-        platform::TextToInt(ReadParam(kFlashInfoSection, "Flh_Capacity")));
+    std::uint32_t cap =
+        static_cast<std::uint32_t>(platform::TextToInt(ReadParam(param_ini::kFlhCapacity)));
     const auto number =
-        static_cast<std::uint32_t>(platform::TextToInt(ReadParam(kFlashInfoSection, "Flh_Number")));
+        static_cast<std::uint32_t>(platform::TextToInt(ReadParam(param_ini::kFlhNumber)));
     if (probedCount && number != 0) {
         cap = cap / number * static_cast<std::uint32_t>(m_ProbedFlashCount);
     }
-    platform::WriteProfileString(gParamIniPath.Get(), kFlashInfoSection, "Current_DeviceSize",
-                                 platform::Format("%d", static_cast<int>(cap)));
+    WriteIniText(gParamIniPath.Get(), param_ini::kCurrentDeviceSize,
+                 platform::Format("%d", static_cast<int>(cap)));
     const std::string sizeText = SizeText(cap);
     SetLabel(this, kDeviceSizeInfo, "Device Size :" + sizeText);
-    const std::string ddrSize = ReadParam(kOptions, "DDRSize");
+    const std::string ddrSize = ReadParam(param_ini::kDDRSize);
 
-    const bool localSn =
-        platform::GetProfileInt(kMPToolSettingPath, kGeneralInfo, kUseLocalSN, 0) != 0;
+    const bool localSn = ReadIniNumber(kMPToolSettingPath, mptool_setting::kUseLocalSN) != 0;
     const std::string snFile = localSn ? std::string(kMPToolSettingPath) : m_SerialNumberFilePath;
-    const bool barcode = platform::GetProfileInt(snFile, kOptions, "UseBarCode", 0) == 1;
-    m_SerialNumberBox->setText(QString::fromStdString(
-        barcode ? std::string("Using Barcode!")
-                : platform::GetProfileString(snFile, kGeneralInfo, "SerialNum",
-                                             kDefaultSerialNumber, 20)));
+    const bool barcode = ReadIniNumber(snFile, mptool_setting::kUseBarCode) == 1;
+    m_SerialNumberBox->setText(
+        QString::fromStdString(barcode ? std::string("Using Barcode!")
+                                       : ReadIniText(snFile, mptool_setting::kSerialNum, 20)));
     m_ModelNameBox->setText(QString::fromStdString(model));
 
     // The hidden copy of the panel, as numbered lines.
@@ -189,7 +185,7 @@ void CPropertyPage_VLMP::OnSelchangeStation() {
     const int station = selected >= 0 && selected <= 7 ? selected : 0;
     m_Station = station;
     const std::string word = CSlotJobRecords::StationWord(station);
-    platform::WriteProfileString(kMPToolSettingPath, kGeneralInfo, kTestStation, word);
+    WriteIniText(kMPToolSettingPath, mptool_setting::kTestStation, word);
     m_StationLabel->SetText(platform::Format("%s Mode", word.c_str()));
     ShowSetupInfo();
     PrepareStationLogs();

@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "file_formats/mp_tool_setting_keys.h"
+#include "file_formats/param_ini_keys.h"
 #include "file_formats/settings_paths.h"
 #include "platform/file_system.h"
 #include "platform/profile.h"
@@ -13,21 +15,18 @@
 #include "ui/error_code_list_dlg.h"
 #include "ui/main_page.h"
 #include "ui/main_page_ids.h"
-#include "ui/main_page_keys.h"
 #include "ui/param_ini_list.h"
 
 using namespace main_page_ids;
-using namespace main_page_keys;
 
 namespace {
 
-void WriteSetting(const char* key, const std::string& value) {
-    platform::WriteProfileString(kMPToolSettingPath, kGeneralInfo, key, value);
+void WriteSetting(const IniSetting& setting, const std::string& value) {
+    WriteIniText(kMPToolSettingPath, setting, value);
 }
 
-std::string ReadSetting(const char* key) {
-    return platform::Trim(
-        platform::GetProfileString(kMPToolSettingPath, kGeneralInfo, key, "", 260));
+std::string ReadSetting(const IniSetting& setting) {
+    return platform::Trim(ReadIniText(kMPToolSettingPath, setting, 260));
 }
 
 std::string SelectedText(const QComboBox* list) {
@@ -55,17 +54,16 @@ void CPropertyPage_VLMP::OnSelchangeSlotCount() {
         return;
     }
     m_SlotCount = count;
-    WriteSetting(kSlotNumber, std::to_string(count));
+    WriteSetting(mptool_setting::kSlotNumber, std::to_string(count));
     LayoutMainPage();
 }
 
 void CPropertyPage_VLMP::OnSelchangeCapacity() {
-    WriteSetting(kCapacity, SelectedText(m_CapacityList));
+    WriteSetting(mptool_setting::kCapacity, SelectedText(m_CapacityList));
 }
 
 void CPropertyPage_VLMP::OnChangeFlashIdMask() {
-    platform::WriteProfileString(gParamIniPath.Get(), kOptions, kFlhIDMask,
-                                 m_FlashIdMask->text().toStdString());
+    WriteIniText(gParamIniPath.Get(), param_ini::kFlhIDMask, m_FlashIdMask->text().toStdString());
 }
 
 void CPropertyPage_VLMP::FillFlashMapCombos() {
@@ -80,19 +78,21 @@ void CPropertyPage_VLMP::FillFlashMapCombos() {
     if (m_FlashTypeFileList->count() == 0) {
         return;
     }
-    const int found = FindEntryByPrefix(Entries(m_FlashTypeFileList), ReadSetting(kFlashTypeFile));
+    const int found = FindEntryByPrefix(Entries(m_FlashTypeFileList),
+                                        ReadSetting(mptool_setting::kFlashTypeFile));
     if (found < 0) {
-        WriteSetting(kFlashTypeFile, "");
-        WriteSetting(kFlashCEType, "");
+        WriteSetting(mptool_setting::kFlashTypeFile, "");
+        WriteSetting(mptool_setting::kFlashCEType, "");
         return;
     }
     m_FlashTypeFileList->setCurrentIndex(found);
     OnSelchangeFlashTypeFile();
-    const int ceType = FindEntryByPrefix(Entries(m_FlashCeTypeList), ReadSetting(kFlashCEType));
+    const int ceType =
+        FindEntryByPrefix(Entries(m_FlashCeTypeList), ReadSetting(mptool_setting::kFlashCEType));
     if (ceType >= 0) {
         m_FlashCeTypeList->setCurrentIndex(ceType);
     } else {
-        WriteSetting(kFlashCEType, "");
+        WriteSetting(mptool_setting::kFlashCEType, "");
     }
 }
 
@@ -116,23 +116,23 @@ void CPropertyPage_VLMP::OnSelchangeFlashCeType() {
     if (file.empty()) {
         return;
     }
-    WriteSetting(kFlashTypeFile, file);
+    WriteSetting(mptool_setting::kFlashTypeFile, file);
     const std::string ceType = SelectedText(m_FlashCeTypeList);
     if (!ceType.empty()) {
-        WriteSetting(kFlashCEType, ceType);
+        WriteSetting(mptool_setting::kFlashCEType, ceType);
     }
 }
 
 void CPropertyPage_VLMP::OnKeepSn() {
-    WriteSetting(kKeepSN, IsChecked(this, kKeepSn) ? "1" : "0");
+    WriteSetting(mptool_setting::kKeepSN, IsChecked(this, kKeepSn) ? "1" : "0");
 }
 
 void CPropertyPage_VLMP::OnShort() {
-    WriteSetting(kShortKey, IsChecked(this, kShort) ? "1" : "0");
+    WriteSetting(mptool_setting::kShort, IsChecked(this, kShort) ? "1" : "0");
 }
 
 void CPropertyPage_VLMP::OnCopyButton() {
-    WriteSetting(kIniFilePath, "");
+    WriteSetting(mptool_setting::kIniFilePath, "");
     m_ParamIniList->setCurrentIndex(-1);
     gParamIniChosenIndex = -1;
 }

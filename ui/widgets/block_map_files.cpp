@@ -1,5 +1,6 @@
 #include "ui/widgets/block_map_files.h"
 
+#include "file_formats/param_ini_keys.h"
 #include "file_formats/safe_text.h"
 #include "platform/profile.h"
 #include "platform/system_info.h"
@@ -10,8 +11,7 @@
 std::string ResultLogRoot(const std::string& stationWord) {
     std::string workingNo = gWorkOrder.Get();
     if (workingNo.empty()) {
-        workingNo = platform::Trim(
-            platform::GetProfileString(gParamIniPath.Get(), "General Info", "WorkingNo", ""));
+        workingNo = platform::Trim(ReadIniText(gParamIniPath.Get(), param_ini::kWorkingNo));
     }
     // The working number comes from the operator or a file: it must stay one folder name.
     return platform::Format(".\\%s_%s\\%s", SafeFileNameText(workingNo).c_str(),
