@@ -75,19 +75,19 @@ inline constexpr IniSetting kFlhIDMask{kOptions, "FlhIDMask", 0, "FF0F7F000F3200
 inline constexpr IniSetting kEnableToggle2{kOptions, "EnableToggle2"};
 // The RDT log read-out's limits and switches.
 inline constexpr IniSetting kSkipRDTStatusCheck{kOptions, "Skip_RDT_Status_Check"};
-inline constexpr IniSetting kSTLLaterBadSpec{kOptions, "STL_LaterBad_Spec"};
-inline constexpr IniSetting kBTLLaterBadSpec{kOptions, "BTL_LaterBad_Spec"};
+inline constexpr IniSetting kSTLLaterBadLimit{kOptions, "STL_LaterBad_Spec"};
+inline constexpr IniSetting kBTLLaterBadLimit{kOptions, "BTL_LaterBad_Spec"};
 inline constexpr IniSetting kSpecialTestCheckECC{kOptions, "SpecialTest_CheckECC"};
 inline constexpr IniSetting kScanMaxBadPercent{kOptions, "Scan_MaxBadPercent"};
-inline constexpr IniSetting kEarlyBadSpec{kOptions, "EarlyBad_Spec"};
-inline constexpr IniSetting kEarlyBadSpecPercent{kOptions, "EarlyBad_Spec_Percent"};
+inline constexpr IniSetting kEarlyBadLimit{kOptions, "EarlyBad_Spec"};
+inline constexpr IniSetting kEarlyBadLimitPercent{kOptions, "EarlyBad_Spec_Percent"};
 inline constexpr IniSetting kUsePartialSize{kOptions, "Use Partial Size"};
-inline constexpr IniSetting kSkipBadSpecByFW{kOptions, "skip_BadSpec_byFW"};
-inline constexpr IniSetting kTotalLaterBadSpec{kOptions, "Total_LaterBad_Spec"};
+inline constexpr IniSetting kSkipBadLimitByFW{kOptions, "skip_BadSpec_byFW"};
+inline constexpr IniSetting kTotalLaterBadLimit{kOptions, "Total_LaterBad_Spec"};
 // The bad-block scan's limits: later bad blocks per CE, bad blocks per plane in scan and in
 // check mode; and, in the ReMP station's own section, whether the table must match the RDT
 // record (default 1).
-inline constexpr IniSetting kLaterBadSpec{kOptions, "LaterBad_Spec"};
+inline constexpr IniSetting kLaterBadLimit{kOptions, "LaterBad_Spec"};
 inline constexpr IniSetting kScanMaxBadPerPlane{kOptions, "MaxBad_Spec_PerPlane"};
 inline constexpr IniSetting kCheckMaxBadPerPlane{kOptions, "max_badblock_perplane"};
 inline constexpr char kCheckBBTKey[] = "CheckBBT";

@@ -91,7 +91,7 @@ void ReportRdtLimits(CSlotDevice& device, RdtReadout& readout) {
     if (ParamInt(param_ini::kIndustrialSpecification) == 1) {
         setting = blocks / 50;
     }
-    if (ParamInt(param_ini::kSkipBadSpecByFW) == 0) {
+    if (ParamInt(param_ini::kSkipBadLimitByFW) == 0) {
         const std::uint32_t dieSize =
             rdtlog::DieSizeGB(device.m_CECapacityCode, device.m_DiePerFlash);
         device.WriteReport(platform::Format("Die Size = %u GB", dieSize), true);
@@ -101,8 +101,8 @@ void ReportRdtLimits(CSlotDevice& device, RdtReadout& readout) {
             true);
     }
     const std::uint32_t earlyLimit =
-        rdtlog::EarlyBadLimit(ParamText(param_ini::kEarlyBadSpec, 19),
-                              ParamText(param_ini::kEarlyBadSpecPercent, 4), blocks);
+        rdtlog::EarlyBadLimit(ParamText(param_ini::kEarlyBadLimit, 19),
+                              ParamText(param_ini::kEarlyBadLimitPercent, 4), blocks);
 
     auto percent = static_cast<std::uint32_t>(ParamInt(param_ini::kScanMaxBadPercent));
     if (percent == 0) {
@@ -193,7 +193,7 @@ void EvaluateRdtBadBlocks(CSlotDevice& device, RdtReadout& readout) {
                 true);
         }
     }
-    if (over && !readout.tolerateOverSpec) {
+    if (over && !readout.tolerateOverLimit) {
         device.FailStep("F_T31", "[end]RDT Testing failed!!! Replace above abnormal Flash." +
                                      readout.packages.Closed());
         readout.pass = false;

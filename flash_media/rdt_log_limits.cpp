@@ -28,9 +28,9 @@ std::uint32_t PerPlaneBadLimit(std::uint32_t blocksPerCe, std::uint32_t percent,
     return blocksPerCe * percent / 100 / AtLeastOne(dies) / AtLeastOne(planes);
 }
 
-std::uint32_t EarlyBadLimit(const std::string& spec, const std::string& percent,
+std::uint32_t EarlyBadLimit(const std::string& countText, const std::string& percent,
                             std::uint32_t blocksPerCe) {
-    std::uint32_t limit = static_cast<std::uint32_t>(std::max(0, platform::TextToInt(spec)));
+    std::uint32_t limit = static_cast<std::uint32_t>(std::max(0, platform::TextToInt(countText)));
     for (const EarlyBadShare& share : kEarlyBadShares) {
         if (percent.size() >= share.compared &&
             platform::CompareNoCase(std::string_view(percent).substr(0, share.compared),

@@ -13,9 +13,9 @@ namespace rdtlog {
 std::uint32_t PerPlaneBadLimit(std::uint32_t blocksPerCe, std::uint32_t percent, std::uint32_t dies,
                                std::uint32_t planes);
 
-// EarlyBad_Spec (a decimal count; empty or negative is 0), replaced by a share of `blocksPerCe`
-// when EarlyBad_Spec_Percent begins with "2%", "2.5%", "3%", "3.5%" or "4%".
-std::uint32_t EarlyBadLimit(const std::string& spec, const std::string& percent,
+// "EarlyBad_Spec" (a decimal count; empty or negative is 0), replaced by a share of `blocksPerCe`
+// when "EarlyBad_Spec_Percent" begins with "2%", "2.5%", "3%", "3.5%" or "4%".
+std::uint32_t EarlyBadLimit(const std::string& countText, const std::string& percent,
                             std::uint32_t blocksPerCe);
 
 // The whole part of 2 to the power `capacityCode` divided by `dies` (a die count of 0 counts as

@@ -136,7 +136,7 @@ void AdvanceRdtProgress(const RdtReadout& readout) {
 bool CSlotDevice::ReadRDTLog(bool saveCsv, std::int32_t /*reserved*/,
                              platform::ProgressBar* progress, std::int32_t progressSpan,
                              bool onlyDram, bool checkStateOnly, std::uint8_t* rdtRecord,
-                             BlockInfoRecord* blockInfo, bool tolerateOverSpec) {
+                             BlockInfoRecord* blockInfo, bool tolerateOverLimit) {
     m_RDTResultCode = 0;
     const auto readout = std::make_unique<RdtReadout>();
     readout->saveCsv = saveCsv;
@@ -145,7 +145,7 @@ bool CSlotDevice::ReadRDTLog(bool saveCsv, std::int32_t /*reserved*/,
     readout->onlyDram = onlyDram;
     readout->rdtRecord = rdtRecord;
     readout->blockInfo = blockInfo;
-    readout->tolerateOverSpec = tolerateOverSpec;
+    readout->tolerateOverLimit = tolerateOverLimit;
     readout->dynamicCe = ParamInt(param_ini::kAutoCapacityDynamicCE) != 0;
     // The station program's own version, as the CSV files' first line names it.
     readout->apVersion = platform::Format("%d.%02x %s", 2, 4, "");
@@ -181,8 +181,8 @@ bool CSlotDevice::ReadRDTLog(bool saveCsv, std::int32_t /*reserved*/,
     WriteReport(
         platform::Format("[start]Total CE Number=%u,Die per CE=%u", m_CECount, m_DiePerFlash),
         true);
-    readout->stlLimit = ParamInt(param_ini::kSTLLaterBadSpec);
-    readout->btlLimit = ParamInt(param_ini::kBTLLaterBadSpec);
+    readout->stlLimit = ParamInt(param_ini::kSTLLaterBadLimit);
+    readout->btlLimit = ParamInt(param_ini::kBTLLaterBadLimit);
 
     const bool noFlashLog = onlyDram && readout->badBlockSectors == 0;
     if (m_RDTLogSectors != 0 && !noFlashLog && !ReadRdtSpecialLog(*this, *readout)) {

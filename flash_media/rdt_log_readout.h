@@ -37,7 +37,7 @@ struct RdtReadout {
     bool onlyDram = false;
     std::uint8_t* rdtRecord = nullptr;
     BlockInfoRecord* blockInfo = nullptr;
-    bool tolerateOverSpec = false;
+    bool tolerateOverLimit = false;
 
     bool dynamicCe = false;     // [Options] AutoCapacity_DynamicCE_En
     bool notCompleted = false;  // the RDT start mark without its end mark
@@ -55,8 +55,8 @@ struct RdtReadout {
     // Bad-block limits.
     std::uint32_t perPlaneLimit = 0;
     std::uint32_t allBadLimit = 0;
-    int stlLimit = 0;  // [Options] STL_LaterBad_Spec
-    int btlLimit = 0;  // [Options] BTL_LaterBad_Spec
+    int stlLimit = 0;  // [Options] "STL_LaterBad_Spec"
+    int btlLimit = 0;  // [Options] "BTL_LaterBad_Spec"
 
     rdtlog::BadBlockCounts counts;
     std::uint64_t totalLater = 0;  // later and SLC-mode later bad blocks of the evaluated CEs

@@ -89,7 +89,7 @@ bool ReadRdtSdrLogAndJudge(CSlotDevice& device, RdtReadout& readout) {
             platform::Format("%u:%u:%u", seconds / 3600, seconds / 60 % 60, seconds % 60).c_str()),
         true);
 
-    const int laterLimit = ParamInt(param_ini::kTotalLaterBadSpec);
+    const int laterLimit = ParamInt(param_ini::kTotalLaterBadLimit);
     if (laterLimit > 0 && readout.totalLater > static_cast<std::uint64_t>(laterLimit)) {
         readout.pass = false;
         device.FailStep(

@@ -1,6 +1,6 @@
-// The last phase of the bad-block scan: the CEs over spec with the flash packages to replace, the
-// later limit of check mode and, in scan mode, the automatic capacity: the largest configured size
-// whose bad-block allowance every CE meets.
+// The last phase of the bad-block scan: the CEs over their limit with the flash packages to
+// replace, the later limit of check mode and, in scan mode, the automatic capacity: the largest
+// configured size whose bad-block allowance every CE meets.
 #include <algorithm>
 #include <vector>
 
@@ -76,8 +76,8 @@ bool SelectCapacity(Run& run) {
                                             "Bad = %d",
                                             size, percent, limit),
                            true);
-        std::fill(std::begin(run.overSpecCe), std::end(run.overSpecCe), false);
-        run.overSpec = false;
+        std::fill(std::begin(run.overLimitCe), std::end(run.overLimitCe), false);
+        run.overLimit = false;
         device.m_ErrorMessage = platform::Format("Get CE Map=%x", device.m_CEMap);
         device.WriteReport(device.m_ErrorMessage, true);
         const std::int32_t failing = FirstCeAtLimit(run, limit);
@@ -92,7 +92,7 @@ bool SelectCapacity(Run& run) {
             }
             return true;
         }
-        run.MarkOverSpec(static_cast<std::uint32_t>(failing));
+        run.MarkOverLimit(static_cast<std::uint32_t>(failing));
         run.packages.Clear();
         run.packages.Add(failing);
     }
@@ -104,12 +104,12 @@ bool SelectCapacity(Run& run) {
 bool DecideResult(Run& run) {
     CSlotDevice& device = run.device;
     bool failure = false;
-    if (run.overSpec || run.autoCapacity != 0) {
+    if (run.overLimit || run.autoCapacity != 0) {
         if (run.autoCapacity == 0) {
             device.WriteReport("Following Flash Bad Block Over Spec. Replace it:", true);
             int number = 0;
             for (std::uint32_t ce = 0; ce < run.ceLoopCount; ++ce) {
-                if (run.overSpecCe[ce]) {
+                if (run.overLimitCe[ce]) {
                     device.WriteReport(platform::Format("   %d. CENo= %d", ++number, ce), true);
                     failure = true;
                     run.packages.Add(static_cast<int>(ce));

@@ -103,7 +103,7 @@ void ReportAndJudgeDie(Run& run, std::uint32_t ce, std::int32_t position, std::u
     for (std::uint32_t plane = 0; plane < planes; ++plane) {
         const std::uint32_t count = early[plane] + (run.kinds == 0 ? later[plane] : 0);
         if (count > run.limitPerPlane) {
-            run.MarkOverSpec(ce);
+            run.MarkOverLimit(ce);
         }
     }
 }
@@ -165,7 +165,7 @@ bool CheckBadBlocks(Run& run) {
             run.AdvanceProgress();
         }
         if (CountsLater(run) && run.laterLimitPerCe != 0 && laterTotal > run.laterLimitPerCe) {
-            run.MarkOverSpec(ce);
+            run.MarkOverLimit(ce);
             run.laterOver = true;
         }
     }

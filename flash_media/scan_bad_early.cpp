@@ -120,7 +120,7 @@ bool ScanEarlyBad(Run& run) {
             ReportEarlyCounts(device, position, die, run.early[ce][die]);
             for (std::uint32_t plane = 0; plane < run.HandledPlanes(); ++plane) {
                 if (run.early[ce][die][plane] > run.limitPerPlane) {
-                    run.MarkOverSpec(ce);
+                    run.MarkOverLimit(ce);
                 }
             }
             run.WriteRecord(ce, die);

@@ -54,9 +54,9 @@ std::int32_t Run::Position(std::uint32_t ce) const {
     return rdtlog::ShownCe(static_cast<int>(ce), device.m_CEPositionMask, dynamic);
 }
 
-void Run::MarkOverSpec(std::uint32_t ce) {
-    overSpecCe[ce] = true;
-    overSpec = true;
+void Run::MarkOverLimit(std::uint32_t ce) {
+    overLimitCe[ce] = true;
+    overLimit = true;
 }
 
 void Run::AdvanceProgress() {
@@ -121,11 +121,11 @@ void TakeLimits(Run& run) {
             true);
     }
     std::uint32_t value = 0;
-    if (ParamNumber(param_ini::kEarlyBadSpec, 10, value)) {
+    if (ParamNumber(param_ini::kEarlyBadLimit, 10, value)) {
         device.WriteReport(platform::Format("Set EarlyBad_Spec= %d per CE", value), true);
     }
     run.laterLimitPerCe = gLaterBadRerun ? 0 : 1;
-    if (!run.scan && ParamNumber(param_ini::kLaterBadSpec, 10, value)) {
+    if (!run.scan && ParamNumber(param_ini::kLaterBadLimit, 10, value)) {
         run.laterLimitPerCe = value;
         device.WriteReport(platform::Format("Set LaterBad_Spec= %d per CE", value), true);
     }

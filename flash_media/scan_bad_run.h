@@ -1,5 +1,5 @@
 // The working state of one ScanBadProcess call and the phases that share it: the scan-mode early
-// judgement, the check-mode judgement with its address listing and detail lines, and the over-spec
+// judgement, the check-mode judgement with its address listing and detail lines, and the over-limit
 // list with the automatic capacity that decide the result.
 #pragma once
 
@@ -44,8 +44,8 @@ struct Run {
 
     CSlotDevice::PlaneCounts early = {};
     CSlotDevice::PlaneCounts later[kLaterLists] = {};  // [list][CE][die][plane]
-    bool overSpecCe[kMaxCes] = {};
-    bool overSpec = false;
+    bool overLimitCe[kMaxCes] = {};
+    bool overLimit = false;
     bool laterOver = false;
     FlashPackageList packages;
 
@@ -57,7 +57,7 @@ struct Run {
     std::uint32_t Dies() const;
     // The CE's physical position, or -1 when the CE loop skips CE index `ce`.
     std::int32_t Position(std::uint32_t ce) const;
-    void MarkOverSpec(std::uint32_t ce);
+    void MarkOverLimit(std::uint32_t ce);
     void AdvanceProgress();
     // The per-plane limit of `percent` on this drive's geometry (truncating 32-bit arithmetic).
     std::uint32_t PercentLimit(std::uint32_t percent) const;
@@ -82,7 +82,7 @@ void ReportTableSummary(Run& run, const std::uint8_t* rdtRecord, bool rdtRead);
 // lines after the record.
 void BuildAddressLists(Run& run, std::uint32_t ce, std::uint32_t die);
 void ReportAddressLists(Run& run, std::uint32_t ce, std::uint32_t die);
-// The over-spec list, the later limit and the automatic capacity; the step's result.
+// The over-limit list, the later limit and the automatic capacity; the step's result.
 bool DecideResult(Run& run);
 
 }  // namespace scanbad

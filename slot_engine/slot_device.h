@@ -309,10 +309,10 @@ public:
     // for a passed drive; on false the last failure is in m_ErrorCode / m_ErrorMessage and every
     // failure has its failure block. `checkStateOnly` only confirms that the RDT firmware runs.
     // `progress` (may be null) advances twice by `progressSpan` / 2; `rdtRecord` (64 bytes) and
-    // `blockInfo` may be null; with `tolerateOverSpec` planes over their limit are only listed.
+    // `blockInfo` may be null; with `tolerateOverLimit` planes over their limit are only listed.
     bool ReadRDTLog(bool saveCsv, std::int32_t reserved, platform::ProgressBar* progress,
                     std::int32_t progressSpan, bool onlyDram, bool checkStateOnly,
-                    std::uint8_t* rdtRecord, BlockInfoRecord* blockInfo, bool tolerateOverSpec);
+                    std::uint8_t* rdtRecord, BlockInfoRecord* blockInfo, bool tolerateOverLimit);
 
     // ---- Flash number, card information, flash-ID scans (steps/flash_number_check.cpp,
     // steps/card_information.cpp, steps/flash_id_scan.cpp) ----

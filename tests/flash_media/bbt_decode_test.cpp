@@ -17,10 +17,10 @@
 namespace {
 
 using bbt_test::MakeRecord;
-using bbt_test::RecordSpec;
+using bbt_test::RecordLayout;
 
 // Two CEs, one die, two planes, two rows: entry (CE s, row r, plane p) at (2r + s) x 2 + p.
-RecordSpec SmallSpec() {
+RecordLayout SmallLayout() {
     return bbt_test::Layout(2, 2, 1, 2);
 }
 
@@ -43,12 +43,12 @@ protected:
     }
 
     // Puts a table of the record's size into the context: zeros, then `entries` (index, flags).
-    void Hold(const RecordSpec& spec,
+    void Hold(const RecordLayout& layout,
               const std::vector<std::pair<std::size_t, std::uint8_t>>& entries) {
-        m_Spec = spec;
-        m_Record = MakeRecord(spec);
+        m_Layout = layout;
+        m_Record = MakeRecord(layout);
         m_Device->ReleaseBBTBuffer();
-        const std::size_t bytes = std::size_t{spec.sizeSectors} * 512;
+        const std::size_t bytes = std::size_t{layout.sizeSectors} * 512;
         m_Device->m_BBTBuffer = new std::uint8_t[bytes]();
         for (const auto& [index, flags] : entries) {
             m_Device->m_BBTBuffer[index] = flags;
@@ -69,16 +69,16 @@ protected:
     }
 
     std::unique_ptr<CSlotDevice> m_Device;
-    RecordSpec m_Spec;
+    RecordLayout m_Layout;
     std::array<std::uint8_t, 64> m_Record{};
 };
 
 TEST_F(BbtDecode, TotalsCountEarlyRdtRunAndGood) {
-    Hold(SmallSpec(), {{SmallIndex(0, 0, 0), 0x80},
-                       {SmallIndex(0, 0, 1), 0xC0},
-                       {SmallIndex(0, 1, 0), 0x41},
-                       {SmallIndex(1, 0, 0), 0x10},
-                       {SmallIndex(1, 1, 1), 0x02}});
+    Hold(SmallLayout(), {{SmallIndex(0, 0, 0), 0x80},
+                         {SmallIndex(0, 0, 1), 0xC0},
+                         {SmallIndex(0, 1, 0), 0x41},
+                         {SmallIndex(1, 0, 0), 0x10},
+                         {SmallIndex(1, 1, 1), 0x02}});
     std::uint32_t totals[4] = {9, 9, 9, 9};
     m_Device->CountBadBlockTotals(totals, 2, m_Record.data());
     // 0xC0 is not exactly early bad; 0x41 counts as RDT and as run bad, lowering good twice.
@@ -89,12 +89,12 @@ TEST_F(BbtDecode, TotalsCountEarlyRdtRunAndGood) {
 }
 
 TEST_F(BbtDecode, CountBadBlocksByMasksAndCe) {
-    Hold(SmallSpec(), {{SmallIndex(0, 0, 0), 0x09},
-                       {SmallIndex(0, 0, 1), 0x08},
-                       {SmallIndex(0, 1, 0), 0x88},
-                       {SmallIndex(1, 0, 0), 0x80},
-                       {SmallIndex(1, 1, 0), 0xC0},
-                       {SmallIndex(1, 1, 1), 0x82}});
+    Hold(SmallLayout(), {{SmallIndex(0, 0, 0), 0x09},
+                         {SmallIndex(0, 0, 1), 0x08},
+                         {SmallIndex(0, 1, 0), 0x88},
+                         {SmallIndex(1, 0, 0), 0x80},
+                         {SmallIndex(1, 1, 0), 0xC0},
+                         {SmallIndex(1, 1, 1), 0x82}});
     struct Case {
         std::int32_t ce;
         std::uint8_t include, exclude;
@@ -114,8 +114,8 @@ TEST_F(BbtDecode, CountBadBlocksByMasksAndCe) {
 }
 
 TEST_F(BbtDecode, WalksOnlySelectedCes) {
-    RecordSpec spec = SmallSpec();
-    Hold(spec, {{SmallIndex(0, 0, 0), 0x80}, {SmallIndex(1, 0, 0), 0x80}});
+    RecordLayout layout = SmallLayout();
+    Hold(layout, {{SmallIndex(0, 0, 0), 0x80}, {SmallIndex(1, 0, 0), 0x80}});
     EXPECT_EQ(m_Device->CountBadBlocks(2, -1, m_Record.data(), 0x80, 0), 2u);
 
     m_Device->m_CEMap = 0x0002;
@@ -127,8 +127,8 @@ TEST_F(BbtDecode, WalksOnlySelectedCes) {
     EXPECT_EQ(m_Device->CountBadBlocks(64, -1, m_Record.data(), 0x80, 0), 1u);
     m_Device->m_IsDynamicCE = 0;
 
-    spec.ceCodes = {0, '?'};
-    Hold(spec, {{SmallIndex(0, 0, 0), 0x80}, {SmallIndex(1, 0, 0), 0x80}});
+    layout.ceCodes = {0, '?'};
+    Hold(layout, {{SmallIndex(0, 0, 0), 0x80}, {SmallIndex(1, 0, 0), 0x80}});
     EXPECT_EQ(m_Device->CountBadBlocks(2, -1, m_Record.data(), 0x80, 0), 1u);
 
     // No table held: nothing to count.
@@ -137,12 +137,12 @@ TEST_F(BbtDecode, WalksOnlySelectedCes) {
 }
 
 TEST_F(BbtDecode, PerPlaneCountsByBadKindAndSelector) {
-    Hold(SmallSpec(), {{SmallIndex(0, 0, 0), 0x80},
-                       {SmallIndex(0, 0, 1), 0x48},
-                       {SmallIndex(0, 1, 0), 0x08},
-                       {SmallIndex(0, 1, 1), 0x50},
-                       {SmallIndex(1, 0, 1), 0x09},
-                       {SmallIndex(1, 1, 1), 0x24}});
+    Hold(SmallLayout(), {{SmallIndex(0, 0, 0), 0x80},
+                         {SmallIndex(0, 0, 1), 0x48},
+                         {SmallIndex(0, 1, 0), 0x08},
+                         {SmallIndex(0, 1, 1), 0x50},
+                         {SmallIndex(1, 0, 1), 0x09},
+                         {SmallIndex(1, 1, 1), 0x24}});
     struct Case {
         std::uint8_t badKind, selector;
         std::uint32_t ce0Plane0, ce0Plane1, ce1Plane0, ce1Plane1;
@@ -171,10 +171,10 @@ TEST_F(BbtDecode, PerPlaneCountsByBadKindAndSelector) {
 }
 
 TEST_F(BbtDecode, ScanAddressListsBySelection) {
-    Hold(SmallSpec(), {{SmallIndex(0, 0, 0), 0x10},
-                       {SmallIndex(0, 0, 1), 0x20},
-                       {SmallIndex(0, 1, 0), 0x11},
-                       {SmallIndex(0, 1, 1), 0x90}});
+    Hold(SmallLayout(), {{SmallIndex(0, 0, 0), 0x10},
+                         {SmallIndex(0, 0, 1), 0x20},
+                         {SmallIndex(0, 1, 0), 0x11},
+                         {SmallIndex(0, 1, 1), 0x90}});
     std::vector<std::uint8_t> list(65536 + 16, 0x5A);
     m_Device->ListBadBlockAddresses(list.data(), 0, 0, m_Record.data(), 2, 0xFF);
     // Addresses row x 2 + plane: 0x11 has a fail kind; 0x90 is early and later bad.
@@ -192,7 +192,7 @@ TEST_F(BbtDecode, ScanAddressListsBySelection) {
 }
 
 TEST_F(BbtDecode, MarksTheAddressesOfABbtTextLine) {
-    const RecordSpec spec = bbt_test::Layout(256, 1, 1, 1);
+    const RecordLayout layout = bbt_test::Layout(256, 1, 1, 1);
     struct Case {
         const char* line;
         std::uint32_t ce;
@@ -210,7 +210,7 @@ TEST_F(BbtDecode, MarksTheAddressesOfABbtTextLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        Hold(spec, {});
+        Hold(layout, {});
         std::vector<std::uint8_t> table(512, 0);
         m_Device->MarkBBTTextAddresses(table.data(), c.line, c.ce, 0, m_Record.data(), 0x30, 0x02);
         std::set<std::uint16_t> marked;
@@ -225,9 +225,9 @@ TEST_F(BbtDecode, MarksTheAddressesOfABbtTextLine) {
 }
 
 TEST_F(BbtDecode, ByteSizeFromTheRecordOrTheSystemInformation) {
-    RecordSpec spec = SmallSpec();
-    spec.sizeSectors = 3;
-    EXPECT_EQ(m_Device->GetBBTByteSize(MakeRecord(spec).data()), 1536u);
+    RecordLayout layout = SmallLayout();
+    layout.sizeSectors = 3;
+    EXPECT_EQ(m_Device->GetBBTByteSize(MakeRecord(layout).data()), 1536u);
     m_Device->m_BlockCount = 1000;
     m_Device->m_CECount = 3;
     m_Device->m_PlaneNumber = 2;

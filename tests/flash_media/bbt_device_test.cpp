@@ -14,17 +14,17 @@
 namespace {
 
 using bbt_test::MakeRecord;
-using bbt_test::RecordSpec;
+using bbt_test::RecordLayout;
 using flash_media_test::FlashMediaTest;
 
 class DriveTable : public FlashMediaTest {
 protected:
     // A table of `sectors` on the drive (its data `dataSectors` long), bytes numbered.
     std::array<std::uint8_t, 64> LoadTable(std::uint16_t sectors, std::uint16_t dataSectors) {
-        RecordSpec spec;
-        spec.rows = 1;
-        spec.sizeSectors = sectors;
-        const auto record = MakeRecord(spec);
+        RecordLayout layout;
+        layout.rows = 1;
+        layout.sizeSectors = sectors;
+        const auto record = MakeRecord(layout);
         std::array<std::uint8_t, 512> page{};
         std::memcpy(page.data(), record.data(), record.size());
         std::vector<std::uint8_t> data(std::size_t{dataSectors} * 512);

@@ -10,11 +10,11 @@
 namespace {
 
 using bbt_test::MakeRecord;
-using bbt_test::RecordSpec;
+using bbt_test::RecordLayout;
 
 struct LocateCase {
     const char* name;
-    RecordSpec spec;
+    RecordLayout layout;
     std::uint32_t channels;
     std::uint32_t ce;
     std::uint32_t die;
@@ -23,20 +23,20 @@ struct LocateCase {
 };
 
 TEST(BbtGeometry, LocatesCesAndDiesOnlyInsideTheRow) {
-    RecordSpec four;
+    RecordLayout four;
     four.modulus = 4;
     four.ceSlots = 4;
     four.ceCodes = {0, 1, 0x09, 5, '?'};
-    RecordSpec remap = four;
+    RecordLayout remap = four;
     remap.dieRemap = 1;
     remap.remapDivisor = 2;
-    RecordSpec wideModulus = four;
+    RecordLayout wideModulus = four;
     wideModulus.modulus = 8;
-    RecordSpec noModulus = four;
+    RecordLayout noModulus = four;
     noModulus.modulus = 0;
-    RecordSpec noDivisor = remap;
+    RecordLayout noDivisor = remap;
     noDivisor.remapDivisor = 0;
-    RecordSpec wrapping = remap;
+    RecordLayout wrapping = remap;
     wrapping.remapDivisor = 1;
     const LocateCase cases[] = {
         {"one channel takes the code byte", four, 1, 1, 0, true, {1, 0, 0}},
@@ -55,7 +55,7 @@ TEST(BbtGeometry, LocatesCesAndDiesOnlyInsideTheRow) {
     };
     for (const LocateCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto record = MakeRecord(c.spec);
+        const auto record = MakeRecord(c.layout);
         bbt::DieLocation at{99, 99, 99};
         ASSERT_EQ(bbt::LocateDie(record.data(), c.channels, c.ce, c.die, at), c.located);
         if (c.located) {
@@ -67,8 +67,8 @@ TEST(BbtGeometry, LocatesCesAndDiesOnlyInsideTheRow) {
 }
 
 TEST(BbtGeometry, EntriesInterleavePlanesAndStayInsideTheTable) {
-    RecordSpec spec = bbt_test::Layout(4, 2, 2, 2);
-    const bbt::Geometry g = bbt::Geometry::FromRecord(MakeRecord(spec).data());
+    RecordLayout layout = bbt_test::Layout(4, 2, 2, 2);
+    const bbt::Geometry g = bbt::Geometry::FromRecord(MakeRecord(layout).data());
     EXPECT_EQ(g.EntryCount(), 32u);
     const bbt::DieLocation at{1, 1, 1};
     EXPECT_EQ(bbt::EntryIndex(g, at, 3, 1), 31u);
@@ -84,41 +84,41 @@ TEST(BbtGeometry, EntriesInterleavePlanesAndStayInsideTheTable) {
     EXPECT_EQ(visited, expected);
 
     // Addresses are 16 bits.
-    spec.stride = 40000;
-    const bbt::Geometry wide = bbt::Geometry::FromRecord(MakeRecord(spec).data());
+    layout.stride = 40000;
+    const bbt::Geometry wide = bbt::Geometry::FromRecord(MakeRecord(layout).data());
     EXPECT_EQ(bbt::BlockAddress(wide, at, 0, 0), static_cast<std::uint16_t>(80000));
 }
 
 TEST(BbtGeometry, ProblemsOfARecordThatDoesNotFitItsTable) {
     struct Case {
         const char* name;
-        void (*change)(RecordSpec&);
+        void (*change)(RecordLayout&);
         std::uint64_t checksumBytes;
         bool fits;
     };
     const Case cases[] = {
-        {"consistent", [](RecordSpec&) {}, 512, true},
-        {"checksum past the table", [](RecordSpec&) {}, 513, false},
-        {"entries past the table", [](RecordSpec& s) { s.rows = 129; }, 0, false},
-        {"rows to the last byte", [](RecordSpec& s) { s.rows = 128; }, 0, true},
-        {"five planes", [](RecordSpec& s) { s.planes = 5; }, 0, false},
-        {"no CE slot", [](RecordSpec& s) { s.ceSlots = 0; }, 0, false},
-        {"no die slot", [](RecordSpec& s) { s.dieSlots = 0; }, 0, false},
-        {"no modulus", [](RecordSpec& s) { s.modulus = 0; }, 0, false},
+        {"consistent", [](RecordLayout&) {}, 512, true},
+        {"checksum past the table", [](RecordLayout&) {}, 513, false},
+        {"entries past the table", [](RecordLayout& s) { s.rows = 129; }, 0, false},
+        {"rows to the last byte", [](RecordLayout& s) { s.rows = 128; }, 0, true},
+        {"five planes", [](RecordLayout& s) { s.planes = 5; }, 0, false},
+        {"no CE slot", [](RecordLayout& s) { s.ceSlots = 0; }, 0, false},
+        {"no die slot", [](RecordLayout& s) { s.dieSlots = 0; }, 0, false},
+        {"no modulus", [](RecordLayout& s) { s.modulus = 0; }, 0, false},
         {"remap without divisor",
-         [](RecordSpec& s) {
+         [](RecordLayout& s) {
              s.dieRemap = 1;
              s.remapDivisor = 0;
          },
          0, false},
         {"remap divisor above the slots",
-         [](RecordSpec& s) {
+         [](RecordLayout& s) {
              s.dieRemap = 1;
              s.remapDivisor = 3;
          },
          0, false},
         {"rows beyond 32-bit products",
-         [](RecordSpec& s) {
+         [](RecordLayout& s) {
              s.rows = 0xFFFFFFFF;
              s.sizeSectors = 0xFFFF;
          },
@@ -126,9 +126,9 @@ TEST(BbtGeometry, ProblemsOfARecordThatDoesNotFitItsTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RecordSpec spec;
-        c.change(spec);
-        const bbt::Geometry g = bbt::Geometry::FromRecord(MakeRecord(spec).data());
+        RecordLayout layout;
+        c.change(layout);
+        const bbt::Geometry g = bbt::Geometry::FromRecord(MakeRecord(layout).data());
         EXPECT_EQ(bbt::GeometryProblem(g, c.checksumBytes).empty(), c.fits)
             << bbt::GeometryProblem(g, c.checksumBytes);
     }

@@ -19,7 +19,7 @@
 namespace {
 
 using bbt_test::MakeRecord;
-using bbt_test::RecordSpec;
+using bbt_test::RecordLayout;
 
 constexpr char kPath[] = "C:\\Configuration\\BBT\\BBT.txt";
 
@@ -104,8 +104,8 @@ protected:
         m_Device->m_DiePerFlash = 1;
         m_Device->m_MaxBlockPerCE = 16;
         // Two CEs of 16 blocks, one plane: the address is the row.
-        m_Spec = bbt_test::Layout(16, 2, 1, 1);
-        m_Record = MakeRecord(m_Spec);
+        m_Layout = bbt_test::Layout(16, 2, 1, 1);
+        m_Record = MakeRecord(m_Layout);
         for (std::size_t i = 0; i < m_Rdt.size(); ++i) {
             m_Rdt[i] = static_cast<std::uint8_t>(0xA0 + i);
         }
@@ -138,7 +138,7 @@ protected:
     }
 
     std::unique_ptr<CSlotDevice> m_Device;
-    RecordSpec m_Spec;
+    RecordLayout m_Layout;
     std::array<std::uint8_t, 64> m_Record{};
     std::array<std::uint8_t, 64> m_Rdt{};
 };

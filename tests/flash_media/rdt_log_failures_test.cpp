@@ -333,7 +333,7 @@ TEST_F(RdtFailures, PlanesOverTheLimitAreOnlyListedWhenTolerated) {
         PassingDrive(slot);
         SixBadBlocksInOnePlane(slot);
     });
-    EXPECT_TRUE(Read({.tolerateOverSpec = true})) << m_Device->m_ErrorMessage;
+    EXPECT_TRUE(Read({.tolerateOverLimit = true})) << m_Device->m_ErrorMessage;
     EXPECT_TRUE(HasLine("   [Error] CE: 1, CH: 0, P0, All Bad PrePlane Number(6) over Spec(5) "));
     EXPECT_FALSE(ReportHas("F_T31"));
     EXPECT_EQ(m_BlockInfo.RDTBad[1][0][0][0], 6u);

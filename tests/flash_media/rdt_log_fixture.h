@@ -57,7 +57,7 @@ protected:
     struct Options {
         bool saveCsv = true;
         bool onlyDram = false;
-        bool tolerateOverSpec = false;
+        bool tolerateOverLimit = false;
     };
 
     // One full read-out with fresh records and a progress bar at 20.
@@ -66,7 +66,7 @@ protected:
         m_BlockInfo = {};
         m_Progress.SetPos(20);
         return m_Device->ReadRDTLog(options.saveCsv, 1, &m_Progress, 70, options.onlyDram, false,
-                                    m_Record.data(), &m_BlockInfo, options.tolerateOverSpec);
+                                    m_Record.data(), &m_BlockInfo, options.tolerateOverLimit);
     }
     bool Read() { return Read(Options{}); }
 

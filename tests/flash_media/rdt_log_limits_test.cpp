@@ -22,7 +22,7 @@ TEST(RdtLogLimits, PerPlaneLimit) {
 
 TEST(RdtLogLimits, EarlyBadLimit) {
     struct Case {
-        const char* spec;
+        const char* countText;
         const char* percent;
         std::uint32_t limit;
     };
@@ -33,8 +33,8 @@ TEST(RdtLogLimits, EarlyBadLimit) {
         {"", "2.5x", 0},    {"7", "2.7%", 7},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(rdtlog::EarlyBadLimit(c.spec, c.percent, 2000), c.limit)
-            << "\"" << c.spec << "\" \"" << c.percent << "\"";
+        EXPECT_EQ(rdtlog::EarlyBadLimit(c.countText, c.percent, 2000), c.limit)
+            << "\"" << c.countText << "\" \"" << c.percent << "\"";
     }
 }
 

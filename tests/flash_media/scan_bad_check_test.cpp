@@ -61,19 +61,19 @@ TEST_P(ScanBadCheckMode, CountLinesAndPlaneJudgement) {
     }
 }
 
-// The later limit per CE: 1 by default, LaterBad_Spec when set; a CE over it fails with F_J27
+// The later limit per CE: 1 by default, "LaterBad_Spec" when set; a CE over it fails with F_J27
 // and the packages to replace, whatever the kinds counted.
 TEST_P(ScanBadCheckMode, LaterLimitPerCe) {
     struct Case {
-        const char* spec;
+        const char* limitText;
         std::uint32_t later;
         std::int32_t kinds;
         bool passes;
     };
     for (const Case c : {Case{"", 1, 0, true}, Case{"", 2, 0, false}, Case{"3", 3, 0, true},
                          Case{"3", 4, 2, false}, Case{"3", 4, 3, true}}) {
-        SCOPED_TRACE(std::string(c.spec) + "/" + std::to_string(c.later));
-        Param("Options", "LaterBad_Spec", c.spec);
+        SCOPED_TRACE(std::string(c.limitText) + "/" + std::to_string(c.later));
+        Param("Options", "LaterBad_Spec", c.limitText);
         CSlotDevice& device = StartWithTable([&](sim::SlotConfig& slot) {
             // Spread over both planes, none of them over the limit per plane.
             slot.drive.laterBadBlocks = LaterBlocks(2, 0, c.later / 2, 0x10);

@@ -1,5 +1,5 @@
 // Scan mode of the bad-block scan on the simulated bench: the automatic capacity, the limit per
-// plane with its boundary, the over-spec list with the flash packages, the table's match with the
+// plane with its boundary, the over-limit list with the flash packages, the table's match with the
 // RDT record, the record the caller receives and the failures with their ids.
 #include "scan_bad_fixture.h"
 
@@ -142,7 +142,7 @@ TEST_P(ScanBadScanMode, LimitBoundaries) {
     }
 }
 
-TEST_P(ScanBadScanMode, MaxBadSpecPerPlaneReplacesThePercentLimit) {
+TEST_P(ScanBadScanMode, PerPlaneLimitReplacesThePercentLimit) {
     Param("Options", "Scan_MaxBadPercent", "2");
     Param("Options", "MaxBad_Spec_PerPlane", " 3 ");
     CSlotDevice& device = StartWithTable(

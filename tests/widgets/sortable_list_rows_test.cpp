@@ -11,7 +11,7 @@ namespace {
 using oxbend_test::ColumnTexts;
 using oxbend_test::FillList;
 
-TEST(SortableListRows, ColumnHeaderSpecs) {
+TEST(SortableListRows, ColumnHeaderFormats) {
     struct Case {
         std::string columns;
         std::vector<QString> headings;
