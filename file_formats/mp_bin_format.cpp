@@ -6,7 +6,6 @@
 
 #include "file_formats/flash_id_text.h"
 #include "file_formats/mp_tool_setting_keys.h"
-#include "platform/profile.h"
 #include "platform/text.h"
 
 namespace mpbin {

@@ -7,13 +7,7 @@
 namespace bbt {
 
 bool WalkSelectsCe(const CSlotDevice& device, const std::uint8_t* record, std::uint32_t ce) {
-    if (IsAbsentCe(record, ce)) {
-        return false;
-    }
-    if (device.m_CEMap != 0 && !MapHas(device.m_CEMap, ce)) {
-        return false;
-    }
-    return device.m_IsDynamicCE == 0 || MapHas(device.m_CEPositionMask, ce);
+    return !IsAbsentCe(record, ce) && SlotSelectsCe(device, ce);
 }
 
 Selection SelectByKind(std::uint8_t badKind, std::uint8_t failKind, bool forAddressList) {

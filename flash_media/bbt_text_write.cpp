@@ -52,8 +52,7 @@ bool CSlotDevice::WriteBBTTextFile(const std::string& path, std::uint32_t ceCoun
     for (const bbt::TextSection& section : bbt::kTextSections) {
         text += std::string(section.header) + "\r\n";
         for (std::uint32_t ce = 0; ce < ceCount; ++ce) {
-            if ((m_CEMap != 0 && !bbt::MapHas(m_CEMap, ce)) ||
-                (m_IsDynamicCE != 0 && !bbt::MapHas(m_CEPositionMask, ce))) {
+            if (!bbt::SlotSelectsCe(*this, ce)) {
                 continue;
             }
             for (std::uint32_t die = 0; die < m_DiePerFlash; ++die) {

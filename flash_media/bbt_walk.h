@@ -15,6 +15,13 @@ inline bool MapHas(std::uint64_t map, std::uint32_t ce) {
     return ce < 64 && ((map >> ce) & 1) != 0;
 }
 
+// The slot's own choice of a CE, whatever the record holds: its CE map (when set) has it and, on
+// a dynamic-CE drive, its position is populated.
+inline bool SlotSelectsCe(const CSlotDevice& device, std::uint32_t ce) {
+    return (device.m_CEMap == 0 || MapHas(device.m_CEMap, ce)) &&
+           (device.m_IsDynamicCE == 0 || MapHas(device.m_CEPositionMask, ce));
+}
+
 bool WalkSelectsCe(const CSlotDevice& device, const std::uint8_t* record, std::uint32_t ce);
 
 // Visits the entries of one CE index and die of `table` (as long as the record's table size):

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "flash_media/bbt_walk.h"
 #include "flash_media/rdt_log_settings.h"
 #include "flash_media/scan_bad_run.h"
 #include "platform/profile.h"
@@ -29,7 +30,7 @@ std::uint32_t TargetCapacity(CSlotDevice& device) {
 std::int32_t FirstCeAtLimit(const Run& run, std::uint32_t limit) {
     const CSlotDevice& device = run.device;
     for (std::uint32_t ce = 0; ce < run.ceLoopCount; ++ce) {
-        if (device.m_CEMap != 0 && (ce >= 16 || ((device.m_CEMap >> ce) & 1) == 0)) {
+        if (device.m_CEMap != 0 && !bbt::MapHas(device.m_CEMap, ce)) {
             continue;
         }
         for (std::uint32_t die = 0; die < run.Dies(); ++die) {

@@ -35,16 +35,6 @@ void TakeLaterBadResultLimit(Run& run) {
     gLaterBadRerun = false;
 }
 
-// "Plane0=%d,Plane1=%d..." of the handled planes, with `separator` between them.
-std::string PlaneList(const std::uint32_t (&counts)[4], std::uint32_t planes,
-                      const char* separator) {
-    std::string text;
-    for (std::uint32_t plane = 0; plane < planes; ++plane) {
-        text += platform::Format("%sPlane%d=%d", plane == 0 ? "" : separator, plane, counts[plane]);
-    }
-    return text;
-}
-
 // The one count line of kinds 2 (later) and 3 (early).
 std::string KindCountLine(const char* kind, std::int32_t position, std::uint32_t die,
                           const std::uint32_t (&counts)[4], std::uint32_t planes) {
@@ -113,6 +103,15 @@ bool CountsLater(const Run& run) {
 }
 
 }  // namespace
+
+std::string PlaneList(const std::uint32_t (&counts)[4], std::uint32_t planes,
+                      const char* separator) {
+    std::string text;
+    for (std::uint32_t plane = 0; plane < planes; ++plane) {
+        text += platform::Format("%sPlane%d=%d", plane == 0 ? "" : separator, plane, counts[plane]);
+    }
+    return text;
+}
 
 bool CheckBadBlocks(Run& run) {
     CSlotDevice& device = run.device;

@@ -34,28 +34,12 @@ bool MatchRequired(const CSlotDevice& device) {
 }
 
 void ReportEarlyCounts(CSlotDevice& device, std::int32_t position, std::uint32_t die,
-                       const std::uint32_t (&counts)[4]) {
-    switch (device.m_PlaneNumber) {
-        case 1:
-            device.WriteReport(platform::Format("     CENo_%d/Die_%d-> Early Bad Count: Plane0=%d",
-                                                position, die, counts[0]),
-                               true);
-            break;
-        case 2:
-            device.WriteReport(
-                platform::Format("     CENo_%d/Die_%d-> Early Bad Count: Plane0=%d, Plane1=%d",
-                                 position, die, counts[0], counts[1]),
-                true);
-            break;
-        case 4:
-            device.WriteReport(
-                platform::Format("     CENo_%d/Die_%d-> Early Bad Count: Plane0=%d, "
-                                 "Plane1=%d, Plane2=%d, Plane3=%d",
-                                 position, die, counts[0], counts[1], counts[2], counts[3]),
-                true);
-            break;
-        default:
-            break;
+                       const std::uint32_t (&counts)[4], std::uint32_t planes) {
+    if (planes != 0) {
+        device.WriteReport(
+            platform::Format("     CENo_%d/Die_%d-> Early Bad Count: ", position, die) +
+                PlaneList(counts, planes, ", "),
+            true);
     }
 }
 
@@ -117,7 +101,7 @@ bool ScanEarlyBad(Run& run) {
             continue;
         }
         for (std::uint32_t die = 0; die < run.Dies(); ++die) {
-            ReportEarlyCounts(device, position, die, run.early[ce][die]);
+            ReportEarlyCounts(device, position, die, run.early[ce][die], run.HandledPlanes());
             for (std::uint32_t plane = 0; plane < run.HandledPlanes(); ++plane) {
                 if (run.early[ce][die][plane] > run.limitPerPlane) {
                     run.MarkOverLimit(ce);

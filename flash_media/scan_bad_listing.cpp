@@ -57,12 +57,11 @@ void BuildAddressLists(Run& run, std::uint32_t ce, std::uint32_t die) {
     const std::size_t bytes = std::size_t{run.ListSectors()} * 512;
     if (run.kinds == 0 || run.kinds == 2) {
         for (std::uint32_t list = 0; list < kLaterLists; ++list) {
-            std::uint8_t* slot = device.m_PageBuffer1 + list * bytes;
-            std::memset(slot, 0, bytes);
+            // Listed aside: the lister fills 64 KB, more than one slot may hold.
             std::memset(device.m_PageBuffer2, 0, bytes);
             device.ListBadBlockAddresses(device.m_PageBuffer2, ce, die, run.header, 10,
                                          list == 0 ? 0xFF : static_cast<std::uint8_t>(list));
-            std::memcpy(slot, device.m_PageBuffer2, bytes);
+            std::memcpy(device.m_PageBuffer1 + list * bytes, device.m_PageBuffer2, bytes);
         }
     }
     if (run.kinds == 0 || run.kinds == 3) {

@@ -7,6 +7,7 @@
 #include "file_formats/mp_tool_setting_keys.h"
 #include "file_formats/param_ini_keys.h"
 #include "file_formats/settings_paths.h"
+#include "flash_media/bbt_walk.h"
 #include "flash_media/rdt_log_limits.h"
 #include "flash_media/rdt_log_settings.h"
 #include "flash_media/scan_bad_run.h"
@@ -44,14 +45,11 @@ std::uint32_t Run::Dies() const {
 }
 
 std::int32_t Run::Position(std::uint32_t ce) const {
-    if (device.m_CEMap != 0 && (ce >= 16 || ((device.m_CEMap >> ce) & 1) == 0)) {
+    if (!bbt::SlotSelectsCe(device, ce)) {
         return -1;
     }
-    const bool dynamic = device.m_IsDynamicCE != 0;
-    if (dynamic && ((device.m_CEPositionMask >> ce) & 1) == 0) {
-        return -1;
-    }
-    return rdtlog::ShownCe(static_cast<int>(ce), device.m_CEPositionMask, dynamic);
+    return rdtlog::ShownCe(static_cast<int>(ce), device.m_CEPositionMask,
+                           device.m_IsDynamicCE != 0);
 }
 
 void Run::MarkOverLimit(std::uint32_t ce) {
@@ -67,8 +65,8 @@ void Run::AdvanceProgress() {
 }
 
 std::uint32_t Run::PercentLimit(std::uint32_t percent) const {
-    // The geometry was checked not to be zero before any limit is taken.
-    return device.m_MaxBlockPerCE * percent / 100 / device.m_DiePerFlash / device.m_PlaneNumber;
+    return rdtlog::PerPlaneBadLimit(device.m_MaxBlockPerCE, percent, device.m_DiePerFlash,
+                                    device.m_PlaneNumber);
 }
 
 std::uint32_t Run::ListSectors() const {

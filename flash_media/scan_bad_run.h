@@ -69,6 +69,10 @@ struct Run {
     void WriteRecord(std::uint32_t ce, std::uint32_t die);
 };
 
+// "Plane0=%d,Plane1=%d..." of the first `planes` counts, with `separator` between them.
+std::string PlaneList(const std::uint32_t (&counts)[4], std::uint32_t planes,
+                      const char* separator);
+
 // Scan mode (early bad blocks against the limit per plane); false after a failure block.
 bool ScanEarlyBad(Run& run);
 // Check mode (early and later bad blocks, the later limit per CE); false after a failure (the

@@ -1,34 +1,26 @@
 #include "flash_media/sdll_fail_ce.h"
 
+#include "flash_media/rdt_log_packages.h"
 #include "platform/text.h"
-#include "slot_engine/station_utils.h"
 
 namespace sdll {
 
 std::string PadDriveFailureMessage(std::uint32_t errorInfo) {
     std::string ceList;
-    std::string packages;
+    FlashPackageList packages;
     for (int ce = 0; ce < 32; ++ce) {
         if (((errorInfo >> ce) & 1) == 0) {
             continue;
         }
         if (ceList.empty()) {
             ceList = " Fail CE: ";
-            packages = "[" + GetFlashPackageOfCE(ce, false);
-        } else {
-            const std::string number = GetFlashPackageOfCE(ce, true);
-            if (packages.find(number) == std::string::npos) {
-                packages += platform::Format(",%s", number.c_str());
-            }
         }
         ceList += platform::Format("%d,", ce);
+        packages.Add(ce);
     }
-    std::string message =
-        platform::Format("Issue Vender_InitialPadAndDrive Command Failed !!! %s", ceList.c_str());
-    if (!packages.empty()) {
-        message += packages + "]";
-    }
-    return message;
+    return platform::Format("Issue Vender_InitialPadAndDrive Command Failed !!! %s",
+                            ceList.c_str()) +
+           packages.Closed();
 }
 
 std::string FailCEList(const bool (&failCE)[kMaxChannels][kMaxBanksPerChannel],

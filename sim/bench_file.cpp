@@ -1,15 +1,14 @@
 #include "sim/bench_file.h"
 
 #include <cctype>
-#include <charconv>
 #include <functional>
 #include <limits>
 #include <map>
-#include <sstream>
 
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "sim/bench.h"
+#include "sim/bench_key_text.h"
 #include "sim/controller/rdt_log_bench_keys.h"
 #include "sim/nand/later_bad_bench_keys.h"
 #include "sim/topology/bench_topology.h"
@@ -27,38 +26,13 @@ Entries ReadSection(const std::string& path, const std::string& section) {
     return entries;
 }
 
-bool IsNumber(const std::string& text) {
-    if (text.empty()) {
-        return false;
-    }
-    std::size_t start =
-        text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') ? 2 : 0;
-    if (start == text.size()) {
-        return false;
-    }
-    for (std::size_t i = start; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (start == 2 ? !std::isxdigit(c) : !std::isdigit(c)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // A decimal or "0x" hexadecimal number from `minimum` to `maximum`; a number too long for 64
 // bits is out of range like any other.
 template <class Integer>
 bool SetNumber(const std::string& text, Integer& out, std::uint64_t maximum,
                std::uint64_t minimum = 0) {
-    if (!IsNumber(text)) {
-        return false;
-    }
-    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-    const char* end = text.data() + text.size();
     std::uint64_t value = 0;
-    const auto [stop, error] =
-        std::from_chars(text.data() + (hex ? 2 : 0), end, value, hex ? 16 : 10);
-    if (error != std::errc() || stop != end || value < minimum || value > maximum) {
+    if (!ParseNumber(text, maximum, value) || value < minimum) {
         return false;
     }
     out = static_cast<Integer>(value);
@@ -101,19 +75,9 @@ std::function<bool(const std::string&)> Text(std::string& out) {
     };
 }
 
+// The items of a list value, separated by commas or blanks.
 std::vector<std::string> Words(const std::string& text) {
-    std::string spaced = text;
-    for (char& c : spaced) {
-        if (c == ',') {
-            c = ' ';
-        }
-    }
-    std::istringstream stream(spaced);
-    std::vector<std::string> words;
-    for (std::string word; stream >> word;) {
-        words.push_back(word);
-    }
-    return words;
+    return Split(text, " ,\t");
 }
 
 bool ParseFlashId(const std::string& text, std::array<std::uint8_t, 8>& id) {
@@ -123,10 +87,11 @@ bool ParseFlashId(const std::string& text, std::array<std::uint8_t, 8>& id) {
     }
     id.fill(0);
     for (std::size_t i = 0; i < words.size(); ++i) {
-        if (words[i].size() > 2 || !IsNumber("0x" + words[i])) {
+        std::uint64_t byte = 0;
+        if (words[i].size() > 2 || !ParseNumber("0x" + words[i], 0xFF, byte)) {
             return false;
         }
-        id[i] = static_cast<std::uint8_t>(std::stoul(words[i], nullptr, 16));
+        id[i] = static_cast<std::uint8_t>(byte);
     }
     return true;
 }
@@ -176,11 +141,13 @@ bool ParseTesterVersion(const std::string& text, TesterConfig& tester) {
         return false;
     }
     unsigned major = 0;
-    if (!SetNumber(text.substr(0, dot), major, 255) || !IsNumber("0x" + text.substr(dot + 1))) {
+    std::uint64_t minor = 0;
+    if (!SetNumber(text.substr(0, dot), major, 255) ||
+        !ParseNumber("0x" + text.substr(dot + 1), 0xFF, minor)) {
         return false;
     }
     tester.fwMajor = static_cast<std::uint8_t>(major);
-    tester.fwMinor = static_cast<std::uint8_t>(std::stoul(text.substr(dot + 1), nullptr, 16));
+    tester.fwMinor = static_cast<std::uint8_t>(minor);
     return true;
 }
 
@@ -196,7 +163,7 @@ std::function<bool(const std::string&)> Choice(Enum& out, std::map<std::string, 
     };
 }
 
-using Setters = std::map<std::string, std::function<bool(const std::string&)>>;
+using Setters = BenchKeySetters;
 
 // Geometry limits: the CE positions a controller has, and sizes far beyond any flash package,
 // so a bench never describes a drive the simulator cannot hold.
@@ -285,7 +252,6 @@ Setters SlotSetters(SlotConfig& slot, std::string& why, bool& faultSeen) {
     s["burnername"] = Text(d.burnerName);
     s["flashname"] = Text(d.flashName);
     s["selfburninname"] = Text(d.selfBurnInName);
-    s["poweronbusyms"] = Number(d.powerOnBusyMs, why);
     s["poweronbusyms"] = Number(d.powerOnBusyMs, why);
     s["erasebusyms"] = Number(d.eraseBusyMs, why);
     s["factorybadblocks"] = [&d](const std::string& v) {

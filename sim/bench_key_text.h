@@ -1,15 +1,20 @@
-// Text helpers of the bench-file keys that take lists: numbers in decimal or "0x" hexadecimal, and
-// splitting a value into items and fields.
+// Text helpers of the bench-file keys: numbers in decimal or "0x" hexadecimal, splitting a value
+// into items and fields, and the table of key setters the topic files add their keys to.
 #pragma once
 
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace sim {
+
+// Lower-case key -> a setter that takes the value text and says whether it was valid.
+using BenchKeySetters = std::map<std::string, std::function<bool(const std::string&)>>;
 
 // Decimal, or hexadecimal after "0x"; the whole text must be the number.
 inline bool ParseNumber(std::string_view text, std::uint64_t maximum, std::uint64_t& out) {

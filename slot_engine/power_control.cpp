@@ -5,7 +5,6 @@
 
 #include "file_formats/param_ini_keys.h"
 #include "platform/clock.h"
-#include "platform/profile.h"
 #include "platform/text.h"
 #include "slot_engine/power_control_delay.h"
 #include "slot_engine/slot_device.h"

@@ -3,7 +3,6 @@
 #include <atomic>
 #include <new>
 
-#include "file_formats/mp_tool_setting_keys.h"
 #include "file_formats/param_ini_keys.h"
 #include "file_formats/safe_text.h"
 #include "file_formats/text_file_writer.h"

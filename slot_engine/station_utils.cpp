@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "file_formats/mp_tool_setting_keys.h"
-#include "file_formats/param_ini_keys.h"
 #include "file_formats/settings_paths.h"
 #include "platform/debug_output.h"
 #include "platform/device_io.h"

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "file_formats/mp_tool_setting_keys.h"
 #include "file_formats/settings_paths.h"
-#include "platform/profile.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
 #include "tester_link/device_queries.h"
@@ -97,8 +97,7 @@ std::uint32_t IdentifySlotThread(SlotIdentifyRecord& record) {
         return 0;
     }
     CSlotDevice device(record.driveNumber, kBR6120Controller, "", 0, 0);
-    const int slotNumber =
-        platform::GetProfileInt(kMPToolSettingPath, "General Info", "SlotNumber", 8);
+    const int slotNumber = ReadIniNumber(kMPToolSettingPath, mptool_setting::kSlotNumber);
 
     DiskGeometryEx geometry{};
     GetDriveGeometryEx(CopyDevicePath(record.driveNumber - 1u), &geometry);

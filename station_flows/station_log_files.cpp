@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "file_formats/mp_tool_setting_keys.h"
+#include "file_formats/param_ini_keys.h"
 #include "file_formats/safe_text.h"
 #include "file_formats/settings_paths.h"
 #include "platform/clock.h"
@@ -28,7 +30,6 @@ using platform::RoomFor;
 constexpr char kPcMacFile[] = ".\\PC_MAC_Address.txt";
 constexpr char kSerialNumberFileName[] = "SATA_Setting.ini";
 constexpr char kRecordSNFileName[] = "SATA_RecordSN.ini";
-constexpr char kDefaultSerialNumber[] = "00000000000000000001";
 constexpr char kPlaceholderKey[] = "[Year-Month-Day-Hour-Minute-Second]";
 constexpr char kPlaceholderSerial[] = "xxxxxxxxxxxxxxxxxxxx";
 constexpr int kRecordSNTesters = 24;
@@ -41,6 +42,10 @@ constexpr int kFolderOfStation[] = {2, 0, 3, 1, 1, 1, 4, 4};
 std::string Trimmed(const std::string& file, const char* section, const char* key,
                     std::size_t maxChars, const char* def = "") {
     return platform::Trim(platform::GetProfileString(file, section, key, def, maxChars));
+}
+
+std::string Trimmed(const std::string& file, const IniSetting& setting, std::size_t maxChars) {
+    return platform::Trim(ReadIniText(file, setting, maxChars));
 }
 
 void Write(const std::string& file, const char* section, const char* key,
@@ -98,7 +103,7 @@ void WriteStartSerialNumberRecord(const std::string& folder, const std::string& 
         platform::TextToInt(Trimmed(settingsFile, "General Info", "SerialNumLength", 0, "20"));
     std::string start = lastSn;
     if (lastSn.empty()) {
-        start = Trimmed(settingsFile, "General Info", "SerialNum", 20, kDefaultSerialNumber);
+        start = Trimmed(settingsFile, mptool_setting::kSerialNum, 20);
         Write(driveSnFile, "Global_Setting", "Start SN", start);
     }
     start = StartSerialNumber(lastSn, length, start);
@@ -182,7 +187,7 @@ int StationLogFolderIndex(std::int32_t station) {
 StationLogNames ReadStationLogNames() {
     const std::string param = gParamIniPath.Get();
     StationLogNames names;
-    names.workOrder = Trimmed(param, "General Info", "WorkingNo", RoomFor(250));
+    names.workOrder = Trimmed(param, param_ini::kWorkingNo, RoomFor(250));
     names.logFolderPath = Trimmed(param, "Log Path", "SetLogFolderPath", RoomFor(250));
     names.computerName = platform::ComputerName();
     names.macText = MacText();
@@ -213,8 +218,7 @@ std::string DriveSerialNumberFilePath(const std::string& workFolder) {
 }
 
 std::string SerialNumberSettingsFile(const std::string& driveSerialNumberFile) {
-    const bool local =
-        platform::GetProfileInt(kMPToolSettingPath, "General Info", "UseLocalSN", 0) != 0;
+    const bool local = ReadIniNumber(kMPToolSettingPath, mptool_setting::kUseLocalSN) != 0;
     return local ? std::string(kMPToolSettingPath) : driveSerialNumberFile;
 }
 
@@ -242,7 +246,7 @@ void InitTotalLog(const std::string& totalLogPath) {
     const auto copy = [&](const char* section, const char* key, std::size_t buffer = 100) {
         log.Set(section, key, Trimmed(param, section, key, RoomFor(buffer)));
     };
-    const std::string controller = Trimmed(param, "Device Info", "ControllerType", RoomFor(255));
+    const std::string controller = Trimmed(param, param_ini::kControllerType, RoomFor(255));
     const bool isBR6120 = platform::StartsWithNoCase(controller, "BR6120");
 
     const std::string now = StationLogTimeStamp();
@@ -252,17 +256,17 @@ void InitTotalLog(const std::string& totalLogPath) {
         log.Set("Total Results", key, "0");
     }
     log.Set("General Info", "TestStation",
-            Trimmed(kMPToolSettingPath, "General Info", "TestStation", RoomFor(100)));
+            Trimmed(kMPToolSettingPath, mptool_setting::kTestStation, RoomFor(100)));
     for (const char* key : {"WorkingNo", "ModelName", "MaxCurrent"}) {
         copy("General Info", key);
     }
     log.Set("General Info", "SlotNumber",
-            Trimmed(kMPToolSettingPath, "General Info", "SlotNumber", RoomFor(100)));
+            Trimmed(kMPToolSettingPath, mptool_setting::kSlotNumber, RoomFor(100)));
     for (const char* key :
          {"Flh_Type", "Flh_MakeCode", "Flh_DeviceCode", "Flh_Number", "Flh_Capacity"}) {
         copy("Flash Info", key);
     }
-    log.Set("Card Info", "Capacity", Trimmed(param, "Flash Info", "Flh_Capacity", RoomFor(100)));
+    log.Set("Card Info", "Capacity", Trimmed(param, param_ini::kFlhCapacity, RoomFor(100)));
     copy("Flash Info", "Flh_LogicalSize");
     copy("Flash Info", "Flh_ID");
     copy("Device Info", "ControllerType");

@@ -59,15 +59,8 @@ bool CSlotDevice::CopyCompareTestPIO(platform::ProgressBar* progress, std::int32
         return false;
     }
 
-    std::uint64_t first = planned;
-    if (test.Disable48() &&
-        std::uint64_t{planned} + std::uint64_t{count} * chunk > burn_in::kLba28Ceiling) {
-        first = burn_in::kLba28Ceiling - std::uint64_t{count + 1} * chunk;
-    }
-    std::vector<std::uint32_t> area;
-    for (std::uint64_t x = first; area.size() < count && x + chunk <= logical; x += chunk) {
-        area.push_back(static_cast<std::uint32_t>(x));
-    }
+    const std::uint64_t first = test.AreaStart(planned, count, chunk);
+    const std::vector<std::uint32_t> area = burn_in::AreaChunks(first, count, chunk, logical);
     for (std::uint32_t x : area) {
         pattern.Place(x, chunk);
         if (!test.Transfer(true, true, true, m_PageBuffer1, chunk, x)) {
@@ -75,11 +68,10 @@ bool CSlotDevice::CopyCompareTestPIO(platform::ProgressBar* progress, std::int32
         }
     }
     burn_in::Advance(progress, step);
-    const auto end =
-        static_cast<std::uint32_t>(area.empty() ? first : area.back() + std::uint64_t{chunk});
-    WriteReport(platform::Format("     Area: start LBA=0x%x, End LBA= 0x%x",
-                                 static_cast<std::uint32_t>(first), end),
-                true);
+    WriteReport(
+        platform::Format("     Area: start LBA=0x%x, End LBA= 0x%x",
+                         static_cast<std::uint32_t>(first), burn_in::AreaEnd(area, first, chunk)),
+        true);
 
     burn_in::ChunkCheck check;
     check.pio = true;

@@ -34,16 +34,6 @@ std::uint32_t ChunksPerArea(std::uint32_t physicalMB) {
     return physicalMB <= 131072 ? 300 : 400;
 }
 
-// At most `count` chunks of `chunk` sectors from `start`, each ending at or before `limit`.
-std::vector<std::uint32_t> AreaChunks(std::uint64_t start, std::uint32_t count, std::uint32_t chunk,
-                                      std::uint64_t limit) {
-    std::vector<std::uint32_t> chunks;
-    for (std::uint64_t x = start; chunks.size() < count && x + chunk <= limit; x += chunk) {
-        chunks.push_back(static_cast<std::uint32_t>(x));
-    }
-    return chunks;
-}
-
 // The pattern file, relative to the working folder, into the write buffer (up to its size).
 bool LoadPatternFile(CSlotDevice& d, const std::string& name) {
     platform::ReadOnlyFile file;
@@ -132,20 +122,13 @@ bool CSlotDevice::CopyCompareTest(platform::ProgressBar* progress, std::int32_t 
     DoClearCurrentBuffer();
     m_RecordStandbyCurrent = true;
 
-    std::uint64_t area2Start = plannedArea2;
-    if (test.Disable48() &&
-        std::uint64_t{plannedArea2} + std::uint64_t{perArea} * chunk > burn_in::kLba28Ceiling) {
-        area2Start = burn_in::kLba28Ceiling - std::uint64_t{perArea + 1} * chunk;
-    }
+    const std::uint64_t area2Start = test.AreaStart(plannedArea2, perArea, chunk);
     const std::vector<std::uint32_t> area1 =
-        AreaChunks(0, perArea, chunk, std::min(logical, plannedArea2));
-    const std::vector<std::uint32_t> area2 = AreaChunks(area2Start, perArea, chunk, logical);
+        burn_in::AreaChunks(0, perArea, chunk, std::min(logical, plannedArea2));
+    const std::vector<std::uint32_t> area2 =
+        burn_in::AreaChunks(area2Start, perArea, chunk, logical);
     const int areaMB = static_cast<int>(chunk * perArea / 2048);
     const std::int32_t quarter = progressSpan / 4;
-    const auto areaEnd = [&](const std::vector<std::uint32_t>& area, std::uint64_t first) {
-        return static_cast<std::uint32_t>(area.empty() ? first
-                                                       : area.back() + std::uint64_t{chunk});
-    };
     const auto writeArea = [&](const std::vector<std::uint32_t>& area, bool ext,
                                const char* failure) {
         for (std::uint32_t x : area) {
@@ -163,9 +146,9 @@ bool CSlotDevice::CopyCompareTest(platform::ProgressBar* progress, std::int32_t 
             return false;
         }
         burn_in::Advance(progress, quarter);
-        WriteReport(
-            platform::Format("     Area1: start LBA=0x%x, End LBA= 0x%x", 0u, areaEnd(area1, 0)),
-            true);
+        WriteReport(platform::Format("     Area1: start LBA=0x%x, End LBA= 0x%x", 0u,
+                                     burn_in::AreaEnd(area1, 0, chunk)),
+                    true);
     }
     if (!skipArea2) {
         WriteReport(platform::Format("     Write End %d MB", areaMB), true);
@@ -173,10 +156,10 @@ bool CSlotDevice::CopyCompareTest(platform::ProgressBar* progress, std::int32_t 
             return false;
         }
         burn_in::Advance(progress, quarter);
-        WriteReport(
-            platform::Format("     Area2: start LBA=0x%x, End LBA= 0x%x",
-                             static_cast<std::uint32_t>(area2Start), areaEnd(area2, area2Start)),
-            true);
+        WriteReport(platform::Format("     Area2: start LBA=0x%x, End LBA= 0x%x",
+                                     static_cast<std::uint32_t>(area2Start),
+                                     burn_in::AreaEnd(area2, area2Start, chunk)),
+                    true);
     }
     if (!skipArea1) {
         WriteReport(platform::Format("     Read_Compare_Clear begin %d MB", areaMB), true);

@@ -7,7 +7,6 @@
 #include "file_formats/mp_bin_format.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
-#include "steps/step_code.h"
 #include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
 
@@ -42,12 +41,7 @@ const std::uint8_t* FlashFirmwareTransfer::Chunk(std::uint32_t index) const {
 }
 
 bool FlashFirmwareTransfer::ApKey() {
-    if (d.DoSetAPKey(1, 300)) {
-        return true;
-    }
-    d.m_ErrorCode = WithStepLetter(d.m_ErrorCode, 'F');
-    d.WriteErrorReport();
-    return false;
+    return d.DoSetAPKey(1, 300) || d.FailCalledStep('F');
 }
 
 bool FlashFirmwareTransfer::SendSeed() {
@@ -64,8 +58,7 @@ FlashFirmwareTransfer::Verdict FlashFirmwareTransfer::ReadVerdict(std::uint8_t& 
     std::uint8_t state = 0;
     std::uint32_t status = 0;
     if (!d.GetCardState(state, status, 1)) {
-        d.m_ErrorCode = WithStepLetter(d.m_ErrorCode, 'F');
-        d.WriteErrorReport();
+        d.FailCalledStep('F');
         return Verdict::kUnread;
     }
     verdict = d.m_CardRecord[14];
@@ -107,17 +100,12 @@ bool FlashFirmwareTransfer::ReadBackAndCompare(std::uint32_t index, std::uint32_
     }
     const std::uint8_t* sent = Chunk(index);
     if (std::memcmp(sent, d.m_PageBuffer2, bytes) != 0) {
-        Fail("I_F29", rest ? std::string("Compare Flash Code_remainder Failed !")
-                           : platform::Format("Compare Flash Code_loop:%d Failed !",
-                                              static_cast<int>(index)));
-        // A dump that cannot be written leaves the compare failure in place.
-        const std::string code = d.m_ErrorCode;
-        const std::string message = d.m_ErrorMessage;
+        // The dumps first: one that cannot be written does not replace the compare failure.
         d.SaveBufferToFile(".\\ISPVerify-W.txt", sent, bytes);
         d.SaveBufferToFile(".\\ISPVerify-R.txt", d.m_PageBuffer2, bytes);
-        d.m_ErrorCode = code;
-        d.m_ErrorMessage = message;
-        return false;
+        return Fail("I_F29", rest ? std::string("Compare Flash Code_remainder Failed !")
+                                  : platform::Format("Compare Flash Code_loop:%d Failed !",
+                                                     static_cast<int>(index)));
     }
     return true;
 }

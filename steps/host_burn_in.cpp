@@ -10,7 +10,6 @@
 #include "platform/window_ui.h"
 #include "slot_engine/slot_device.h"
 #include "steps/burn_in_pattern.h"
-#include "steps/step_code.h"
 #include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
 
@@ -38,9 +37,7 @@ bool HostTest::Sata3Forms() const {
 }
 
 bool HostTest::TakeOver() {
-    d.m_ErrorCode = WithStepLetter(d.m_ErrorCode, 'K');
-    d.WriteErrorReport();
-    return false;
+    return d.FailCalledStep('K');
 }
 
 bool HostTest::Fail(const char* code, const char* format, std::uint32_t lba) {
@@ -64,9 +61,13 @@ bool HostTest::RestoreVoltage() {
     return !RunsAt3V3() || d.DoAdjustCardVoltage(kNormalVoltage) || TakeOver();
 }
 
+bool HostTest::FlushCache() {
+    return d.m_Tester->FlushCache() || d.FailStep("I_x32", "issue FLUSH_CACHE command failed!!!");
+}
+
 bool HostTest::FlushSettleRestore() {
-    if (!d.m_Tester->FlushCache()) {
-        return d.FailStep("I_x32", "issue FLUSH_CACHE command failed!!!");
+    if (!FlushCache()) {
+        return false;
     }
     platform::SleepMs(500);
     return RestoreVoltage();
@@ -93,6 +94,14 @@ std::uint32_t HostTest::ChunkSectors(std::uint32_t normal, std::uint32_t usb3, s
     return std::min(chosen, most);
 }
 
+std::uint64_t HostTest::AreaStart(std::uint64_t planned, std::uint32_t count,
+                                  std::uint32_t chunk) const {
+    if (m_Disable48 && planned + std::uint64_t{count} * chunk > kLba28Ceiling) {
+        return kLba28Ceiling - std::uint64_t{count + 1} * chunk;
+    }
+    return planned;
+}
+
 bool HostTest::Transfer(bool write, bool pio, bool extAllowed, std::uint8_t* buffer,
                         std::uint32_t sectors, std::uint32_t lba) {
     CTesterCommand& t = *d.m_Tester;
@@ -113,6 +122,21 @@ bool HostTest::Transfer(bool write, bool pio, bool extAllowed, std::uint8_t* buf
         return write ? t.WriteSectors(buffer, bytes, lba) : t.ReadSectors(buffer, bytes, lba);
     }
     return write ? t.WriteDma(buffer, bytes, lba) : t.ReadDma(buffer, bytes, lba);
+}
+
+std::vector<std::uint32_t> AreaChunks(std::uint64_t start, std::uint32_t count, std::uint32_t chunk,
+                                      std::uint64_t limit) {
+    std::vector<std::uint32_t> chunks;
+    for (std::uint64_t x = start; chunks.size() < count && x + chunk <= limit; x += chunk) {
+        chunks.push_back(static_cast<std::uint32_t>(x));
+    }
+    return chunks;
+}
+
+std::uint32_t AreaEnd(const std::vector<std::uint32_t>& chunks, std::uint64_t start,
+                      std::uint32_t chunk) {
+    return static_cast<std::uint32_t>(chunks.empty() ? start
+                                                     : chunks.back() + std::uint64_t{chunk});
 }
 
 bool ReadCompareClear(HostTest& test, CSlotDevice& device, ChunkPattern& pattern,

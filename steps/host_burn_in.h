@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CSlotDevice;
 namespace platform {
@@ -31,8 +32,9 @@ public:
     // The card voltage for the test when the card runs at 3.3 V; failure: K, report.
     bool AdjustVoltage();
     bool RestoreVoltage();
-    // The copy-compare tests' close: cache flush ("I_x32", x kept), a 500 ms settle, the
-    // voltage restored.
+    // FLUSH CACHE; failure: "I_x32" (x kept), report.
+    bool FlushCache();
+    // The copy-compare tests' close: cache flush, a 500 ms settle, the voltage restored.
     bool FlushSettleRestore();
     // The USB 3 probe: `sectors` of the write buffer at `lba`, when the tester allows it. A
     // success sets m_UseUSB3Transfer and writes `line`; a failure is no failure.
@@ -45,6 +47,9 @@ public:
     // 28-bit ceiling when `extAllowed`, else the 28-bit forms; PIO or DMA.
     bool Transfer(bool write, bool pio, bool extAllowed, std::uint8_t* buffer,
                   std::uint32_t sectors, std::uint32_t lba);
+    // Where an area of `count` chunks planned at `planned` starts: below the 28-bit ceiling when
+    // the 48-bit forms are off and the area would reach past it.
+    std::uint64_t AreaStart(std::uint64_t planned, std::uint32_t count, std::uint32_t chunk) const;
     // Fails the test with `code` and `format` filled with `lba`, report written.
     bool Fail(const char* code, const char* format, std::uint32_t lba);
     // The failure of an operation that set its own id: x becomes K, report written.
@@ -58,6 +63,13 @@ private:
     bool m_BgaNand = false;
     std::uint8_t m_VoltageCode = 0;
 };
+
+// At most `count` chunks of `chunk` sectors from `start`, each ending at or before `limit`.
+std::vector<std::uint32_t> AreaChunks(std::uint64_t start, std::uint32_t count, std::uint32_t chunk,
+                                      std::uint64_t limit);
+// The LBA after an area's last chunk; `start` for an empty area.
+std::uint32_t AreaEnd(const std::vector<std::uint32_t>& chunks, std::uint64_t start,
+                      std::uint32_t chunk);
 
 class ChunkPattern;
 

@@ -44,7 +44,6 @@ bool CSlotDevice::SDRWriteReadTest(platform::ProgressBar* progress, std::int32_t
     WriteReport(
         platform::Format("Do SDR Write/Read Test, SDR Size= %d MB", static_cast<int>(m_DDRSizeMB)),
         true);
-    burn_in::FillRandom(m_PageBuffer1, kNormalChunk * kSector, burn_in::TimeSeed());
     burn_in::HostTest test(*this);
     std::memset(m_PageBuffer1, 0, kProbeSectors * kSector);
     test.ProbeUsb3(kProbeSectors, 0, "SATA3 Tester, enable USB3-SATA3 transfer.", true);

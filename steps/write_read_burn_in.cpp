@@ -107,9 +107,6 @@ bool CSlotDevice::WriteReadBurnInTest(platform::ProgressBar* progress, std::int3
         return x >= end ||
                transfer(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(end - x), true);
     };
-    const auto flush = [&]() {
-        return m_Tester->FlushCache() || FailStep("I_x32", "issue FLUSH_CACHE command failed!!!");
-    };
 
     for (std::uint32_t loop = 0; loop < loopCount; ++loop) {
         if (loopCount > 1) {
@@ -133,7 +130,7 @@ bool CSlotDevice::WriteReadBurnInTest(platform::ProgressBar* progress, std::int3
         m_ClockNow = platform::ProcessClockMs();
         m_ElapsedSec = Seconds(phaseStart, m_ClockNow);
         WriteReport(platform::Format("     Write OK.- Total take %.3f sec.", m_ElapsedSec), true);
-        if (!flush()) {
+        if (!test.FlushCache()) {
             return false;
         }
 
@@ -141,13 +138,9 @@ bool CSlotDevice::WriteReadBurnInTest(platform::ProgressBar* progress, std::int3
         const bool compared = forEachTransfer([&](std::uint32_t x, std::uint32_t n, bool rest) {
             const std::uint32_t bytes = n * kSector;
             if (!test.Transfer(false, false, true, m_PageBuffer2, n, x)) {
-                test.Fail("F_K18", "Read Data In UDMA Mode Failed,LBA=0x%08x", x);
-                const std::string code = m_ErrorCode;
-                const std::string message = m_ErrorMessage;
+                // The dump first: one that cannot be written does not replace the read failure.
                 SaveBufferToFile(".\\WRTest_ReadBuf.txt", m_PageBuffer2, chunkBytes);
-                m_ErrorCode = code;
-                m_ErrorMessage = message;
-                return false;
+                return test.Fail("F_K18", "Read Data In UDMA Mode Failed,LBA=0x%08x", x);
             }
             if (!pattern.Matches(m_PageBuffer2, x, n)) {
                 SaveBufferToFile(
@@ -165,7 +158,7 @@ bool CSlotDevice::WriteReadBurnInTest(platform::ProgressBar* progress, std::int3
             return test.Transfer(true, false, true, m_PageBuffer2, n, x) ||
                    test.Fail("F_K17", "Clear Data In UDMA Mode Failed,LBA=0x%08x", x);
         });
-        if (!compared || !flush()) {
+        if (!compared || !test.FlushCache()) {
             return false;
         }
         burn_in::Advance(progress, static_cast<std::int32_t>(2 * step));

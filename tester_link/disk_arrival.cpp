@@ -3,7 +3,6 @@
 #include "file_formats/param_ini_keys.h"
 #include "platform/file_system.h"
 #include "platform/name_case.h"
-#include "platform/profile.h"
 #include "tester_link/hubwalk_loader.h"
 #include "tester_link/link_globals.h"
 #include "tester_link/port_mapping_table.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "file_formats/param_ini_keys.h"
+#include "file_formats/settings_paths.h"
 
 SharedText gParamIniPath{kDefaultParamIniPath};
 std::atomic<std::int32_t> gMappingType{0};

@@ -5,8 +5,6 @@
 #include <sstream>
 
 #include "file_formats/mp_tool_setting_keys.h"
-#include "platform/profile.h"
-#include "platform/text.h"
 
 namespace {
 

@@ -122,6 +122,8 @@ private:
     void RestoreConfiguredProductFile();
     void FillStationList();
     void FillCapacityList(const std::vector<int>& sizes);
+    // FindEntryByPrefix over the list's entries.
+    static int FindListEntry(const QComboBox* list, const std::string& text);
     void SelectStoredCapacity();
     void ShowYieldCounters();
     void WritePcMacAddress();

@@ -143,11 +143,7 @@ void CPropertyPage_VLMP::RestoreConfiguredProductFile() {
     const std::string iniFilePath = ReadSetting(mptool_setting::kIniFilePath);
     const std::string workFolder = gWorkFolder.Get();
     const std::string entry = ConfiguredListEntry(iniFilePath, workFolder);
-    std::vector<std::string> entries;
-    for (int index = 0; index < m_ParamIniList->count(); ++index) {
-        entries.push_back(m_ParamIniList->itemText(index).toStdString());
-    }
-    const int found = entry.empty() ? -1 : FindEntryByPrefix(entries, entry);
+    const int found = entry.empty() ? -1 : FindListEntry(m_ParamIniList, entry);
     m_ParamIniList->setCurrentIndex(found);
     if (found < 0) {
         return;
@@ -176,11 +172,7 @@ void CPropertyPage_VLMP::SelectStoredCapacity() {
     m_CapacityList->setCurrentIndex(0);
     const std::string stored = ReadSetting(mptool_setting::kCapacity);
     if (!stored.empty()) {
-        std::vector<std::string> entries;
-        for (int index = 0; index < m_CapacityList->count(); ++index) {
-            entries.push_back(m_CapacityList->itemText(index).toStdString());
-        }
-        if (const int found = FindEntryByPrefix(entries, stored); found >= 0) {
+        if (const int found = FindListEntry(m_CapacityList, stored); found >= 0) {
             m_CapacityList->setCurrentIndex(found);
         }
     }

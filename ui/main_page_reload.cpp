@@ -154,8 +154,7 @@ void CPropertyPage_VLMP::ShowSetupInfo() {
     SetLabel(this, kDeviceSizeInfo, "Device Size :" + sizeText);
     const std::string ddrSize = ReadParam(param_ini::kDDRSize);
 
-    const bool localSn = ReadIniNumber(kMPToolSettingPath, mptool_setting::kUseLocalSN) != 0;
-    const std::string snFile = localSn ? std::string(kMPToolSettingPath) : m_SerialNumberFilePath;
+    const std::string snFile = SerialNumberSettingsFile(m_SerialNumberFilePath);
     const bool barcode = ReadIniNumber(snFile, mptool_setting::kUseBarCode) == 1;
     m_SerialNumberBox->setText(
         QString::fromStdString(barcode ? std::string("Using Barcode!")

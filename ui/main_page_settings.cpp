@@ -33,19 +33,19 @@ std::string SelectedText(const QComboBox* list) {
     return list->currentIndex() < 0 ? std::string{} : list->currentText().trimmed().toStdString();
 }
 
-std::vector<std::string> Entries(const QComboBox* list) {
-    std::vector<std::string> entries;
-    for (int index = 0; index < list->count(); ++index) {
-        entries.push_back(list->itemText(index).toStdString());
-    }
-    return entries;
-}
-
 bool IsChecked(const QWidget* page, int id) {
     return FindControl<QCheckBox>(page, id)->isChecked();
 }
 
 }  // namespace
+
+int CPropertyPage_VLMP::FindListEntry(const QComboBox* list, const std::string& text) {
+    std::vector<std::string> entries;
+    for (int index = 0; index < list->count(); ++index) {
+        entries.push_back(list->itemText(index).toStdString());
+    }
+    return FindEntryByPrefix(entries, text);
+}
 
 void CPropertyPage_VLMP::OnSelchangeSlotCount() {
     const int selected = m_SlotCountList->currentIndex();
@@ -78,8 +78,8 @@ void CPropertyPage_VLMP::FillFlashMapCombos() {
     if (m_FlashTypeFileList->count() == 0) {
         return;
     }
-    const int found = FindEntryByPrefix(Entries(m_FlashTypeFileList),
-                                        ReadSetting(mptool_setting::kFlashTypeFile));
+    const int found =
+        FindListEntry(m_FlashTypeFileList, ReadSetting(mptool_setting::kFlashTypeFile));
     if (found < 0) {
         WriteSetting(mptool_setting::kFlashTypeFile, "");
         WriteSetting(mptool_setting::kFlashCEType, "");
@@ -87,8 +87,7 @@ void CPropertyPage_VLMP::FillFlashMapCombos() {
     }
     m_FlashTypeFileList->setCurrentIndex(found);
     OnSelchangeFlashTypeFile();
-    const int ceType =
-        FindEntryByPrefix(Entries(m_FlashCeTypeList), ReadSetting(mptool_setting::kFlashCEType));
+    const int ceType = FindListEntry(m_FlashCeTypeList, ReadSetting(mptool_setting::kFlashCEType));
     if (ceType >= 0) {
         m_FlashCeTypeList->setCurrentIndex(ceType);
     } else {

@@ -16,6 +16,15 @@ std::size_t EvenUsedWords(const CBigInteger& value) {
     return used + used % 2;
 }
 
+// |value| + 1, the allocation doubled when the carry runs out of the top word.
+void IncrementMagnitude(CBigInteger& value) {
+    const std::size_t size = value.AllocatedWords();
+    if (IncrementWords(value.Words(), size, 1) != 0) {
+        value.GrowCleared(2 * size);
+        value.Words()[size] = 1;
+    }
+}
+
 // sum := |a| + |b|, sign 0; sum is sized to the larger allocated size first.
 void AddMagnitudes(CBigInteger& sum, const CBigInteger& a, const CBigInteger& b) {
     const CBigInteger& longer = a.AllocatedWords() >= b.AllocatedWords() ? a : b;
@@ -114,11 +123,7 @@ CBigInteger CBigInteger::Abs() const {
 
 CBigInteger& CBigInteger::operator++() {
     if (m_Sign == 0) {
-        const std::size_t size = m_Words.size();
-        if (IncrementWords(m_Words.data(), size, 1) != 0) {
-            GrowCleared(2 * size);
-            m_Words[size] = 1;
-        }
+        IncrementMagnitude(*this);
     } else {
         DecrementWords(m_Words.data(), m_Words.size(), 1);
         if (IsZero()) {
@@ -130,11 +135,7 @@ CBigInteger& CBigInteger::operator++() {
 
 CBigInteger& CBigInteger::operator--() {
     if (m_Sign == 1) {
-        const std::size_t size = m_Words.size();
-        if (IncrementWords(m_Words.data(), size, 1) != 0) {
-            GrowCleared(2 * size);
-            m_Words[size] = 1;
-        }
+        IncrementMagnitude(*this);
     } else if (IsZero()) {
         m_Words[0] = 1;
         m_Sign = 1;

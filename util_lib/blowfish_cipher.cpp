@@ -29,7 +29,7 @@ BlowfishBlock Xor(const BlowfishBlock& a, const BlowfishBlock& b) {
 
 CBlowfishCipher::CBlowfishCipher(const std::uint8_t* key, std::size_t keyLength,
                                  const BlowfishBlock& chain)
-    : m_InitialChain(chain), m_Chain(chain) {
+    : m_Chain(chain) {
     if (keyLength == 0) {
         throw std::invalid_argument("Incorrect key length");
     }

@@ -50,12 +50,7 @@ const std::vector<std::uint16_t>& SmallPrimes() {
 
 CCandidateSieve::CCandidateSieve(const CBigInteger& first, const CBigInteger& last,
                                  const CBigInteger& step, int delta)
-    : m_Primes(SmallPrimes()),
-      m_First(first),
-      m_Last(last),
-      m_Step(step),
-      m_Delta(delta),
-      m_Next(0) {
+    : m_First(first), m_Last(last), m_Step(step), m_Delta(delta), m_Next(0) {
     if (!step.IsPositive()) {
         throw std::invalid_argument("the sieve's step must be positive");
     }
@@ -72,7 +67,7 @@ void CCandidateSieve::RunSieve() {
     }
     m_Marks.assign(size, false);
     if (m_Delta == 0) {
-        for (std::uint16_t p : m_Primes) {
+        for (std::uint16_t p : SmallPrimes()) {
             SieveOne(p, m_First, m_Step, ModInverseWord(m_Step, p));
         }
         return;
@@ -81,7 +76,7 @@ void CCandidateSieve::RunSieve() {
     qFirst >>= 1;
     CBigInteger halfStep = m_Step;
     halfStep >>= 1;
-    for (std::uint16_t p : m_Primes) {
+    for (std::uint16_t p : SmallPrimes()) {
         const Word inv = ModInverseWord(m_Step, p);
         SieveOne(p, m_First, m_Step, inv);
         const Word halfInv = 2 * inv >= p ? 2 * inv - p : 2 * inv;

@@ -31,7 +31,6 @@ private:
     void RunSieve();
     void SieveOne(Word p, const CBigInteger& first, const CBigInteger& step, Word inv);
 
-    std::vector<std::uint16_t> m_Primes;
     CBigInteger m_First;  // the first candidate of the current window
     CBigInteger m_Last;
     CBigInteger m_Step;

@@ -12,7 +12,8 @@ namespace util_lib {
 
 namespace {
 
-constexpr std::uint8_t kSha512Padding[128] = {0x80};
+// 0x80 and zeros, a block of either size long: the padding of every variant.
+constexpr std::uint8_t kPadding[128] = {0x80};
 
 // What differs between the two sizes; the context operations below are written once.
 template <typename Context>
@@ -111,10 +112,9 @@ void Feed(Context& ctx, const std::uint8_t* data, std::int32_t length) {
     }
 }
 
-// Pads with `padding` (0x80 and zeros, at least a block long) and the bit length, then writes
-// the digest words.
+// Pads with kPadding and the bit length, then writes the digest words.
 template <typename Context>
-void Finish(Context& ctx, std::uint8_t* digest, const std::uint8_t* padding) {
+void Finish(Context& ctx, std::uint8_t* digest) {
     using Traits = Sha2Traits<Context>;
     constexpr std::size_t kBlockBytes = sizeof ctx.buffer;
     constexpr std::size_t kLengthBytes = 2 * Traits::kWordBytes;
@@ -126,7 +126,7 @@ void Finish(Context& ctx, std::uint8_t* digest, const std::uint8_t* padding) {
     const std::size_t last = static_cast<std::size_t>(ctx.total[0] % kBlockBytes);
     const std::size_t room = kBlockBytes - kLengthBytes;
     const std::size_t padn = last < room ? room - last : 2 * kBlockBytes - kLengthBytes - last;
-    Feed(ctx, padding, static_cast<std::int32_t>(padn));
+    Feed(ctx, kPadding, static_cast<std::int32_t>(padn));
     Feed(ctx, lengthBytes, static_cast<std::int32_t>(kLengthBytes));
     for (int i = 0; i < Traits::DigestWords(ctx); ++i) {
         Traits::Store(digest + Traits::kWordBytes * i, ctx.state[i]);
@@ -134,23 +134,17 @@ void Finish(Context& ctx, std::uint8_t* digest, const std::uint8_t* padding) {
 }
 
 template <typename Context>
-void OneShot(const std::uint8_t* data, std::int32_t length, std::uint8_t* digest, int variant,
-             const std::uint8_t* padding) {
+void OneShot(const std::uint8_t* data, std::int32_t length, std::uint8_t* digest, int variant) {
     RequireBytes(data, length, "null data");
     RequireOutput(digest);
     Context ctx;
     Start(ctx, variant);
     Feed(ctx, data, length);
-    Finish(ctx, digest, padding);
+    Finish(ctx, digest);
     SecureZero(&ctx, sizeof ctx);
 }
 
 }  // namespace
-
-CSha2Hasher::CSha2Hasher() {
-    std::fill(m_Padding, m_Padding + 64, std::uint8_t{0});
-    m_Padding[0] = 0x80;
-}
 
 void CSha2Hasher::Sha256Start(Sha256Context& ctx, int is224) {
     Start(ctx, is224);
@@ -166,12 +160,12 @@ void CSha2Hasher::Sha256Update(Sha256Context& ctx, const std::uint8_t* data, std
 }
 
 void CSha2Hasher::Sha256Finish(Sha256Context& ctx, std::uint8_t* digest) {
-    Finish(ctx, digest, m_Padding);
+    Finish(ctx, digest);
 }
 
 void CSha2Hasher::Sha256(const std::uint8_t* data, std::int32_t length, std::uint8_t* digest,
                          int is224) {
-    OneShot<Sha256Context>(data, length, digest, is224, m_Padding);
+    OneShot<Sha256Context>(data, length, digest, is224);
 }
 
 int CSha2Hasher::Sha256File(const char* path, std::uint8_t* digest, int is224) {
@@ -187,7 +181,7 @@ int CSha2Hasher::Sha256File(const char* path, std::uint8_t* digest, int is224) {
     while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
         Feed(ctx, chunk, static_cast<std::int32_t>(got));
     }
-    Finish(ctx, digest, m_Padding);
+    Finish(ctx, digest);
     SecureZero(&ctx, sizeof ctx);
     SecureZero(chunk, sizeof chunk);
     const bool readError = std::ferror(file) != 0;
@@ -209,12 +203,12 @@ void CSha2Hasher::Sha512Update(Sha512Context& ctx, const std::uint8_t* data, std
 }
 
 void CSha2Hasher::Sha512Finish(Sha512Context& ctx, std::uint8_t* digest) {
-    Finish(ctx, digest, kSha512Padding);
+    Finish(ctx, digest);
 }
 
 void CSha2Hasher::Sha512(const std::uint8_t* data, std::int32_t length, std::uint8_t* digest,
                          int is384) {
-    OneShot<Sha512Context>(data, length, digest, is384, kSha512Padding);
+    OneShot<Sha512Context>(data, length, digest, is384);
 }
 
 }  // namespace util_lib

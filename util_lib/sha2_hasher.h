@@ -30,8 +30,6 @@ struct Sha512Context {
 
 class CSha2Hasher {
 public:
-    CSha2Hasher();
-
     // Start, any number of Update calls, Finish; a finished context is started again before
     // reuse. Finish writes 28 (SHA-224) or 32 bytes, and 48 (SHA-384) or 64 bytes.
     void Sha256Start(Sha256Context& ctx, int is224);
@@ -58,9 +56,6 @@ public:
     void HmacSha256Finish(Sha256Context& ctx, std::uint8_t* tag);
     void HmacSha256(const std::uint8_t* key, std::int32_t keyLength, const std::uint8_t* data,
                     std::int32_t length, std::uint8_t* tag, int is224);
-
-private:
-    std::uint8_t m_Padding[64];  // 0x80 and 63 zero bytes: the SHA-224/256 padding
 };
 
 }  // namespace util_lib

@@ -118,8 +118,8 @@ int AssembleAdaptersInfo(const std::filesystem::path& netClassRoot,
 }
 
 int GetAdaptersInfo(std::vector<AdapterInfo>& adapters) {
-    return AssembleAdaptersInfo("/sys/class/net", SystemInterfaceAddresses(),
-                                SystemDefaultGateways(), adapters);
+    return AssembleAdaptersInfo(kNetClassRoot, SystemInterfaceAddresses(), SystemDefaultGateways(),
+                                adapters);
 }
 
 }  // namespace platform

@@ -10,7 +10,11 @@
 
 namespace platform {
 
-// NetworkAdapters and FirstNetworkAdapter over the adapter folders under `netClassRoot` (a test lays out its own).
+// Where the system lists its adapters.
+inline constexpr char kNetClassRoot[] = "/sys/class/net";
+
+// NetworkAdapters and FirstNetworkAdapter over the adapter folders under `netClassRoot` (a test
+// lays out its own).
 std::vector<NetworkAdapter> NetworkAdapters(const std::filesystem::path& netClassRoot);
 std::optional<NetworkAdapter> FirstNetworkAdapter(const std::filesystem::path& netClassRoot);
 

@@ -80,10 +80,12 @@ std::filesystem::path ProgramFolder() {
     return error ? std::filesystem::path{} : program.parent_path();
 }
 
-std::vector<NetworkAdapter> NetworkAdapters() { return NetworkAdapters("/sys/class/net"); }
+std::vector<NetworkAdapter> NetworkAdapters() {
+    return NetworkAdapters(kNetClassRoot);
+}
 
 std::optional<NetworkAdapter> FirstNetworkAdapter() {
-    return FirstNetworkAdapter("/sys/class/net");
+    return FirstNetworkAdapter(kNetClassRoot);
 }
 
 std::vector<NetworkAdapter> NetworkAdapters(const std::filesystem::path& netClassRoot) {

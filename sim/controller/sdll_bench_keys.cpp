@@ -1,10 +1,9 @@
 // The bench-file keys of the timing-window model: numbers in decimal or with 0x in hexadecimal,
 // lists separated by commas or blanks.
-#include <cctype>
-#include <sstream>
 #include <vector>
 
 #include "platform/text.h"
+#include "sim/bench_key_text.h"
 #include "sim/controller/sdll_model.h"
 
 namespace sim {
@@ -14,32 +13,18 @@ constexpr std::uint32_t kDelayLimit = 511;
 constexpr std::uint32_t kDutyLimit = 15;
 
 bool ReadNumber(const std::string& text, std::uint32_t limit, std::uint32_t& value) {
-    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-    const std::string digits = hex ? text.substr(2) : text;
-    if (digits.empty() || digits.size() > 8) {
+    std::uint64_t number = 0;
+    if (!ParseNumber(text, limit, number)) {
         return false;
     }
-    for (char c : digits) {
-        const auto u = static_cast<unsigned char>(c);
-        if (hex ? !std::isxdigit(u) : !std::isdigit(u)) {
-            return false;
-        }
-    }
-    value = platform::TextToUnsigned(digits, hex ? 16 : 10);
-    return value <= limit;
+    value = static_cast<std::uint32_t>(number);
+    return true;
 }
 
 // Every item of a list of numbers, each at most `limit`; at least one.
 bool ReadList(const std::string& text, std::uint32_t limit, std::vector<std::uint32_t>& values) {
-    std::string spaced = text;
-    for (char& c : spaced) {
-        if (c == ',') {
-            c = ' ';
-        }
-    }
-    std::istringstream words(spaced);
     values.clear();
-    for (std::string word; words >> word;) {
+    for (const std::string& word : Split(text, " ,\t")) {
         std::uint32_t value = 0;
         if (!ReadNumber(word, limit, value)) {
             return false;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "sim/bench_config.h"
-#include "sim/controller/rdt_log_bench_keys.h"
+#include "sim/bench_key_text.h"
 
 namespace sim {
 

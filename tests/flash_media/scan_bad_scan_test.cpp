@@ -10,7 +10,8 @@ using scan_bad_test::PlaneBlocks;
 
 class ScanBadScanMode : public scan_bad_test::ScanBadTest {
 protected:
-    // Four flash packages of one CE each: CE n is package Fn.
+    // Four flash packages, CE n in package Fn: F2 also names CE 0 and 1, which stay with the
+    // first package that names them.
     void WriteFlashMap() {
         platform::WriteProfileString(kMPToolSettingPath, "General Info", "FlashTypeFile",
                                      "Map.ini");

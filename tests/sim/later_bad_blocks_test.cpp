@@ -13,6 +13,7 @@
 #include "sim/nand/later_bad_blocks.h"
 #include "sim/nand/nand_model.h"
 #include "support/sim_bench_fixture.h"
+#include "support/station_folder_fixture.h"
 
 namespace {
 
@@ -20,22 +21,13 @@ namespace fs = std::filesystem;
 
 class LaterBadBenchFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("oxbend_sim_later_bad_" +
-                  std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     std::unique_ptr<sim::Bench> Load(const std::string& slotKeys, std::string* error) {
-        const fs::path path = folder / "bench.ini";
+        const fs::path path = m_Folder.Path() / "bench.ini";
         std::ofstream(path) << "[Bench]\nMode=Tester\nSeed=5\n[Slot 1]\n" << slotKeys;
         return sim::Bench::Load(path.string(), error);
     }
 
-    fs::path folder;
+    oxbend_test::StationFolder m_Folder{false};
 };
 
 TEST_F(LaterBadBenchFile, ReadsTheKeys) {

@@ -21,12 +21,7 @@ namespace {
 // Each test runs inside a fresh scratch folder, which is also drive C.
 class StationUtilsTest : public oxbend_test::StationFolderTest {
 protected:
-    static void WriteFile(const fs::path& relative, const std::string& content) {
-        fs::create_directories(fs::path(relative).parent_path());
-        oxbend_test::WriteBytes(relative, content);
-    }
-
-    static void WriteSettings(const std::string& generalInfoLines) {
+    void WriteSettings(const std::string& generalInfoLines) const {
         WriteFile("Configuration/System/MPToolSetting.ini",
                   "[General Info]\r\n" + generalInfoLines);
     }
