@@ -358,6 +358,23 @@ public:
     bool ReadSmartEntry(std::uint8_t* buffer512);
     bool ReadDeviceInfoBlock();
 
+    // ---- Info block, good-card mark, pre-format (steps/info_block_*.cpp,
+    // flash_media/pre_format*.cpp) ----
+    // Page 0's good-card mark (byte 511) into the device; true at once on RDT firmware.
+    bool ReadInfoPage();
+    // Step letter G. With `newSerialNumber` (not at QC) only draws the next serial number;
+    // otherwise fills m_InfoBlock from the product configuration. `temperatureLog` (64 bytes)
+    // may be null.
+    bool BuildInfoBlock(bool newSerialNumber, bool keepDriveIdentity,
+                        const std::uint8_t* temperatureLog, bool keepLog);
+    // Step letter G. `compareOnly` skips the read-back and the capacity checks.
+    bool CheckInfoBlock(bool compareOnly);
+    // Step letter Q. Stage 1 to 4 (2 is QC's).
+    bool WriteGoodCardMark(std::int32_t stage);
+    // Step letter H. `writeInfoBlock`: the MP form; otherwise the RDT pre-test set-up.
+    bool DoPreFormat(bool writeInfoBlock, platform::ProgressBar* progress,
+                     std::int32_t progressSpan, bool noFullErase, bool poll);
+
     // ---- CE map and erase-all (flash_media/ce_map.cpp, flash_media/erase_all.cpp) ----
     bool DoSetCEMap(std::uint16_t uiCEMap, bool compare);
     // Step letter E; reports every failure itself.
