@@ -11,7 +11,7 @@ using rdtlog::SpecialTable;
 
 constexpr std::uint8_t kTlcStl = 0x1B, kSlcStl = 0x1D, kBtl = 0x1C;
 
-struct Fields {
+struct SpecialFields {
     std::uint8_t kind = 0;
     std::uint8_t ce = 0;
     std::uint8_t channel = 0;
@@ -27,7 +27,7 @@ struct Fields {
     std::uint16_t cycle = 0;
 };
 
-Bytes Special(const Fields& f) {
+Bytes Special(const SpecialFields& f) {
     Bytes r = Record(32, {f.kind, f.ce, f.channel, f.plane});
     Put32(r, 4, f.block);
     if (f.kind != 10 && f.kind != 11) {
@@ -43,14 +43,14 @@ Bytes Special(const Fields& f) {
     return r;
 }
 
-struct ScanResult {
+struct SpecialScanResult {
     std::vector<std::string> rows;
     rdtlog::SpecialCounts counts;
     std::vector<rdtlog::CriterionEntry> criteria;
 };
 
-ScanResult Scan(const Bytes& log, SpecialTable table) {
-    ScanResult result;
+SpecialScanResult Scan(const Bytes& log, SpecialTable table) {
+    SpecialScanResult result;
     Rows rows;
     rdtlog::ScanSpecialTable(log.data(), log.size(), table, result.counts, result.criteria,
                              rows.Sink());

@@ -12,6 +12,7 @@
 
 #include "flash_media/sdll_windows.h"
 #include "platform/profile.h"
+#include "scan_bad_fixture.h"
 #include "sdll_fixture.h"
 #include "sim/bench_file.h"
 #include "support/fault_rule_helpers.h"
@@ -23,9 +24,7 @@ using sdll_test::IsKey;
 using sdll_test::IsVendor;
 using sdll_test::SdllScanTest;
 
-std::string Plain(const std::string& text) {
-    return "   " + text + " ";
-}
+using scan_bad_test::Plain;
 
 std::string Hex(const Cdb& cdb) {
     std::string text;

@@ -22,7 +22,7 @@ namespace {
 using namespace util_lib;
 using util_lib_test::Bytes;
 
-constexpr int kCases = 2000;
+constexpr int kCryptoCases = 2000;
 
 class CryptoOracle : public ::testing::Test {
 protected:
@@ -72,7 +72,7 @@ Bytes ReverseGroups(Bytes digest) {
 TEST_F(CryptoOracle, HashesInRandomPieces) {
     CSha2Hasher hasher;
     CShaBufferHasher buffer;
-    for (int n = 0; n < kCases; ++n) {
+    for (int n = 0; n < kCryptoCases; ++n) {
         const Bytes data = RandomBytes(Below(n % 10 == 0 ? 5000 : 400));
         const auto pieces = Pieces(data.size(), 1);
         const int variant = n % 2;
@@ -105,7 +105,7 @@ TEST_F(CryptoOracle, HashesInRandomPieces) {
 
 TEST_F(CryptoOracle, HmacWithRandomKeysAndPieces) {
     CSha2Hasher hasher;
-    for (int n = 0; n < kCases; ++n) {
+    for (int n = 0; n < kCryptoCases; ++n) {
         const Bytes key = RandomBytes(Below(n % 4 == 0 ? 200 : 70));
         const Bytes data = RandomBytes(Below(500));
         const int is224 = n % 2;
@@ -154,7 +154,7 @@ const EVP_CIPHER* AesCipherOf(std::size_t keyBytes, int mode) {
 }
 
 TEST_F(CryptoOracle, AesEveryModeWithRandomKeysAndPieces) {
-    for (int n = 0; n < kCases; ++n) {
+    for (int n = 0; n < kCryptoCases; ++n) {
         const std::size_t keyBytes = 16 + 8 * Below(3);
         const Bytes key = RandomBytes(keyBytes);
         const int mode = n % 3;  // 0 ECB, 1 CBC, 2 CFB
@@ -189,7 +189,7 @@ TEST_F(CryptoOracle, AesEveryModeWithRandomKeysAndPieces) {
 }
 
 TEST_F(CryptoOracle, BlowfishEveryModeWithRandomKeys) {
-    for (int n = 0; n < kCases; ++n) {
+    for (int n = 0; n < kCryptoCases; ++n) {
         const Bytes key = RandomBytes(1 + Below(n % 8 == 0 ? 72 : 56));
         const Bytes chainBytes = RandomBytes(8);
         const BlowfishBlock chain{

@@ -11,7 +11,7 @@ namespace {
 using namespace util_lib;
 using namespace util_lib_test;
 
-constexpr int kCases = 2000;
+constexpr int kNumberTheoryCases = 2000;
 
 // A positive modulus of `bits` bits (at least 2), made odd when asked.
 Mpz Modulus(OperandSource& source, std::size_t bits, bool odd) {
@@ -28,7 +28,7 @@ Mpz Modulus(OperandSource& source, std::size_t bits, bool odd) {
 
 TEST(NumberTheoryOracle, GcdAndInverses) {
     OperandSource source(201);
-    for (int n = 0; n < kCases; ++n) {
+    for (int n = 0; n < kNumberTheoryCases; ++n) {
         const Mpz a = source.Signed(source.Bits(1100));
         Mpz b = source.Signed(source.Bits(1100));
         if (source.Below(4) == 0) {
@@ -59,7 +59,7 @@ TEST(NumberTheoryOracle, GcdAndInverses) {
 
 TEST(NumberTheoryOracle, ModularProductsAndPowers) {
     OperandSource source(202);
-    for (int n = 0; n < kCases; ++n) {
+    for (int n = 0; n < kNumberTheoryCases; ++n) {
         // Large moduli only now and then: a 1024-bit power costs far more than a small one.
         const std::size_t bits = n % 200 == 0 ? 1024 : source.Bits(256);
         const Mpz m = Modulus(source, bits, source.Below(4) != 0);
@@ -85,7 +85,7 @@ TEST(NumberTheoryOracle, ModularProductsAndPowers) {
 
 TEST(NumberTheoryOracle, SquareRootsAndJacobiSymbols) {
     OperandSource source(203);
-    for (int n = 0; n < kCases; ++n) {
+    for (int n = 0; n < kNumberTheoryCases; ++n) {
         Mpz a = source.Magnitude(source.Bits(2000));
         if (source.Below(3) == 0) {
             mpz_mul(a.get(), a.get(), a.get());  // a square
@@ -145,7 +145,7 @@ Mpz ReferenceLucasV(const Mpz& e, const Mpz& p, const Mpz& n) {
 
 TEST(NumberTheoryOracle, LucasSequence) {
     OperandSource source(204);
-    for (int n = 0; n < kCases; ++n) {
+    for (int n = 0; n < kNumberTheoryCases; ++n) {
         const Mpz modulus = Modulus(source, source.Bits(256), true);
         const Mpz e = source.Magnitude(source.Bits(256));
         const Mpz p = source.Signed(source.Bits(64));
@@ -158,7 +158,7 @@ TEST(NumberTheoryOracle, LucasSequence) {
 TEST(NumberTheoryOracle, ProbablePrimes) {
     OperandSource source(205);
     int primes = 0;
-    for (int n = 0; n < kCases; ++n) {
+    for (int n = 0; n < kNumberTheoryCases; ++n) {
         Mpz candidate = source.Magnitude(source.Bits(n % 20 == 0 ? 1024 : 256));
         switch (source.Below(4)) {
             case 0:
@@ -180,7 +180,7 @@ TEST(NumberTheoryOracle, ProbablePrimes) {
         primes += expected ? 1 : 0;
         ASSERT_EQ(IsProbablePrime(FromMpz(candidate.get())), expected) << Hex(candidate.get());
     }
-    EXPECT_GT(primes, kCases / 5);
+    EXPECT_GT(primes, kNumberTheoryCases / 5);
 }
 
 }  // namespace
