@@ -131,10 +131,10 @@ bool CSpreadSheet::FindDuplicate(const std::vector<std::string>& cells) {
     return false;
 }
 
-void CSpreadSheet::CommitUnlessInTransaction() {
-    if (!m_bInTransaction) {
-        Commit();
-    }
+// A write outside a transaction is stored at once; a store that fails fails the write, so no
+// lost change is reported as done.
+bool CSpreadSheet::CommitUnlessInTransaction() {
+    return m_bInTransaction || Commit();
 }
 
 }  // namespace util_lib

@@ -85,7 +85,7 @@ private:
     bool Fail(const std::string& text);
     bool FindDuplicate(const std::vector<std::string>& cells);
     void PlaceRowText(const std::string& text, std::int32_t row, bool replace);
-    void CommitUnlessInTransaction();
+    bool CommitUnlessInTransaction();
 
     // Text kind (spread_sheet_text_file.cpp).
     bool LoadTextFile();

@@ -58,9 +58,8 @@ bool CSpreadSheet::ClearTextTable() {
     m_aHeader.clear();
     m_nTotalColumns = 0;
     m_nTotalRows = 0;
-    CommitUnlessInTransaction();
     m_bExisting = false;
-    return true;
+    return CommitUnlessInTransaction();
 }
 
 void CSpreadSheet::BackupTextFile() {

@@ -32,8 +32,7 @@ bool CSpreadSheet::WriteRow(const std::vector<std::string>& cells, std::int32_t 
     }
     m_strRowText = BuildRowText(cells);
     PlaceRowText(m_strRowText, row, replace);
-    CommitUnlessInTransaction();
-    return true;
+    return CommitUnlessInTransaction();
 }
 
 bool CSpreadSheet::WriteCell(const std::string& text, std::int16_t column, std::int32_t row) {
@@ -63,11 +62,7 @@ bool CSpreadSheet::WriteCell(const std::string& text, std::int16_t column, std::
             }
             m_aHeader = m_aCells;
         }
-        if (!WriteRow(m_aCells, row, true)) {
-            return false;
-        }
-        CommitUnlessInTransaction();
-        return true;
+        return WriteRow(m_aCells, row, true) && CommitUnlessInTransaction();
     }
     // A new row: its cells are blank but the one written. The column just after the last field
     // of a workbook lies outside the new row and is refused rather than dropped.
@@ -82,8 +77,7 @@ bool CSpreadSheet::WriteCell(const std::string& text, std::int16_t column, std::
         m_strRowText += i == column ? '"' + text + '"' : BlankCell();
     }
     PlaceRowText(m_strRowText, row, false);
-    CommitUnlessInTransaction();
-    return true;
+    return CommitUnlessInTransaction();
 }
 
 bool CSpreadSheet::WriteCell(const std::string& text, const std::string& column, std::int32_t row,

@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/odbc.h"
+#include "platform/text.h"
 
 namespace platform {
 namespace {
@@ -34,6 +36,25 @@ std::string DiagnosticText(SQLSMALLINT handleType, SQLHANDLE handle) {
         text += reinterpret_cast<const char*>(message);
     }
     return text.empty() ? std::string("ODBC call failed") : text;
+}
+
+// The DRIVER attribute of a connection text ("DRIVER={name};..." or "DRIVER=name;..."), letter
+// case of the key ignored; none when the text has no such attribute.
+std::optional<std::string> DriverAttribute(const std::string& connectText) {
+    const std::string upper = ToUpperAscii(connectText);
+    for (std::size_t at = 0; at < upper.size();) {
+        if (upper.compare(at, 7, "DRIVER=") == 0) {
+            const std::size_t start = at + 7;
+            const bool braced = start < connectText.size() && connectText[start] == '{';
+            const std::size_t end = connectText.find(braced ? '}' : ';', start);
+            const std::size_t from = braced ? start + 1 : start;
+            return Trim(connectText.substr(
+                from, end == std::string::npos ? std::string::npos : end - from));
+        }
+        const std::size_t next = connectText.find(';', at);
+        at = next == std::string::npos ? upper.size() : next + 1;
+    }
+    return std::nullopt;
 }
 
 void Check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle) {
@@ -155,6 +176,14 @@ public:
 
     void Open(const std::string& connectText) override {
         Close();
+        // unixODBC takes an empty driver name for a library path and aborts in its loader; the
+        // answer of a driver manager without such a driver is given here instead.
+        const std::optional<std::string> driver = DriverAttribute(connectText);
+        if (driver && driver->empty()) {
+            throw OdbcError(
+                "[unixODBC][Driver Manager]Data source name not found and no default driver "
+                "specified");
+        }
         Check(SQLAllocHandle(SQL_HANDLE_DBC, m_Environment, &m_Connection), SQL_HANDLE_ENV,
               m_Environment);
         std::vector<SQLCHAR> text(connectText.begin(), connectText.end());

@@ -236,4 +236,17 @@ TEST_F(SpreadSheetTextTest, ClearSheetEmptiesTheFileAndUpdateRowsIsRefused) {
     EXPECT_EQ(sheet.GetColumnCount(), 0);
 }
 
+TEST_F(SpreadSheetTextTest, AWriteThatCannotBeStoredFails) {
+    CSpreadSheet sheet("C:\\missing\\data.csv", ",", false);
+    EXPECT_EQ(sheet.LastError(), "Error in opening file\n");
+    EXPECT_FALSE(sheet.WriteRow({"a"}, 0, false));
+    EXPECT_EQ(sheet.LastError(), "Error writing file\n");
+    EXPECT_FALSE(sheet.WriteCell("b", 1, 0));
+    sheet.BeginTransaction();
+    EXPECT_TRUE(sheet.WriteRow({"c"}, 0, false));
+    EXPECT_FALSE(sheet.Commit());
+    EXPECT_TRUE(sheet.InTransaction());
+    EXPECT_EQ(sheet.TotalRows(), 3);
+}
+
 }  // namespace
