@@ -84,8 +84,9 @@ private:
     std::string BlankRow() const;
     bool Fail(const std::string& text);
     bool FindDuplicate(const std::vector<std::string>& cells);
-    void PlaceRowText(const std::string& text, std::int32_t row, bool replace);
     bool CommitUnlessInTransaction();
+    // Writing (spread_sheet_write.cpp).
+    void PlaceRowText(const std::string& text, std::int32_t row, bool replace);
 
     // Text kind (spread_sheet_text_file.cpp).
     bool LoadTextFile();
@@ -95,7 +96,8 @@ private:
 
     // Workbook kind (spread_sheet_workbook.cpp).
     void FindExcelDriver();
-    bool CheckConnectText();
+    bool OpenConnection();
+    bool RunOneStatement(const std::optional<std::string>& statement);
     bool FailUnwritableName();
     bool AddStatement(const std::optional<std::string>& statement,
                       std::vector<std::string>& statements);

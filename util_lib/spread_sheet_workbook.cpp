@@ -38,11 +38,25 @@ void CSpreadSheet::FindExcelDriver() {
 
 // The file path and the driver name stand as values of the connection text: a path that would
 // end its value or add attributes of its own is refused before the driver sees it.
-bool CSpreadSheet::CheckConnectText() {
+// Opening is not guarded: a driver's failure to connect reaches the caller as OdbcError.
+bool CSpreadSheet::OpenConnection() {
     if (m_strFile.find_first_of(";{}\"") != std::string::npos ||
         m_strDriver.find('}') != std::string::npos) {
         return Fail("Workbook path holds a character the connection text cannot carry\n");
     }
+    m_pDatabase->Open(m_strConnect);
+    return true;
+}
+
+// Opens, runs one statement and closes.
+bool CSpreadSheet::RunOneStatement(const std::optional<std::string>& statement) {
+    if (!statement) {
+        return FailUnwritableName();
+    }
+    if (!OpenConnection() || !ExecuteAll({*statement})) {
+        return false;
+    }
+    m_pDatabase->Close();
     return true;
 }
 
@@ -64,10 +78,9 @@ bool CSpreadSheet::LoadWorkbook() {
     if (!select) {
         return FailUnwritableName();
     }
-    if (!CheckConnectText()) {
+    if (!OpenConnection()) {
         return false;
     }
-    m_pDatabase->Open(m_strConnect);
     m_strSql = *select;
     std::unique_ptr<platform::OdbcResultSet> records;
     try {
@@ -141,11 +154,7 @@ bool CSpreadSheet::CommitWorkbook() {
             return false;
         }
     }
-    if (!CheckConnectText()) {
-        return false;
-    }
-    m_pDatabase->Open(m_strConnect);
-    if (!ExecuteAll(creation)) {
+    if (!OpenConnection() || !ExecuteAll(creation)) {
         return false;
     }
     if (!existed) {
@@ -161,18 +170,9 @@ bool CSpreadSheet::CommitWorkbook() {
 }
 
 bool CSpreadSheet::DropWorkbookSheet(const std::string& sheet) {
-    const OptionalStatement drop = DropSheetStatement(sheet);
-    if (!drop) {
-        return FailUnwritableName();
-    }
-    if (!CheckConnectText()) {
+    if (!RunOneStatement(DropSheetStatement(sheet))) {
         return false;
     }
-    m_pDatabase->Open(m_strConnect);
-    if (!ExecuteAll({*drop})) {
-        return false;
-    }
-    m_pDatabase->Close();
     m_aHeader.clear();
     m_aRows.clear();
     m_nTotalColumns = 0;
@@ -186,19 +186,9 @@ bool CSpreadSheet::UpdateWorkbookRows(const std::vector<std::string>& newCells,
         oldCells.size() > m_aHeader.size()) {
         return Fail("Update needs one to all fields of new cells and of old cells\n");
     }
-    const OptionalStatement update =
-        UpdateRowsStatement(m_strSheetName, m_aHeader, newCells, oldCells);
-    if (!update) {
-        return FailUnwritableName();
-    }
-    if (!CheckConnectText()) {
+    if (!RunOneStatement(UpdateRowsStatement(m_strSheetName, m_aHeader, newCells, oldCells))) {
         return false;
     }
-    m_pDatabase->Open(m_strConnect);
-    if (!ExecuteAll({*update})) {
-        return false;
-    }
-    m_pDatabase->Close();
     Load();
     return true;
 }
