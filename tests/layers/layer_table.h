@@ -51,7 +51,7 @@ inline const std::vector<LayerFolder>& LayerTable() {
         {"sim", {"platform/linux/fixtures"}},
         // Programs built beside the station.
         {"tools", {"file_formats"}},
-        {"util_lib", {}},
+        {"util_lib", {"platform"}},
         {"fuzz", {"flash_media"}},
         {"benchmarks", {"sim", "steps", "util_lib"}},
         // Tests: each folder what its test program links, and the shared test helpers.
@@ -66,7 +66,7 @@ inline const std::vector<LayerFolder>& LayerTable() {
         {"tests/steps", {"steps", "sim", "tests/support"}},
         {"tests/flash_media", {"flash_media", "fuzz", "sim", "tests/steps", "tests/support"}},
         {"tests/station_flows", {"station_flows", "sim", "tests/support"}},
-        {"tests/util_lib", {"util_lib"}},
+        {"tests/util_lib", {"util_lib", "tests/support"}},
         {"tests/ui", {"ui", "tests/support"}},
         // The widgets' tests run in the GUI tests' application object; the block map reads
         // reports of the flash-media read-out.
