@@ -1,7 +1,9 @@
 // One fuzz input through the Set Param page's firmware image checks: the libFuzzer target
 // (mp_bin_check_fuzzer.cpp) and the corpus test (tests/ui/mp_bin_check_corpus_test.cpp) share
-// it. Byte 0 chooses the checks' flags (bit 0 Ultra-MLC, bit 1 BR6120); the rest is the file as
-// stored, under the default restore constant. False when a check's result contradicts itself.
+// it. Byte 0 chooses the checks' flags (bit 0 Ultra-MLC, bit 1 BR6120) and, with bit 2, writes the
+// right byte sum into the file first, so the checks behind the sum are reached; the rest is the
+// file as stored, under the default restore constant. False when a check's result contradicts
+// itself.
 #pragma once
 
 #include <cstddef>
@@ -23,8 +25,12 @@ inline bool FuzzImageChecks(const std::uint8_t* data, std::size_t size) {
         return true;
     }
     const mpbin_check::CheckFlags flags{(data[0] & 1) != 0, (data[0] & 2) != 0};
-    const std::vector<std::uint8_t> stored(data + 1, data + size);
     const std::uint8_t constant = mpbin::kDefaultRestoreConstant;
+    std::vector<std::uint8_t> stored(data + 1, data + size);
+    if ((data[0] & 4) != 0 && stored.size() >= mpbin::kSumEnd) {
+        mpbin::RestoreBytes(stored.data(), stored.size(), constant);
+        stored = mpbin::SealFile(std::move(stored), constant);
+    }
     bool ok = true;
     for (const auto role : {mpbin_check::ImageRole::kMP, mpbin_check::ImageRole::kBurnIn}) {
         ok = ok &&

@@ -7,7 +7,6 @@
 namespace {
 
 constexpr std::size_t kCodeChars = 4;
-constexpr std::size_t kFileBytesRead = 9;
 
 char ByteAt(std::string_view text, std::size_t index) {
     return index < text.size() ? text[index] : '\0';
@@ -16,25 +15,13 @@ char ByteAt(std::string_view text, std::size_t index) {
 }  // namespace
 
 bool CheckEditLockCode(std::string_view typed, const std::string& passwordFile) {
-    platform::ReadOnlyFile file;
-    if (!file.Open(passwordFile)) {
+    // The code sits in the file's first nine bytes; the file is a few bytes long.
+    std::string bytes;
+    if (!platform::ReadWholeFile(passwordFile, bytes)) {
         return false;
     }
-    std::string head(kFileBytesRead, '\0');
-    std::size_t total = 0;
-    while (total < head.size()) {
-        std::size_t got = 0;
-        if (!file.Read(head.data() + total, head.size() - total, got)) {
-            return false;
-        }
-        if (got == 0) {
-            break;
-        }
-        total += got;
-    }
-    head.resize(total);
     for (std::size_t i = 0; i < kCodeChars; ++i) {
-        if (ByteAt(typed, i) != ByteAt(head, 1 + 2 * i)) {
+        if (ByteAt(typed, i) != ByteAt(bytes, 1 + 2 * i)) {
             return false;
         }
     }
