@@ -183,6 +183,22 @@ bool ReadContainerHead(const std::uint8_t* file, std::size_t size, ContainerHead
     return true;
 }
 
+// The image a directory entry names, checked against the file in 64-bit arithmetic.
+bool EntrySpan(const std::uint8_t* entry, std::size_t size, const std::string& name,
+               ImageSpan& span, std::string& why) {
+    const std::uint64_t length = GetBe32(entry + 8);
+    const std::uint64_t offset = GetBe32(entry + 12);
+    if (length < kSpanSkip || offset + length > size) {
+        why = platform::Format("image %s (offset %llu, length %llu) lies outside the file",
+                               name.c_str(), static_cast<unsigned long long>(offset),
+                               static_cast<unsigned long long>(length));
+        return false;
+    }
+    span.offset = static_cast<std::size_t>(offset + kSpanSkip);
+    span.length = static_cast<std::size_t>(length - kSpanSkip);
+    return true;
+}
+
 }  // namespace
 
 LocateResult LocateContainerImage(const std::uint8_t* file, std::size_t size,
@@ -196,18 +212,8 @@ LocateResult LocateContainerImage(const std::uint8_t* file, std::size_t size,
         if (GetText(entry, 4) != binType) {
             continue;
         }
-        const std::uint64_t length = GetBe32(entry + 8);
-        const std::uint64_t offset = GetBe32(entry + 12);
-        if (length < kSpanSkip || offset + length > size) {
-            why = platform::Format("image %s (offset %llu, length %llu) lies outside the file",
-                                   std::string(binType).c_str(),
-                                   static_cast<unsigned long long>(offset),
-                                   static_cast<unsigned long long>(length));
-            return LocateResult::kDamaged;
-        }
-        span.offset = static_cast<std::size_t>(offset + kSpanSkip);
-        span.length = static_cast<std::size_t>(length - kSpanSkip);
-        return LocateResult::kFound;
+        return EntrySpan(entry, size, std::string(binType), span, why) ? LocateResult::kFound
+                                                                       : LocateResult::kDamaged;
     }
     return LocateResult::kNoEntry;
 }
@@ -226,6 +232,41 @@ std::string FindBinTypeByFlashId(const std::uint8_t* file, std::size_t size,
         }
     }
     return "";
+}
+
+ImageHeader ReadImageHeader(const std::uint8_t* image) {
+    ImageHeader header;
+    header.mark[0] = static_cast<char>(image[0]);
+    header.mark[1] = static_cast<char>(image[1]);
+    header.icType = static_cast<std::uint16_t>(image[2] << 8 | image[3]);
+    header.versionLetter = static_cast<char>(image[4]);
+    header.pramSize = GetBe32(image + 7);
+    header.pramSum = static_cast<std::uint16_t>(image[11] << 8 | image[12]);
+    header.normalSize = GetBe32(image + 14);
+    header.normalSum = static_cast<std::uint16_t>(image[18] << 8 | image[19]);
+    std::memcpy(header.rdtBytes, image + 97, 3);
+    header.rdtMark = std::memcmp(image + 97, "RDT", 3) == 0;
+    header.tail[0] = image[510];
+    header.tail[1] = image[511];
+    return header;
+}
+
+bool ListContainerImages(const std::uint8_t* file, std::size_t size, std::vector<ImageSpan>& spans,
+                         std::string& why) {
+    spans.clear();
+    ContainerHead head;
+    if (!ReadContainerHead(file, size, head, why)) {
+        return false;
+    }
+    for (std::uint64_t i = 0; i < head.imageCount; ++i) {
+        const std::uint8_t* entry = file + head.directoryOffset + i * kDirectoryEntrySize;
+        ImageSpan span;
+        if (!EntrySpan(entry, size, std::to_string(i), span, why)) {
+            return false;
+        }
+        spans.push_back(span);
+    }
+    return true;
 }
 
 std::vector<std::uint8_t> BuildPramCode(const std::vector<PramSection>& sections) {

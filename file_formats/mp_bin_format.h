@@ -103,6 +103,28 @@ LocateResult LocateContainerImage(const std::uint8_t* file, std::size_t size,
 std::string FindBinTypeByFlashId(const std::uint8_t* file, std::size_t size,
                                  std::string_view idText);
 
+// The fields of a 512-byte image header that the checks read (big-endian numbers).
+struct ImageHeader {
+    char mark[2] = {};             // bytes 0-1
+    std::uint16_t icType = 0;      // bytes 2-3
+    char versionLetter = 0;        // byte 4; "U" marks Ultra-MLC firmware
+    std::uint32_t pramSize = 0;    // bytes 7-10
+    std::uint16_t pramSum = 0;     // bytes 11-12
+    std::uint32_t normalSize = 0;  // bytes 14-17
+    std::uint16_t normalSum = 0;   // bytes 18-19
+    bool rdtMark = false;          // "RDT" at bytes 97-99
+    char rdtBytes[3] = {};         // bytes 97-99 as they are
+    std::uint8_t tail[2] = {};     // bytes 510-511: 55 AA
+};
+// Requires kHeaderSize readable bytes at `image`.
+ImageHeader ReadImageHeader(const std::uint8_t* image);
+
+// Every image of a container in directory order, each span checked against the file (as
+// LocateContainerImage does); false with a reason in `why` when a count, offset or length
+// reaches beyond the file.
+bool ListContainerImages(const std::uint8_t* file, std::size_t size, std::vector<ImageSpan>& spans,
+                         std::string& why);
+
 // ---- Building files (the packer, the tests and the simulator) --------------------------------
 
 struct PramSection {

@@ -55,6 +55,10 @@ inline constexpr IniSetting kOnlyShowCurLBBAddr{kGeneralInfo, "OnlyShowCurLBBAdd
 // The bad-block scan lists the addresses of the bad blocks it finds.
 inline constexpr IniSetting kShowScanBadBlkAddr{kGeneralInfo, "Show_ScanBadBlkAddr"};
 
+// The Set Param page: the firmware file-name test (1 on), the "Open Config File" box.
+inline constexpr IniSetting kCheckBinFileName{kGeneralInfo, "CheckBinFileName", 1};
+inline constexpr IniSetting kOpenIniFile{kGeneralInfo, "OpenIniFile", 1};
+
 // [Global_Setting]: values the station keeps out of the program.
 // The firmware image file's restore constant (decimal or 0x hexadecimal, 0-255).
 inline constexpr IniSetting kMPBinRestoreConstant{kGlobalSetting, "MPBinRestoreConstant", 0x5A};

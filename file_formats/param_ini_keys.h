@@ -118,6 +118,11 @@ inline constexpr IniSetting kScanWindowCriteria{kOptions, "Scan_Window_Criteria"
 inline constexpr IniSetting kStartREBDuty{kOptions, "Start_REB_Duty"};
 inline constexpr IniSetting kEndREBDuty{kOptions, "End_REB_Duty"};
 
+// The Set Param page: the ID bytes a flash list match compares (0: six), the board type the
+// Board Type list writes at once.
+inline constexpr IniSetting kFlashIDCheckDigital{kOptions, "FlashIDCheckDigital"};
+inline constexpr IniSetting kMPBoardType{kDeviceInfo, "MP_BoardType"};
+
 // [Scan_SDLL_Para] Byte_0 to Byte_511: printf form of the key name, taking the byte's number;
 // at most two hexadecimal digits.
 inline constexpr char kScanSdllByteFormat[] = "Byte_%d";

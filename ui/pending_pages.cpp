@@ -1,6 +1,7 @@
 #include "ui/pending_pages.h"
 
 #include "ui/main_page.h"
+#include "ui/third_property_page.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ std::unique_ptr<CPropertyPage> MakeMainPage() {
 }
 
 std::unique_ptr<CPropertyPage> MakeSetParamPage() {
-    return EmptyPage("Set Param", "CThirdPropertyPage");
+    return std::make_unique<CThirdPropertyPage>();
 }
 
 std::unique_ptr<CPropertyPage> MakeRDTResultPage() {

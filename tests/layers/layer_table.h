@@ -52,7 +52,8 @@ inline const std::vector<LayerFolder>& LayerTable() {
         // Programs built beside the station.
         {"tools", {"file_formats"}},
         {"util_lib", {"platform"}},
-        {"fuzz", {"flash_media"}},
+        // The fuzz targets: the RDT log scanners and the Set Param page's image checks.
+        {"fuzz", {"flash_media", "ui"}},
         {"benchmarks", {"sim", "steps", "util_lib"}},
         // Tests: each folder what its test program links, and the shared test helpers.
         {"tests/support", {"sim", "station_flows"}, true},
@@ -67,7 +68,7 @@ inline const std::vector<LayerFolder>& LayerTable() {
         {"tests/flash_media", {"flash_media", "fuzz", "sim", "tests/steps", "tests/support"}},
         {"tests/station_flows", {"station_flows", "sim", "tests/support"}},
         {"tests/util_lib", {"util_lib", "tests/support"}},
-        {"tests/ui", {"ui", "tests/support"}},
+        {"tests/ui", {"ui", "fuzz", "tests/support"}},
         // The widgets' tests run in the GUI tests' application object; the block map reads
         // reports of the flash-media read-out.
         {"tests/widgets", {"ui/widgets", "tests/ui", "tests/flash_media", "tests/support"}},

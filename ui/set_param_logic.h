@@ -1,0 +1,106 @@
+// The Set Param page's logic without widgets: the edit lock, the station layout and the
+// controller and burn-in dependencies, the page's small handlers, the firmware image pickers and
+// checks, and the flash list. It works on the page's controls through SetParamControls and
+// reports through the platform's message boxes; CThirdPropertyPage (ui/third_property_page.h)
+// owns one and adds the widgets, the file dialogs and the password dialog.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "ui/mp_bin_check.h"
+#include "ui/set_param_controls.h"
+
+class SetParamLogic {
+public:
+    // Station numbers (the Test Station list position is the station).
+    enum Station { kEraseAll, kRDT, kRDTResult, kMP, kReMP, kEraseMP, kQC, kUpdateFW };
+    static constexpr int kBR6120ControllerKind = 11;
+
+    explicit SetParamLogic(SetParamControls& controls) : m_Controls(controls) {}
+
+    // ---- Edit lock and station layout ----
+    // Editing on after the password was accepted (or there is no password file).
+    void BeginEditing();
+    // Whether leaving the page asks "Exit without saving?".
+    bool HasUnsavedEdits() const { return m_EditMode && !m_Saved; }
+    // Leaving with OK to "Exit without saving?", or the end of a save: locked again.
+    void EndEditing();
+    void SetEditButtons(bool enable, bool relayout);
+    void OnStationChange();
+    void ApplyStationLayout(int station);
+    void OnControllerChange();
+    void OnSelfBurnInPreTest();
+    void OnCheckSelfBurnInTable();
+    void EnablePageControls(bool enable);
+
+    // ---- Small handlers ----
+    void OnFwVersionChar(int listId);
+    void OnUseSameSerialNum();
+    void OnScanBarCode();
+    void OnSataSpeedChange();
+    void OnDeviceTypeChange();
+    void OnSetSsdSize();
+    void OnBoardTypeChange();
+    void OnChCeMapEnable();
+    // Sets m_FlashMaker from the JEDEC maker code; false (and a message line) for another code.
+    bool SetFlashMakerName(std::uint8_t makerCode, std::uint8_t deviceCode);
+
+    // ---- Firmware images ----
+    // A picker after its file dialog: `chosenPath` is the file chosen, none when cancelled (then
+    // nothing is checked and nothing changes).
+    void PickMpBin(const std::optional<std::string>& chosenPath);
+    void PickBurnInBin(const std::optional<std::string>& chosenPath);
+    // The MP image check before the configuration is written.
+    bool CheckMpBinFile() const;
+
+    // ---- Flash list ----
+    void BuildFlashList(const std::string& imagePath, bool listAll, const std::string& idFilter);
+    void OnFlashSelChange();
+    void OnManual();
+
+    // ---- Message list ----
+    void AppendMessage(const std::string& text);
+    void ClearMessages();
+
+    // Page state (the configuration values themselves belong to the param.ini reader/writer).
+    bool m_EditMode = false;
+    bool m_Saved = false;
+    int m_Station = 0;
+    int m_StationSel = 0;
+    bool m_IsBR6120 = false;
+    int m_ControllerKind = 0;
+    int m_SataSpeed = 0;
+    std::string m_SSDSize;
+    std::string m_FWVersion;
+    std::string m_BurnInFWVersion;
+    bool m_UltraMLC = false;
+    bool m_BurnInPreTest = false;
+    std::string m_MPBinCode;
+    std::string m_RDTBinCode;
+    std::uint32_t m_PramSize = 0;
+    std::uint32_t m_NormalSize = 0;
+    // The flash values the flash list selection gives.
+    std::string m_FlashType;
+    std::string m_FlashMaker;
+    int m_FlashCapacityMB = 0;
+    int m_FlashCount = 0;
+    std::string m_FlashID;
+
+private:
+    void ShowAll(std::initializer_list<int> ids, bool shown);
+    void EnableAll(std::initializer_list<int> ids, bool enabled);
+    void ShowBurnInGroup(bool shown);
+    void ShowRdtGroup(bool shown);
+    void ApplyStationChanges(int station);
+    // The two channel groups and their sixteen CE boxes.
+    void EnableCeMap(bool enabled);
+    void ApplyControllerStations();
+    // A picker's checks of the chosen file; a failure is shown, empties the path and its field
+    // and disables the writing buttons.
+    bool PickImage(mpbin_check::ImageRole role, const std::optional<std::string>& chosenPath,
+                   std::string& path, int field);
+
+    SetParamControls& m_Controls;
+};

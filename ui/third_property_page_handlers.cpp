@@ -1,0 +1,60 @@
+// The Set Param page's message map: each control's notification to its handler.
+#include <QAbstractButton>
+#include <QComboBox>
+#include <functional>
+
+#include "ui/control_ids.h"
+#include "ui/set_param_ids.h"
+#include "ui/third_property_page.h"
+
+using namespace set_param_ids;
+
+namespace {
+
+constexpr char kBinFilter[] = "(*.bin)|*.bin||";
+
+}  // namespace
+
+void CThirdPropertyPage::OnLoadMpBin() {
+    m_Logic.PickMpBin(m_FileChooser(kBinFilter));
+}
+
+void CThirdPropertyPage::OnLoadBurnInBin() {
+    m_Logic.PickBurnInBin(m_FileChooser(kBinFilter));
+}
+
+void CThirdPropertyPage::ConnectHandlers() {
+    const auto onClicked = [this](int id, std::function<void()> handler) {
+        if (auto* button = FindControl<QAbstractButton>(this, id)) {
+            connect(button, &QAbstractButton::clicked, this,
+                    [handler = std::move(handler)] { handler(); });
+        }
+    };
+    // A list tells of a selection the user makes (CBN_SELCHANGE), not of one the program makes.
+    const auto onSelected = [this](int id, std::function<void()> handler) {
+        if (auto* list = FindControl<QComboBox>(this, id)) {
+            connect(list, &QComboBox::activated, this,
+                    [handler = std::move(handler)] { handler(); });
+        }
+    };
+    SetParamLogic& logic = m_Logic;
+    for (const int id : kFwVersionLists) {
+        onSelected(id, [&logic, id] { logic.OnFwVersionChar(id); });
+    }
+    onClicked(kMpBinLoad, [this] { OnLoadMpBin(); });
+    onClicked(kBurnInBinLoad, [this] { OnLoadBurnInBin(); });
+    onSelected(kControllerList, [&logic] { logic.OnControllerChange(); });
+    onClicked(kUseSameSerialNum, [&logic] { logic.OnUseSameSerialNum(); });
+    onClicked(kSelfBurnInPreTest, [&logic] { logic.OnSelfBurnInPreTest(); });
+    onSelected(kStationList, [&logic] { logic.OnStationChange(); });
+    onClicked(kScanBarCode, [&logic] { logic.OnScanBarCode(); });
+    onSelected(kSataSpeedList, [&logic] { logic.OnSataSpeedChange(); });
+    onSelected(kDeviceTypeList, [&logic] { logic.OnDeviceTypeChange(); });
+    onClicked(kSetSsdSize, [&logic] { logic.OnSetSsdSize(); });
+    onClicked(kCheckSelfBurnInTable, [&logic] { logic.OnCheckSelfBurnInTable(); });
+    onClicked(kEdit, [this] { OnEdit(); });
+    onSelected(kFlashList, [&logic] { logic.OnFlashSelChange(); });
+    onClicked(kManual, [&logic] { logic.OnManual(); });
+    onSelected(kBoardTypeList, [&logic] { logic.OnBoardTypeChange(); });
+    onClicked(kCeMapEnable, [&logic] { logic.OnChCeMapEnable(); });
+}
