@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "ui/control_ids.h"
@@ -23,14 +22,26 @@ QLineEdit* ReadOnlyEdit(QWidget* parent, int id) {
     return edit;
 }
 
+// One row of a channel's list and of the "CE<n>" labels beside it, so each label stands at its
+// CE's entry.
+int CERowHeight(const QWidget& parent) {
+    return parent.fontMetrics().height() + 4;
+}
+
 // A channel's list with its "CE<n>" labels beside it.
 QGridLayout* ChannelColumn(QWidget* parent, const char* title, int firstCE, QListWidget* list) {
     auto* column = new QGridLayout;
     column->addWidget(new QLabel(QString::fromUtf8(title), parent), 0, 1);
     auto* names = new QVBoxLayout;
+    names->setSpacing(0);
+    names->setContentsMargins(0, list->frameWidth(), 0, 0);
     for (int ce = firstCE; ce < firstCE + kCEsPerChannel; ++ce) {
-        names->addWidget(new QLabel(QStringLiteral("CE%1").arg(ce), parent));
+        auto* name = new QLabel(QStringLiteral("CE%1").arg(ce), parent);
+        name->setFixedHeight(CERowHeight(*parent));
+        names->addWidget(name);
     }
+    names->addStretch();
+    list->setSpacing(0);
     column->addLayout(names, 1, 0);
     column->addWidget(list, 1, 1);
     return column;
@@ -39,7 +50,7 @@ QGridLayout* ChannelColumn(QWidget* parent, const char* title, int firstCE, QLis
 }  // namespace
 
 CFlashIdDlg::CFlashIdDlg(QWidget* parent)
-    : QDialog(parent),
+    : CStationDialog(parent),
       m_SerialNumber(ReadOnlyEdit(this, IDC_EDIT_SN)),
       m_ModelName(ReadOnlyEdit(this, IDC_EDIT_MODEL_NAME)),
       m_FirmwareName(ReadOnlyEdit(this, IDC_EDIT_FW_NAME)),
@@ -67,24 +78,11 @@ CFlashIdDlg::CFlashIdDlg(QWidget* parent)
     auto* channels = new QHBoxLayout;
     channels->addLayout(ChannelColumn(this, "Channel 0", 0, m_Channel0));
     channels->addLayout(ChannelColumn(this, "Channel 1", kCEsPerChannel, m_Channel1));
-    auto* cancel = WithControlId(new QPushButton(QStringLiteral("Cancel"), this), IDCANCEL);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addLayout(channels, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(CancelButtonRow(this));
     resize(DialogUnitsToPixels(*this, 275, 175));
-}
-
-void CFlashIdDlg::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!m_Initialised) {
-        m_Initialised = true;
-        OnInitDialog();
-    }
 }
 
 void CFlashIdDlg::OnInitDialog() {
@@ -105,7 +103,8 @@ void CFlashIdDlg::ShowReadout(const FlashIdReadout& readout) {
         m_Channel1->clear();
         for (int ce = 0; ce < kFlashIdReadoutCEs; ++ce) {
             QListWidget* list = ce < kCEsPerChannel ? m_Channel0 : m_Channel1;
-            list->addItem(QString::fromStdString((*readout.ceIds)[ce]));
+            auto* entry = new QListWidgetItem(QString::fromStdString((*readout.ceIds)[ce]), list);
+            entry->setSizeHint(QSize(0, CERowHeight(*this)));
         }
     }
     m_Error->setText(QString::fromStdString(readout.errorText));

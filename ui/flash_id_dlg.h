@@ -2,16 +2,16 @@
 // the dialog opens, with the CEs whose flash differs from the first one named.
 #pragma once
 
-#include <QDialog>
 #include <cstdint>
 #include <string>
+#include "ui/station_dialog.h"
 
 class QLabel;
 class QLineEdit;
 class QListWidget;
 struct FlashIdReadout;
 
-class CFlashIdDlg : public QDialog {
+class CFlashIdDlg : public CStationDialog {
 public:
     static constexpr int IDD = 318;
     static constexpr int IDC_STATIC_FLASH_ID = 1781;
@@ -31,10 +31,8 @@ public:
     std::uint32_t m_DriveNumber = 0;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
-    void OnInitDialog();
+    void OnInitDialog() override;
     void ShowReadout(const FlashIdReadout& readout);
 
     QLineEdit* m_SerialNumber;
@@ -44,5 +42,4 @@ private:
     QLabel* m_Error;
     QListWidget* m_Channel1;
     QListWidget* m_Channel0;
-    bool m_Initialised = false;
 };

@@ -29,7 +29,7 @@ constexpr int kFieldChars = 20;
 
 }  // namespace
 
-CSNBarCodeDlg::CSNBarCodeDlg(QWidget* parent) : QDialog(parent) {
+CSNBarCodeDlg::CSNBarCodeDlg(QWidget* parent) : CStationDialog(parent) {
     setObjectName(ControlName(IDD));
     setWindowTitle(QStringLiteral("SN Setting(Bar Code)"));
     auto* grid = new QGridLayout;
@@ -73,14 +73,6 @@ CSNBarCodeDlg::CSNBarCodeDlg(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
-}
-
-void CSNBarCodeDlg::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!m_Initialised) {
-        m_Initialised = true;
-        OnInitDialog();
-    }
 }
 
 void CSNBarCodeDlg::OnInitDialog() {

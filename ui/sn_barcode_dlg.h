@@ -3,14 +3,14 @@
 // Save stores them in the serial-number settings file; the dialog never closes on Enter.
 #pragma once
 
-#include <QDialog>
 #include <array>
+#include "ui/station_dialog.h"
 
 #include "ui/sn_barcode_ports.h"
 
 class QLineEdit;
 
-class CSNBarCodeDlg : public QDialog {
+class CSNBarCodeDlg : public CStationDialog {
 public:
     static constexpr int IDD = 328;
     static constexpr int IDC_BTN_RESET_SN = 1272;
@@ -29,17 +29,15 @@ public:
     int m_CurPort = 1;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void OnInitDialog();
+    void OnInitDialog() override;
     // Enter: on to the next port's field; nothing at port 24.
     void OnOK();
     void OnResetSN();
     void OnSave();
 
     std::array<QLineEdit*, kBarcodePortCount> m_Ports{};
-    bool m_Initialised = false;
 };

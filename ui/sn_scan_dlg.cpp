@@ -28,7 +28,7 @@ bool IsEnter(const QKeyEvent* event) {
 }  // namespace
 
 CSNScanDlg::CSNScanDlg(QWidget* parent)
-    : QDialog(parent),
+    : CStationDialog(parent),
       m_TesterLabel(
           WithControlId(new QLabel(QStringLiteral("Tester # :"), this), IDC_STATIC_TESTER)),
       m_SNEdit(WithControlId(new QLineEdit(this), IDC_EDIT_SN)),
@@ -53,14 +53,6 @@ CSNScanDlg::CSNScanDlg(QWidget* parent)
         target->installEventFilter(this);
     }
     connect(m_Timer, &QTimer::timeout, this, &CSNScanDlg::OnTimer);
-}
-
-void CSNScanDlg::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!m_Initialised) {
-        m_Initialised = true;
-        OnInitDialog();
-    }
 }
 
 void CSNScanDlg::OnInitDialog() {

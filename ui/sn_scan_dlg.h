@@ -3,14 +3,14 @@
 // window's close command are ignored, so only a scan, Cancel or a stop request ends it.
 #pragma once
 
-#include <QDialog>
 #include <string>
+#include "ui/station_dialog.h"
 
 class QLabel;
 class QLineEdit;
 class QTimer;
 
-class CSNScanDlg : public QDialog {
+class CSNScanDlg : public CStationDialog {
 public:
     static constexpr int IDD = 280;
     static constexpr int IDC_STATIC_TESTER = 1551;
@@ -26,14 +26,13 @@ public:
     std::string m_WWN;  // out: always empty
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
-    void OnInitDialog();
+    void OnInitDialog() override;
     // The keys the dialog takes before its controls; true when the key was handled.
     bool PreTranslateKey(QObject* target, QKeyEvent* event);
     void OnEnterSerialNumber();
@@ -44,5 +43,4 @@ private:
     QLineEdit* m_WWNEdit;
     QLabel* m_WWNLabel;
     QTimer* m_Timer;
-    bool m_Initialised = false;
 };

@@ -78,7 +78,7 @@ void ShowTrimmedLength(QLabel* label, const QString& text) {
 }  // namespace
 
 CSNSettingDlg::CSNSettingDlg(QWidget* parent)
-    : QDialog(parent),
+    : CStationDialog(parent),
       m_UsingBarCode(WithControlId(new QCheckBox(QStringLiteral("Using BarCode"), this),
                                    IDC_CHECK_USING_BARCODE)),
       m_BarCodeSet(WithControlId(new QPushButton(QStringLiteral("SN Set (BarCode)"), this),
@@ -182,14 +182,6 @@ void CSNSettingDlg::CreateControls() {
     connect(m_BarCodeSet, &QPushButton::clicked, this, &CSNSettingDlg::OnBarCodeSet);
     connect(ok, &QPushButton::clicked, this, &CSNSettingDlg::OnOK);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void CSNSettingDlg::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!m_Initialised) {
-        m_Initialised = true;
-        OnInitDialog();
-    }
 }
 
 void CSNSettingDlg::OnInitDialog() {

@@ -4,8 +4,8 @@
 // bar-code switch of the serial-number settings file.
 #pragma once
 
-#include <QDialog>
 #include <string>
+#include "ui/station_dialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -13,7 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class CSNSettingDlg : public QDialog {
+class CSNSettingDlg : public CStationDialog {
 public:
     static constexpr int IDD = 320;
     static constexpr int IDC_CHECK_USING_BARCODE = 1878;
@@ -56,11 +56,9 @@ public:
     std::string m_FWName;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void CreateControls();
-    void OnInitDialog();
+    void OnInitDialog() override;
     // Reactions to the controls.
     void OnSelchangeLength();
     void OnChangeMask();
@@ -85,6 +83,5 @@ private:
     QLineEdit* m_ModelNameEdit;
     QLineEdit* m_FWNameEdit;
     QLabel* m_FWNameLabel;
-    bool m_Initialised = false;
     bool m_ListsLive = false;  // list reactions wait for the initialisation's own run of them
 };

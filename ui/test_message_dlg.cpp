@@ -66,7 +66,7 @@ void ShowRows(QTableWidget* list, const std::array<BlockInfoRow, kRowsPerList>& 
 }  // namespace
 
 CTestMessageDlg::CTestMessageDlg(QWidget* parent)
-    : QDialog(parent),
+    : CStationDialog(parent),
       m_StateLabel(Label(this, IDC_STATE_TEXT)),
       m_ErrorCodeLabel(Label(this, IDC_ERROR_CODE_TEXT)),
       m_ErrorMessage1(Label(this, IDC_ERROR_MESSAGE_1)),
@@ -142,14 +142,6 @@ void CTestMessageDlg::CreateControls() {
     connect(space, &QShortcut::activated, this, &CTestMessageDlg::OnSpace);
 }
 
-void CTestMessageDlg::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!m_Initialised) {
-        m_Initialised = true;
-        OnInitDialog();
-    }
-}
-
 void CTestMessageDlg::OnInitDialog() {
     setWindowTitle(ToQ(platform::Format("Result :  Port [ %d ]", m_SlotNumber)));
     m_ReportList->clear();
@@ -199,6 +191,9 @@ void CTestMessageDlg::SetUpList(QTableWidget* list, int firstCE) {
         }
     }
     list->setUpdatesEnabled(true);
+    // All eight rows in view, so no scroll bar takes the columns' room.
+    list->setMinimumHeight(list->horizontalHeader()->height() + kRowsPerList * list->rowHeight(0) +
+                           2 * list->frameWidth());
 }
 
 void CTestMessageDlg::OnBad() {

@@ -4,12 +4,12 @@
 // it ends before the dialog does.
 #pragma once
 
-#include <QDialog>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
+#include "ui/station_dialog.h"
 
 class QLabel;
 class QListWidget;
@@ -17,7 +17,7 @@ class QPushButton;
 class QTableWidget;
 struct BlockInfoTable;
 
-class CTestMessageDlg : public QDialog {
+class CTestMessageDlg : public CStationDialog {
 public:
     static constexpr int IDD = 319;
     static constexpr int IDC_BTN_OPEN_FILE = 3;
@@ -53,12 +53,11 @@ public:
     int m_ClosedBySpace = 0;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void done(int result) override;
 
 private:
     void CreateControls();
-    void OnInitDialog();
+    void OnInitDialog() override;
     void SetUpList(QTableWidget* list, int firstCE);
     // Shows the view the Bad button names and moves the button on to the next one.
     void OnBad();
@@ -79,7 +78,6 @@ private:
     QTableWidget* m_Channel0;
     QTableWidget* m_Channel1;
     QListWidget* m_ReportList;
-    bool m_Initialised = false;
 
     std::thread m_TailThread;
     std::mutex m_StopLock;
