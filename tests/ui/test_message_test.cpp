@@ -49,29 +49,31 @@ std::string RowText(const BlockInfoRow& row) {
     return text;
 }
 
-// Slots of their own, away from the slot-engine tests' block files in the same program folder.
-constexpr int kSlot = 33;
-
 class BlockInfoTest : public oxbend_test::OperatorDialogTest {
 protected:
-    void SetUp() override {
-        OperatorDialogTest::SetUp();
-        std::filesystem::remove(File());
-    }
     void TearDown() override {
         std::filesystem::remove(File());
         OperatorDialogTest::TearDown();
     }
-    static std::filesystem::path File() { return platform::ToHostPath(BlockInfoFilePath(kSlot)); }
-    static void Write(const BlockInfoRecord& record) {
-        RecordWriter(kSlot).WriteBlockInfoToFile(record);
+    // The block files sit in the program's folder, shared by the tests that run at once: each
+    // test takes a slot of its own, away from the slot-engine tests' ones too.
+    void UseSlot(int slot) {
+        m_Slot = slot;
+        std::filesystem::remove(File());
     }
-    static BlockInfoTable View(BlockInfoView view) {
-        return ReadBlockInfoView(BlockInfoFilePath(kSlot), view);
+    std::filesystem::path File() const { return platform::ToHostPath(BlockInfoFilePath(m_Slot)); }
+    void Write(const BlockInfoRecord& record) const {
+        RecordWriter(m_Slot).WriteBlockInfoToFile(record);
     }
+    BlockInfoTable View(BlockInfoView view) const {
+        return ReadBlockInfoView(BlockInfoFilePath(m_Slot), view);
+    }
+
+    int m_Slot = 0;
 };
 
 TEST_F(BlockInfoTest, RdtViewShowsUnitZeroAndUnitOneAndListsEveryUnitOverTheLimit) {
+    UseSlot(33);
     BlockInfoRecord rdt = Record("RDT", 10);
     rdt.FactoryBad[0][0][0] = 3;
     rdt.RDTBad[0][0][0][0] = 2;
@@ -91,6 +93,7 @@ TEST_F(BlockInfoTest, RdtViewShowsUnitZeroAndUnitOneAndListsEveryUnitOverTheLimi
 }
 
 TEST_F(BlockInfoTest, ScanViewsAddTheUnitsAndTheLaterRecordWins) {
+    UseSlot(34);
     BlockInfoRecord early = Record("SCA1", 100);
     early.FactoryBad[8][0][0] = 7;
     BlockInfoRecord all = Record("SCA2", 3);
@@ -114,6 +117,7 @@ TEST_F(BlockInfoTest, ScanViewsAddTheUnitsAndTheLaterRecordWins) {
 }
 
 TEST_F(BlockInfoTest, APartRecordAtTheEndIsNotRead) {
+    UseSlot(35);
     BlockInfoRecord all = Record("SCA2", 100);
     all.FactoryBad[0][0][0] = 1;
     Write(all);
@@ -127,6 +131,7 @@ TEST_F(BlockInfoTest, APartRecordAtTheEndIsNotRead) {
 }
 
 TEST_F(BlockInfoTest, AMissingFileShowsZeros) {
+    UseSlot(36);
     const BlockInfoTable table = View(BlockInfoView::RDT);
     EXPECT_EQ(RowText(table.channel0[7]), "0|0|0|0|0");
     EXPECT_EQ(RowText(table.channel1[0]), "0|0|0|0|0");
@@ -175,7 +180,7 @@ protected:
         WriteFile("Log/D_Reports/MAC_33_Report.txt", "START\r\n");
     }
     void Prepare(CTestMessageDlg& dialog, const std::string& message, bool rdtStation) {
-        dialog.m_SlotNumber = kSlot;
+        dialog.m_SlotNumber = m_Slot;
         dialog.m_ReportFile = "C:\\Log\\D_Reports\\MAC_33_Report.txt";
         dialog.m_ReportFolder = "C:\\Log\\D_Reports";
         dialog.m_StateText = "Fail";
@@ -192,6 +197,7 @@ protected:
 };
 
 TEST_F(TestMessageDialog, TheErrorMessageSplitsAfterFortyCharacters) {
+    UseSlot(37);
     const std::string forty(40, 'm');
     const std::vector<std::pair<std::string, std::pair<std::string, std::string>>> cases = {
         {forty, {forty, ""}},
@@ -214,11 +220,12 @@ TEST_F(TestMessageDialog, TheErrorMessageSplitsAfterFortyCharacters) {
         EXPECT_EQ(second.toStdString(), parts.second);
         EXPECT_EQ(state, "Fail");
         EXPECT_EQ(code, "0x1A3");
-        EXPECT_EQ(dialog.windowTitle(), "Result :  Port [ 33 ]");
+        EXPECT_EQ(dialog.windowTitle(), "Result :  Port [ 37 ]");
     }
 }
 
 TEST_F(TestMessageDialog, AtRdtResultItOpensOnTheRdtViewAndSpaceClosesIt) {
+    UseSlot(38);
     SetStationSetting("TestStation", "RDTResult");
     BlockInfoRecord rdt = Record("RDT", 10);
     rdt.FactoryBad[1][0][0] = 4;
@@ -258,6 +265,7 @@ TEST_F(TestMessageDialog, AtRdtResultItOpensOnTheRdtViewAndSpaceClosesIt) {
 }
 
 TEST_F(TestMessageDialog, ElsewhereItOpensOnTheSecondScanAndSpaceDoesNothing) {
+    UseSlot(39);
     SetStationSetting("TestStation", "MP");
     BlockInfoRecord all = Record("SCA2", 2);
     all.FactoryBad[10][0][1] = 3;
@@ -298,6 +306,7 @@ TEST_F(TestMessageDialog, ElsewhereItOpensOnTheSecondScanAndSpaceDoesNothing) {
 }
 
 TEST_F(TestMessageDialog, TheReportListFollowsTheFileWhileTheDialogIsOpen) {
+    UseSlot(40);
     CTestMessageDlg dialog;
     Prepare(dialog, "", false);
     std::vector<std::string> opened;
@@ -342,6 +351,7 @@ TEST_F(TestMessageDialog, TheReportListFollowsTheFileWhileTheDialogIsOpen) {
 }
 
 TEST_F(TestMessageDialog, CaptionsComeFromTheLanguageFile) {
+    UseSlot(41);
     InstallEnglishCaptions();
     CTestMessageDlg dialog;
     Prepare(dialog, "", false);
