@@ -70,4 +70,11 @@ inline constexpr IniSetting kUnlockAck{kGlobalSetting, "UnlockAck", 0, "A5 5A 50
 inline constexpr IniSetting kSecurityErasePassword{kGlobalSetting, "SecurityErasePassword", 0,
                                                    "OXBEND-SECURITY-ERASE"};
 
+// The operator dialogs. [General Info] Port_No1 to Port_No24 of the serial-number settings file:
+// the bar-code serial number of each port (printf form of the key name, taking the port).
+inline constexpr char kBarcodePortFormat[] = "Port_No%d";
+// The serial number that Ctrl+D enters in the serial-number scan dialog; empty turns it off.
+inline constexpr IniSetting kScanDummySerialNumber{kGlobalSetting, "ScanDummySerialNumber", 0,
+                                                   "53032282820597092545"};
+
 }  // namespace mptool_setting

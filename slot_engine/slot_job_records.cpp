@@ -184,9 +184,13 @@ void CSlotJobRecords::ReportSlotResult(bool addSerialNumber, std::int32_t kind, 
     }
 }
 
+std::string BlockInfoFilePath(std::int32_t slotNo) {
+    return GetModuleDirectory() + "\\Configuration\\Temp\\" + platform::Format("#%d.bin", slotNo);
+}
+
 void CSlotJobRecords::WriteBlockInfoToFile(BlockInfoRecord record) {
     const std::string folder = GetModuleDirectory() + "\\Configuration\\Temp\\";
-    const std::string path = folder + platform::Format("#%d.bin", m_SlotNo);
+    const std::string path = BlockInfoFilePath(m_SlotNo);
     const std::string_view bytes(reinterpret_cast<const char*>(&record), sizeof record);
     if (platform::AppendToFile(path, bytes))
         return;

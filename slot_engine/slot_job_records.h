@@ -20,6 +20,10 @@
 #include "slot_engine/block_info_record.h"
 
 class CSlotDevice;
+
+// The slot's block-information file: "<program folder>\Configuration\Temp\#<slot>.bin".
+std::string BlockInfoFilePath(std::int32_t slotNo);
+
 namespace platform {
 class SlotTile;
 }

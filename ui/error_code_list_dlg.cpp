@@ -1,8 +1,6 @@
 #include "ui/error_code_list_dlg.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -11,26 +9,13 @@
 #include "ui/error_code_list.h"
 
 CErrorCodeListDlg::CErrorCodeListDlg(QWidget* parent)
-    : QDialog(parent), m_List(WithControlId(new QTableWidget(this), IDC_LIST_ERROR_CODE)) {
+    : CStationDialog(parent), m_List(WithControlId(new QTableWidget(this), IDC_LIST_ERROR_CODE)) {
     setObjectName(ControlName(IDD));
     setWindowTitle(QStringLiteral("Error Code List"));
-    auto* cancel = WithControlId(new QPushButton(QStringLiteral("Cancel"), this), IDCANCEL);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_List);
-    layout->addLayout(buttons);
+    layout->addLayout(CancelButtonRow(this));
     resize(DialogUnitsToPixels(*this, 425, 203));
-}
-
-void CErrorCodeListDlg::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!m_Initialised) {
-        m_Initialised = true;
-        OnInitDialog();
-    }
 }
 
 void CErrorCodeListDlg::OnInitDialog() {

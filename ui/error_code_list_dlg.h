@@ -2,11 +2,11 @@
 // description and other, opened modally from the main page.
 #pragma once
 
-#include <QDialog>
+#include "ui/station_dialog.h"
 
 class QTableWidget;
 
-class CErrorCodeListDlg : public QDialog {
+class CErrorCodeListDlg : public CStationDialog {
 public:
     static constexpr int IDD = 323;
     static constexpr int IDC_LIST_ERROR_CODE = 1811;
@@ -16,13 +16,11 @@ public:
     QTableWidget* List() const { return m_List; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void done(int result) override;
 
 private:
     // Sets up the three columns and fills the rows from the file.
-    void OnInitDialog();
+    void OnInitDialog() override;
 
     QTableWidget* m_List;
-    bool m_Initialised = false;
 };
