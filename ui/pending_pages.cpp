@@ -18,15 +18,3 @@ std::unique_ptr<CPropertyPage> MakeMainPage() {
 std::unique_ptr<CPropertyPage> MakeSetParamPage() {
     return EmptyPage("Set Param", "CThirdPropertyPage");
 }
-
-std::unique_ptr<CPropertyPage> MakeRDTResultPage() {
-    return EmptyPage("RDT Result", "CPropertyPage_RDTResult");
-}
-
-std::unique_ptr<CPropertyPage> MakeLBResultPage() {
-    return EmptyPage("Later Bad Result", "CPropertyPage_LBResult");
-}
-
-std::unique_ptr<CPropertyPage> MakeDBTPage() {
-    return EmptyPage("Bad Table", "CPropertyPage_DBT");
-}

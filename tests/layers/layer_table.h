@@ -47,12 +47,14 @@ inline const std::vector<LayerFolder>& LayerTable() {
         {"ui", {"station_flows", "sim"}},
         // The report list, the block map and the small widgets the pages are built from.
         {"ui/widgets", {"ui"}},
+        // The result pages: the block map and the widgets they open.
+        {"result_pages", {"ui/widgets"}},
         // The simulated bench: the platform and the back end's sysfs fixtures only.
         {"sim", {"platform/linux/fixtures"}},
         // Programs built beside the station.
         {"tools", {"file_formats"}},
         {"util_lib", {}},
-        {"fuzz", {"flash_media"}},
+        {"fuzz", {"flash_media", "result_pages"}},
         {"benchmarks", {"sim", "steps", "util_lib"}},
         // Tests: each folder what its test program links, and the shared test helpers.
         {"tests/support", {"sim", "station_flows"}, true},
@@ -71,6 +73,8 @@ inline const std::vector<LayerFolder>& LayerTable() {
         // The widgets' tests run in the GUI tests' application object; the block map reads
         // reports of the flash-media read-out.
         {"tests/widgets", {"ui/widgets", "tests/ui", "tests/flash_media", "tests/support"}},
+        // The result pages end to end on the bench fixtures of the flash-media tests.
+        {"tests/result_pages", {"result_pages", "fuzz", "tests/ui", "tests/flash_media", "tests/support"}},
     };
     return table;
 }
