@@ -166,5 +166,7 @@ inline constexpr IniSetting kWRPatternFile{kRDDebug, "WR Pattern File"};
 // Sectors per command of the burn-in tests and of the DRAM test.
 inline constexpr IniSetting kBurnInSectorsPerCommand{kWriteReadBurnIn, "SC"};
 inline constexpr IniSetting kDDRSectorsPerCommand{kWriteReadDDR, "SC"};
+// The result pages: the Bad Table page's erase polls the device status.
+inline constexpr IniSetting kUsePolling{kOptions, "use_polling"};
 
 }  // namespace param_ini

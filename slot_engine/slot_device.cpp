@@ -4,13 +4,11 @@
 #include <new>
 
 #include "file_formats/param_ini_keys.h"
-#include "file_formats/safe_text.h"
 #include "file_formats/text_file_writer.h"
-#include "platform/profile.h"
-#include "platform/system_info.h"
 #include "platform/text.h"
 #include "platform/window_ui.h"
 #include "slot_engine/error_code_map.h"
+#include "slot_engine/slot_report_path.h"
 #include "slot_engine/station_globals.h"
 #include "slot_engine/station_utils.h"
 #include "tester_link/link_globals.h"
@@ -68,16 +66,11 @@ CSlotDevice::CSlotDevice(std::uint32_t driveNo, std::int32_t stationKind, std::i
     }
 
     m_LogRoot = std::move(logRoot);
-    m_ReportFolder = platform::Format("%s\\D_Reports\\", m_LogRoot.c_str());
+    m_ReportFolder = SlotReportFolder(m_LogRoot);
     m_RecordSNPath = platform::Format("%s\\%s", m_LogRoot.c_str(), "SATA_RecordSN.ini");
     m_BinInfoFolder = platform::Format("%s\\BINInfo\\", m_LogRoot.c_str());
 
-    // The PC identity names the slot report; a stray separator in it must not move the report.
-    std::string pcId = platform::Trim(
-        platform::GetProfileString(".\\PC_MAC_Address.txt", "PC Info", "MAC_Address", "", 19));
-    if (pcId.empty())
-        pcId = platform::ComputerName().substr(0, 15);
-    m_PCId = SafeFileNameText(pcId);
+    m_PCId = ReadReportPCId();
 
     const char* logName = m_StationKind == 1 ? "Init" : m_StationKind == 4 ? "QC" : "Debug";
     m_ErrorLogPath = platform::Format("%s\\Error_%s.log", m_LogRoot.c_str(), logName);

@@ -7,3 +7,6 @@
 #include <QWidget>
 
 QSize DialogUnitsToPixels(const QWidget& dialog, int widthUnits, int heightUnits);
+
+// Places `child` of `dialog` at a rectangle given in dialog units.
+void PlaceInDialogUnits(const QWidget& dialog, QWidget& child, int x, int y, int width, int height);

@@ -14,6 +14,7 @@
 #include "slot_engine/error_code_map.h"
 #include "tester_link/port_mapping_table.h"
 #include "ui/control_ids.h"
+#include "ui/dropdown_combo_box.h"
 #include "ui/gui_thread.h"
 #include "ui/icon_button.h"
 #include "ui/main_page_ids.h"
@@ -31,21 +32,6 @@ constexpr int kIdentifyTimerTicks = 10;
 constexpr std::uint32_t kIdentifyTimerPeriodMs = 500;
 constexpr platform::ColorRef kBlack = platform::Rgb(0, 0, 0);
 constexpr platform::ColorRef kIdentifyBackground = platform::Rgb(0, 100, 255);
-
-// The configuration list tells the page when its drop-down opens (CBN_DROPDOWN).
-class DropdownComboBox : public QComboBox {
-public:
-    DropdownComboBox(QWidget* parent, std::function<void()> onDropdown)
-        : QComboBox(parent), m_OnDropdown(std::move(onDropdown)) {}
-
-    void showPopup() override {
-        m_OnDropdown();
-        QComboBox::showPopup();
-    }
-
-private:
-    std::function<void()> m_OnDropdown;
-};
 
 template <typename Widget, typename... Args>
 Widget* Make(QWidget* parent, int id, Args&&... args) {

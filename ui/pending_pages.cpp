@@ -19,15 +19,3 @@ std::unique_ptr<CPropertyPage> MakeMainPage() {
 std::unique_ptr<CPropertyPage> MakeSetParamPage() {
     return std::make_unique<CThirdPropertyPage>();
 }
-
-std::unique_ptr<CPropertyPage> MakeRDTResultPage() {
-    return EmptyPage("RDT Result", "CPropertyPage_RDTResult");
-}
-
-std::unique_ptr<CPropertyPage> MakeLBResultPage() {
-    return EmptyPage("Later Bad Result", "CPropertyPage_LBResult");
-}
-
-std::unique_ptr<CPropertyPage> MakeDBTPage() {
-    return EmptyPage("Bad Table", "CPropertyPage_DBT");
-}

@@ -1,5 +1,6 @@
 // The five pages of the sheet. Each factory makes the page's own class once it is built; until
-// then a page that is still to come is an empty page with its caption.
+// then a page that is still to come is an empty page with its caption. The result pages' three
+// are in result_pages/result_page_factories.cpp.
 #pragma once
 
 #include <memory>

@@ -34,8 +34,13 @@ void BuildSystemInfo(const Controller& drive, std::uint8_t* sector) {
     const std::string& dash = drive.config.dashVersion;
     sector[201] = dash.size() > 0 ? static_cast<std::uint8_t>(dash[0]) : '0';
     sector[202] = dash.size() > 1 ? static_cast<std::uint8_t>(dash[1]) : '0';
-    PutLe32(sector + 208, g.ceCount * g.blocksPerCe);
-    PutLe32(sector + 212, static_cast<std::uint32_t>(drive.nand.SectorsPerBlock()));
+    // Bytes 208-211 count the blocks of one plane of a CE, so bytes 212-215 count the sectors of
+    // a super block (one block of every plane of every CE): their product is the flash size, and
+    // blocks x CEs x planes the length of the bad-block table.
+    const std::uint32_t planes = BadBlockTable::StationPlanes(g.planes);
+    PutLe32(sector + 208, g.blocksPerCe / planes);
+    PutLe32(sector + 212,
+            static_cast<std::uint32_t>(drive.nand.SectorsPerBlock() * g.ceCount * planes));
     if (g.planes >= 4) {
         sector[232] |= 0x80;
     } else if (g.planes == 2) {

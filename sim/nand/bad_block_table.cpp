@@ -1,7 +1,6 @@
 #include "sim/nand/bad_block_table.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -18,12 +17,15 @@ void PutLe16(std::uint8_t* at, std::uint32_t value) {
     at[1] = static_cast<std::uint8_t>(value >> 8);
 }
 
-// Planes as the station reads them from the system information.
-std::uint64_t StationPlanes(std::uint32_t planes) {
-    return planes >= 4 ? 4 : planes == 2 ? 2 : 1;
+bool InMap(std::uint16_t ceMap, std::uint32_t ce) {
+    return ceMap == 0 || (ce < 16 && ((ceMap >> ce) & 1) != 0);
 }
 
 }  // namespace
+
+std::uint32_t BadBlockTable::StationPlanes(std::uint32_t planes) {
+    return planes >= 4 ? 4 : planes == 2 ? 2 : 1;
+}
 
 std::uint8_t BadBlockTable::CeCode(std::uint32_t ce, std::uint32_t channels) {
     if (channels != 2) {
@@ -43,6 +45,8 @@ void BadBlockTable::Clear() {
     m_Parameter.fill(0);
     m_Data.clear();
     m_Rows = 0;
+    m_CeSlots = 0;
+    m_CeSlotOf.fill(-1);
     m_WriteCursor = 0;
 }
 
@@ -53,13 +57,17 @@ void BadBlockTable::Build(const NandModel& nand, std::uint16_t ceMap) {
     const std::uint32_t dies = std::max<std::uint32_t>(g.diesPerCe, 1);
     const std::uint32_t planes = std::max<std::uint32_t>(g.planes, 1);
     m_Rows = g.blocksPerCe / (dies * planes);
+    for (std::uint32_t ce = 0; ce < g.ceCount && ce < kCeCodes; ++ce) {
+        if (InMap(ceMap, ce)) {
+            m_CeSlotOf[ce] = static_cast<std::int32_t>(m_CeSlots++);
+        }
+    }
 
-    const std::uint64_t entries = static_cast<std::uint64_t>(m_Rows) * dies * g.ceCount * planes;
-    // The station's checksum length: its block count (all blocks), its CE count (the CEs of the
-    // map it set, else all) and its planes.
-    const std::uint64_t stationCEs = ceMap != 0 ? std::popcount(ceMap) : g.ceCount;
-    const std::uint64_t checksumBytes = static_cast<std::uint64_t>(g.ceCount) * g.blocksPerCe *
-                                        stationCEs * StationPlanes(g.planes);
+    const std::uint64_t entries = std::uint64_t{m_Rows} * dies * m_CeSlots * planes;
+    // The station's checksum length: its block count (the blocks of one plane of a CE), its CE
+    // count (the CEs of the map it set, else all) and its planes.
+    const std::uint64_t checksumBytes = std::uint64_t{g.blocksPerCe / StationPlanes(g.planes)} *
+                                        m_CeSlots * StationPlanes(g.planes);
     const std::uint64_t sectors = std::min<std::uint64_t>(
         (std::max(entries, checksumBytes) + kSector - 1) / kSector, kMaxSectors);
     m_Data.assign(sectors * kSector, 0xFF);
@@ -69,34 +77,33 @@ void BadBlockTable::Build(const NandModel& nand, std::uint16_t ceMap) {
     std::uint8_t* record = m_Parameter.data();
     std::memcpy(record, "DBTP", 4);
     for (std::uint32_t ce = 0; ce < kCeCodes; ++ce) {
-        const bool inMap = ceMap == 0 || (ce < 16 && ((ceMap >> ce) & 1) != 0);
-        record[4 + ce] = ce < g.ceCount && inMap ? CeCode(ce, g.channels) : kAbsentCe;
+        record[4 + ce] = m_CeSlotOf[ce] >= 0
+                             ? CeCode(static_cast<std::uint32_t>(m_CeSlotOf[ce]), g.channels)
+                             : kAbsentCe;
     }
     record[36] = static_cast<std::uint8_t>(m_Rows);
     record[37] = static_cast<std::uint8_t>(m_Rows >> 8);
     record[38] = static_cast<std::uint8_t>(m_Rows >> 16);
     record[39] = static_cast<std::uint8_t>(m_Rows >> 24);
-    record[40] = static_cast<std::uint8_t>(g.ceCount);  // CE-slot modulus: one slot per CE
+    record[40] = static_cast<std::uint8_t>(m_CeSlots);  // CE-slot modulus: one slot per mapped CE
     record[41] = 0;                                     // no die remap
     record[42] = 1;
-    record[43] = static_cast<std::uint8_t>(g.ceCount);
+    record[43] = static_cast<std::uint8_t>(m_CeSlots);
     record[44] = static_cast<std::uint8_t>(dies);
     record[45] = static_cast<std::uint8_t>(planes);
     PutLe16(record + 46, static_cast<std::uint32_t>(sectors));
     PutLe16(record + 48, m_Rows);  // address stride: the rows of one die
 
     for (const BadBlock& bad : nand.FactoryBadBlocks()) {
-        const bool inMap = ceMap == 0 || (bad.ce < 16 && ((ceMap >> bad.ce) & 1) != 0);
         const std::size_t index = EntryIndex(bad.ce, bad.block);
-        if (inMap && index < m_Data.size()) {
+        if (index < m_Data.size()) {
             m_Data[index] = kEarlyBad;
         }
     }
     // The drive keeps what went bad while it ran.
     for (const LaterBadBlock& bad : nand.LaterBadBlocks()) {
-        const bool inMap = ceMap == 0 || (bad.ce < 16 && ((ceMap >> bad.ce) & 1) != 0);
         const std::size_t index = EntryIndex(bad.ce, bad.block);
-        if (inMap && index < m_Data.size()) {
+        if (index < m_Data.size()) {
             m_Data[index] |= bad.flags;
         }
     }
@@ -115,14 +122,14 @@ std::size_t BadBlockTable::EntryIndex(std::uint32_t ce, std::uint32_t block) con
     const std::uint32_t dies = std::max<std::uint32_t>(m_Geometry.diesPerCe, 1);
     const std::uint32_t planes = std::max<std::uint32_t>(m_Geometry.planes, 1);
     const std::uint32_t perDie = m_Rows * planes;
-    if (perDie == 0 || block >= perDie * dies || ce >= m_Geometry.ceCount) {
+    if (perDie == 0 || block >= perDie * dies || ce >= kCeCodes || m_CeSlotOf[ce] < 0) {
         return std::numeric_limits<std::size_t>::max();
     }
     const std::uint64_t die = block / perDie;
     const std::uint64_t row = (block % perDie) / planes;
     const std::uint64_t plane = block % planes;
-    return static_cast<std::size_t>(((row * dies + die) * m_Geometry.ceCount + ce) * planes +
-                                    plane);
+    const auto slot = static_cast<std::uint64_t>(m_CeSlotOf[ce]);
+    return static_cast<std::size_t>(((row * dies + die) * m_CeSlots + slot) * planes + plane);
 }
 
 bool BadBlockTable::AcceptWrite(std::uint16_t index, const std::uint8_t* data,

@@ -3,13 +3,14 @@
 // byte per block of every CE. The controller builds it from the NAND model's factory bad blocks
 // and takes a table the station sends back in chunks.
 //
-// Layout the drive chooses: one CE slot per CE (CE slot = CE index), every die of a CE in the
+// Layout the drive chooses: one CE slot per CE of the CE map (every CE without a map), in CE
+// order, so the entries of the mapped CEs fill the table from its start; every die of a CE in the
 // die slots of a row, the planes of a block next to each other, and rows of blocks. The block
 // address of die t, row r, plane p is (rows x t + r) x planes + p, which is the NAND model's
 // block number. The table is as long as the station's checksum covers (the system information's
-// block count x the CEs of the CE map x planes, see sim/controller_system_info.cpp), with 0x00
-// up to that length (good blocks and unused room) and 0xFF after it, as the station builds a
-// table it writes back.
+// blocks of one plane of a CE x the CEs of the CE map x planes, see
+// sim/controller/controller_system_info.cpp), which is exactly its entries: 0x00 for a good
+// block, as the station builds a table it writes back, and 0xFF for the rest of the last sector.
 #pragma once
 
 #include <array>
@@ -41,7 +42,8 @@ public:
     const std::array<std::uint8_t, kParameterBytes>& ParameterPage() const { return m_Parameter; }
     const std::vector<std::uint8_t>& Data() const { return m_Data; }
     std::uint32_t SizeSectors() const { return static_cast<std::uint32_t>(m_Data.size() / 512); }
-    // Index of the flag byte of NAND block `block` of CE index `ce`.
+    // Index of the flag byte of NAND block `block` of CE index `ce`; SIZE_MAX for a CE outside
+    // the map the table was built for.
     std::size_t EntryIndex(std::uint32_t ce, std::uint32_t block) const;
 
     // One WriteBBT of the station: table chunks at the byte offset `index` (low 16 bits), in
@@ -51,6 +53,8 @@ public:
     bool AcceptWrite(std::uint16_t index, const std::uint8_t* data, std::uint32_t sectors,
                      std::uint32_t chunkSectors, std::array<std::uint8_t, 64>& rdtInfoRecord);
 
+    // Planes as the station reads them from the system information: 1, 2 or 4.
+    static std::uint32_t StationPlanes(std::uint32_t planes);
     // The CE code byte the station decodes into CE index `ce` with `channels` channels.
     static std::uint8_t CeCode(std::uint32_t ce, std::uint32_t channels);
 
@@ -60,6 +64,8 @@ private:
     std::vector<std::uint8_t> m_Data;
     FlashGeometry m_Geometry;
     std::uint32_t m_Rows = 0;
+    std::uint32_t m_CeSlots = 0;
+    std::array<std::int32_t, kCeCodes> m_CeSlotOf{};  // CE index -> CE slot, -1 outside the map
     std::uint32_t m_WriteCursor = 0;  // table bytes received by the write in progress
 };
 

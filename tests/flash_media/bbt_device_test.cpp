@@ -134,8 +134,8 @@ TEST_P(DriveTable, QuietReadFailuresLeaveNoTable) {
         {"parameter page refused", 300, 300, "ata:21/7F status=2 once",
          "Issue Read BBT Command Failed !!!"},
         {"chunk refused", 300, 200, nullptr, "Issue Read BBT Command Failed !!!"},
-        {"checksum past the table", 8, 8, nullptr,
-         "BBT parameter does not fit its table (checksum over 32768 bytes of 4096) !!!"},
+        {"checksum past the table", 7, 7, nullptr,
+         "BBT parameter does not fit its table (checksum over 4096 bytes of 3584) !!!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -277,12 +277,12 @@ TEST_P(DriveTable, WriteFailures) {
     }
 
     // A checksum reaching past the caller's table: nothing is sent.
-    const auto small = LoadTable(8, 8);
-    std::vector<std::uint8_t> smallTable(8 * 512);
+    const auto small = LoadTable(7, 7);
+    std::vector<std::uint8_t> smallTable(7 * 512);
     std::uint16_t checksum = 0;
     EXPECT_FALSE(device.DoWriteBBT(smallTable.data(), nullptr, small.data(), &checksum));
     EXPECT_EQ(device.m_ErrorCode, "F_T32");
-    EXPECT_EQ(device.m_ErrorMessage, "BBT checksum over 32768 bytes past the table of 4096 !!!");
+    EXPECT_EQ(device.m_ErrorMessage, "BBT checksum over 4096 bytes past the table of 3584 !!!");
     EXPECT_TRUE(Commands().empty());
 }
 

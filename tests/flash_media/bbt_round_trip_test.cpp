@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <vector>
 
 #include "flash_media/bbt_geometry.h"
@@ -107,7 +108,8 @@ TEST_P(BbtRoundTrip, ErasedBuiltReadSavedLoadedAndWrittenAgainAllAgree) {
         const std::vector<std::uint8_t> original = DriveTable();
         ASSERT_EQ(HeldTable(device, parameter.data()), original);
 
-        // The drive marked exactly the factory bad blocks of its mapped CEs early bad.
+        // The drive marked exactly the factory bad blocks of its mapped CEs early bad; the CEs
+        // outside the map have no entries.
         const sim::NandModel nand = OnDrive([](sim::Controller& d) { return d.nand; });
         std::uint32_t mappedBad = 0;
         for (const sim::BadBlock& bad : nand.FactoryBadBlocks()) {
@@ -115,7 +117,12 @@ TEST_P(BbtRoundTrip, ErasedBuiltReadSavedLoadedAndWrittenAgainAllAgree) {
             mappedBad += mapped ? 1 : 0;
             const std::size_t index = OnDrive(
                 [&](sim::Controller& d) { return d.media.table.EntryIndex(bad.ce, bad.block); });
-            EXPECT_EQ(original[index], mapped ? 0x80 : 0x00) << bad.ce << ":" << bad.block;
+            if (mapped) {
+                ASSERT_LT(index, original.size());
+                EXPECT_EQ(original[index], 0x80) << bad.ce << ":" << bad.block;
+            } else {
+                EXPECT_EQ(index, std::numeric_limits<std::size_t>::max()) << bad.ce;
+            }
         }
         const std::uint32_t ces = device.m_CECount;
         EXPECT_EQ(ces, c.ceMap != 0 ? static_cast<std::uint32_t>(std::popcount(c.ceMap))

@@ -47,13 +47,16 @@ inline const std::vector<LayerFolder>& LayerTable() {
         {"ui", {"station_flows", "sim"}},
         // The report list, the block map and the small widgets the pages are built from.
         {"ui/widgets", {"ui"}},
+        // The result pages: the block map and the widgets they open.
+        {"result_pages", {"ui/widgets"}},
         // The simulated bench: the platform and the back end's sysfs fixtures only.
         {"sim", {"platform/linux/fixtures"}},
         // Programs built beside the station.
         {"tools", {"file_formats"}},
         {"util_lib", {"platform"}},
-        // The fuzz targets: the RDT log scanners and the Set Param page's image checks.
-        {"fuzz", {"flash_media", "ui"}},
+        // The fuzz targets: the RDT log scanners, the Set Param page's image checks and the
+        // result pages' report parsers.
+        {"fuzz", {"flash_media", "ui", "result_pages"}},
         {"benchmarks", {"sim", "steps", "util_lib"}},
         // Tests: each folder what its test program links, and the shared test helpers.
         {"tests/support", {"sim", "station_flows"}, true},
@@ -72,6 +75,8 @@ inline const std::vector<LayerFolder>& LayerTable() {
         // The widgets' tests run in the GUI tests' application object; the block map reads
         // reports of the flash-media read-out.
         {"tests/widgets", {"ui/widgets", "tests/ui", "tests/flash_media", "tests/support"}},
+        // The result pages end to end on the bench fixtures of the flash-media tests.
+        {"tests/result_pages", {"result_pages", "fuzz", "tests/ui", "tests/flash_media", "tests/support"}},
     };
     return table;
 }

@@ -77,10 +77,13 @@ TEST_P(DriveModel, SystemInformationAndFlashIdsFollowTheBench) {
     EXPECT_EQ(info[2], 2);
     EXPECT_EQ(info[3], 9);  // 512 MB
     EXPECT_EQ(info[28] | info[29] << 8, 1024);
+    // Super blocks: a block of every plane of every CE, so that their product is the flash size
+    // and blocks x CEs x planes the length of the bad-block table.
     const std::uint32_t blocks = info[208] | info[209] << 8 | info[210] << 16;
-    const std::uint32_t sectorsPerBlock = info[212] | info[213] << 8 | info[214] << 16;
-    EXPECT_EQ(blocks, 6u * 1024u);
-    EXPECT_EQ(sectorsPerBlock, 256u * 16384u / 512u);
+    const std::uint32_t sectorsPerBlock =
+        info[212] | info[213] << 8 | info[214] << 16 | static_cast<std::uint32_t>(info[215]) << 24;
+    EXPECT_EQ(blocks, 1024u / 2u);
+    EXPECT_EQ(sectorsPerBlock, 6u * 2u * 256u * 16384u / 512u);
     EXPECT_EQ(info[228] & 0x02, 0x02);  // two planes
     EXPECT_EQ(info[231] & 0x20, 0x20);  // 16 KB page
     EXPECT_EQ(info[229] & 0x38, 0x20);  // TLC

@@ -36,7 +36,9 @@ TEST_F(SystemInfoTest, DecodesTheBenchDrivesGeometry) {
     EXPECT_EQ(m_Device->m_DiePerFlash, 1u);
     EXPECT_EQ(m_Device->m_PlaneNumber, 2u);
     EXPECT_EQ(m_Device->m_MaxBlockPerCE, 1024u);
-    EXPECT_EQ(m_Device->m_SectorsPerBlock, 256u * 32u);
+    // Super blocks: one block of each plane of each CE.
+    EXPECT_EQ(m_Device->m_BlockCount, 1024u / 2u);
+    EXPECT_EQ(m_Device->m_SectorsPerBlock, 4u * 2u * 256u * 32u);
     EXPECT_EQ(m_Device->m_PhysicalSize, 16384u);
     EXPECT_EQ(m_Device->m_DDRSizeMB, 512u);
     EXPECT_EQ(m_Device->m_DashVersion, 1);

@@ -13,11 +13,12 @@
 #include "platform/system_info.h"
 #include "platform/text.h"
 #include "platform/win_path.h"
+#include "slot_engine/slot_report_path.h"
 #include "support/station_state_fixture.h"
 #include "tester_link/link_globals.h"
 #include "ui/qt_test_app.h"
+#include "ui/result_log_root.h"
 #include "ui/widgets/block_map_dlg.h"
-#include "ui/widgets/block_map_files.h"
 #include "ui/widgets/block_map_layout.h"
 
 namespace {
@@ -60,7 +61,7 @@ protected:
     // Writes `lines` into the report of `slot` under the QC log root, with the report writer.
     void WriteReport(int slot, const std::vector<std::string>& lines) {
         const std::string root = ResultLogRoot("QC");
-        std::filesystem::create_directories(platform::ToHostPath(ReportFolderOf(root)));
+        std::filesystem::create_directories(platform::ToHostPath(SlotReportFolder(root)));
         CSlotDevice device(0, 10, slot, root, nullptr, nullptr);
         device.WriteReport("START");
         for (const std::string& line : lines) {
@@ -186,16 +187,19 @@ TEST_F(BlockMapReport, WithoutTheDefaultReportTheOperatorPicksOne) {
         return std::optional<std::filesystem::path>();
     });
     const std::string root =
-        platform::Format(".\\WO17_%s\\QC", platform::ComputerName().substr(0, 15).c_str());
-    EXPECT_EQ(askedIn, root + "\\D_Reports") << "the working number is part of the folder";
+        platform::Format(".\\WO17_%s\\QC", platform::ComputerName().substr(0, 16).c_str());
+    EXPECT_EQ(askedIn, root + "\\D_Reports\\") << "the working number is part of the folder";
     EXPECT_EQ(dialog->m_ListCH0.GetColumnCount(), kBlockMapColumnCount);
     EXPECT_EQ(dialog->m_ListLegend.rowCount(), 3);
     EXPECT_EQ(dialog->m_ListCH0.rowCount(), 0) << "cancelled: no rows";
 
     gWorkOrder.Set("WO/99");
     EXPECT_EQ(ResultLogRoot("QC"),
-              platform::Format(".\\WO_99_%s\\QC", platform::ComputerName().substr(0, 15).c_str()))
+              platform::Format(".\\WO_99_%s\\QC", platform::ComputerName().substr(0, 16).c_str()))
         << "the main page's working number wins, kept to one folder name";
+    SetParam("Log Path", "SetLogFolderPath", "D:\\Logs");
+    EXPECT_EQ(ResultLogRoot("RDTlog"), "D:\\Logs\\WO_99\\RDTlog")
+        << "where the main page keeps the station logs";
 }
 
 TEST_F(BlockMapReport, AChosenFileOfLongLinesAndFields) {
@@ -264,7 +268,7 @@ TEST_F(BlockMapRdtLog, DrawsTheReportOfARealReadOut) {
         return std::optional<std::filesystem::path>(report);
     });
     dialog.OnInitDialog();
-    EXPECT_EQ(askedIn, ReportFolderOf(ResultLogRoot("RDTlog")));
+    EXPECT_EQ(askedIn, SlotReportFolder(ResultLogRoot("RDTlog")));
 
     // Two planes, one die, 1024 blocks: 65 rows.
     ASSERT_EQ(dialog.m_ListCH0.rowCount(), 65);

@@ -8,22 +8,16 @@
 
 #include "platform/file_system.h"
 #include "platform/win_path.h"
+#include "slot_engine/slot_report_path.h"
 #include "tester_link/link_globals.h"
 #include "ui/control_ids.h"
 #include "ui/dialog_units.h"
-#include "ui/widgets/block_map_files.h"
+#include "ui/result_log_root.h"
 #include "ui/widgets/block_map_layout.h"
 
 namespace {
 
 constexpr int kCentred = 50;  // the column format of every grid and legend column
-
-// Places a child at a rectangle given in dialog units.
-void PlaceAt(QWidget& dialog, QWidget& child, int x, int y, int width, int height) {
-    const QSize origin = DialogUnitsToPixels(dialog, x, y);
-    const QSize size = DialogUnitsToPixels(dialog, width, height);
-    child.setGeometry(origin.width(), origin.height(), size.width(), size.height());
-}
 
 }  // namespace
 
@@ -34,21 +28,21 @@ CBlockMapDlg::CBlockMapDlg(QWidget* parent) : QDialog(parent) {
     m_ChooseFile = [this](const std::string& folder) { return DefaultChooseFile(folder); };
 
     auto* ok = WithControlId(new QPushButton(QStringLiteral("OK"), this), IDOK);
-    PlaceAt(*this, *ok, 341, 231, 50, 14);
+    PlaceInDialogUnits(*this, *ok, 341, 231, 50, 14);
     ok->hide();
     auto* close = WithControlId(new QPushButton(QStringLiteral("Close"), this), IDCANCEL);
-    PlaceAt(*this, *close, 341, 216, 50, 14);
+    PlaceInDialogUnits(*this, *close, 341, 216, 50, 14);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
     m_ListCH0.Create(this, IDC_LIST_CH0);
-    PlaceAt(*this, m_ListCH0, 2, 16, 199, 198);
+    PlaceInDialogUnits(*this, m_ListCH0, 2, 16, 199, 198);
     m_ListCH1.Create(this, IDC_LIST_CH1);
-    PlaceAt(*this, m_ListCH1, 205, 16, 199, 198);
+    PlaceInDialogUnits(*this, m_ListCH1, 205, 16, 199, 198);
     for (CSortableListCtrl* grid : {&m_ListCH0, &m_ListCH1}) {
         grid->SetSortable(false);
     }
     m_ListLegend.Create(this, IDC_LIST_LEGEND);
-    PlaceAt(*this, m_ListLegend, 2, 216, 199, 29);
+    PlaceInDialogUnits(*this, m_ListLegend, 2, 216, 199, 29);
     m_ListLegend.SetColumnHeaderShown(false);
     // The legend's three rows fill it; it never scrolls.
     m_ListLegend.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -57,8 +51,8 @@ CBlockMapDlg::CBlockMapDlg(QWidget* parent) : QDialog(parent) {
         (m_ListLegend.height() - 2 * m_ListLegend.frameWidth()) / 3);
     m_ListLegend.setEnabled(false);
 
-    PlaceAt(*this, *new QLabel(QStringLiteral("CH0"), this), 14, 5, 16, 10);
-    PlaceAt(*this, *new QLabel(QStringLiteral("CH1"), this), 217, 5, 16, 8);
+    PlaceInDialogUnits(*this, *new QLabel(QStringLiteral("CH0"), this), 14, 5, 16, 10);
+    PlaceInDialogUnits(*this, *new QLabel(QStringLiteral("CH1"), this), 217, 5, 16, 8);
     const struct {
         int id;
         const char* text;
@@ -73,7 +67,7 @@ CBlockMapDlg::CBlockMapDlg(QWidget* parent) : QDialog(parent) {
     for (const auto& button : buttons) {
         auto* push =
             WithControlId(new QPushButton(QString::fromLatin1(button.text), this), button.id);
-        PlaceAt(*this, *push, button.x, 4, 30, 10);
+        PlaceInDialogUnits(*this, *push, button.x, 4, 30, 10);
         connect(push, &QPushButton::clicked, this, button.handler);
     }
 }
@@ -206,7 +200,7 @@ void CBlockMapDlg::LoadReportMap() {
     if (!report.empty() && std::filesystem::is_regular_file(report)) {
         ReadFile(report, false);
     } else {
-        ReadFile(m_ChooseFile(ReportFolderOf(root)), false);
+        ReadFile(m_ChooseFile(SlotReportFolder(root)), false);
     }
 }
 
@@ -217,7 +211,7 @@ void CBlockMapDlg::LoadRDTLogMap() {
     LegendCell(1, 0, kEraseFailColor, "1_Erase  Fail");
     LegendCell(1, 2, kProgramFailColor, "2_Program Fail");
     LegendCell(2, 0, kReadFailColor, "3_Read   Fail");
-    ReadFile(m_ChooseFile(ReportFolderOf(ResultLogRoot("RDTlog"))), true);
+    ReadFile(m_ChooseFile(SlotReportFolder(ResultLogRoot("RDTlog"))), true);
 }
 
 std::optional<std::filesystem::path> CBlockMapDlg::DefaultChooseFile(const std::string& folder) {

@@ -1,0 +1,160 @@
+#include "result_pages/property_page_rdt_result.h"
+
+#include <QTableWidget>
+
+#include "ui/control_ids.h"
+
+namespace {
+
+using C = ReadoutControl;
+
+const std::vector<const char*> kFailureColumns = {
+    "Fail Type",   "CH",         "CE",       "Plane",     "Physical Address",
+    "Page number", "Total Loop", "Run Loop", "Run Cycle", "Time Stamp"};
+
+ReadoutPageSpec RDTResultSpec() {
+    ReadoutPageSpec spec;
+    spec.caption = "RDT Result";
+    spec.className = "CPropertyPage_RDTResult";
+    spec.width = 748;
+    spec.height = 416;
+    spec.activePage = 3;
+    spec.stationWord = "RDTlog";
+    spec.captionSection = "RDT Result";
+    spec.captionKeys = {
+        {1812, "IDC_STATIC_DISK"}, {1813, "ID_BTN_SHOW_RESULT"}, {1814, "IDC_STATIC_RDT_RESULT"}};
+    spec.controls = {
+        {C::Label, 1812, "Disk :", 7, 9, 20, 8},
+        {C::Combo, 1519, "", 28, 8, 46, 12},
+        {C::Button, 1813, "Show Result", 93, 7, 55, 16},
+        {C::Label, 1814, "RDT Result :", 154, 10, 43, 8},
+        {C::Status, 1215, "", 224, 8, 319, 12},
+        {C::Hidden, 1815, "", 530, 20, 70, 23},
+        {C::Progress, 1816, "", 548, 10, 70, 6},
+        {C::CheckBox, 1855, "Bad Block Limit :", 8, 30, 68, 10},
+        {C::LimitEdit, 1844, "", 77, 30, 26, 14},
+        {C::Label, 0, "(PrePlane)", 21, 42, 35, 8},
+        {C::Button, 1272, "Open File", 106, 29, 42, 15},
+        {C::Button, 1307, "Load Data", 63, 52, 39, 14},
+        {C::Button, 1899, "Block Map", 106, 52, 42, 14},
+        {C::Label, 1859, "Erase      Fail Count:", 154, 25, 67, 8},
+        {C::Value, 1850, "", 224, 24, 30, 12},
+        {C::Label, 1848, "Program Fail Count:", 154, 40, 65, 8},
+        {C::Value, 1851, "", 224, 39, 30, 12},
+        {C::Label, 1849, "Read      Fail Count:", 154, 55, 65, 8},
+        {C::Value, 1852, "", 224, 54, 30, 12},
+        {C::Label, 1761, "Temp.(\u00b0C):", 257, 25, 48, 8},
+        {C::Value, 1913, "", 314, 23, 30, 12},
+        {C::Label, 1760, "RDT FW:", 257, 41, 48, 8},
+        {C::Value, 1912, "", 314, 39, 30, 12},
+        {C::Label, 1762, "ECC:", 258, 55, 17, 8},
+        {C::Value, 1879, "", 314, 54, 30, 12},
+        {C::Label, 1861, "Total Time:", 347, 25, 37, 8},
+        {C::Value, 1860, "", 388, 24, 40, 12},
+        {C::Label, 1837, "Total Bad Block :", 10, 80, 58, 8},
+        {C::Label, 1838, "Bad Block per Plane :", 206, 80, 71, 8},
+        {C::List, 1827, "", 7, 91, 196, 34},
+        {C::List, 1829, "", 7, 127, 196, 34},
+        {C::List, 1803, "", 203, 91, 290, 65},
+        {C::Label, 1839, "Factory Bad :", 10, 160, 46, 8},
+        {C::List, 1828, "", 7, 171, 486, 113},
+        {C::Label, 1840, "Later Bad :", 11, 287, 40, 9},
+        {C::List, 1830, "", 7, 297, 486, 108},
+    };
+    spec.listColumns = {
+        {1827, {"Channel 0", "CE0", "CE1", "CE2", "CE3", "CE4", "CE5", "CE6", "CE7"}},
+        {1829, {"Channel 1", "CE8", "CE9", "CE10", "CE11", "CE12", "CE13", "CE14", "CE15"}},
+        {1803, {"item", "CH", "CE", "Plane0", "Plane1", "Plane2", "Plane3"}},
+        {1828, kFailureColumns},
+        {1830, kFailureColumns},
+    };
+    spec.comboId = 1519;
+    spec.showResultId = 1813;
+    spec.limitCheckId = 1855;
+    spec.limitEditId = 1844;
+    spec.openFileId = 1272;
+    spec.loadDataId = 1307;
+    spec.blockMapId = 1899;
+    spec.rerun = &gRDTResultRerun;
+    spec.limitText = &gRDTBadBlockLimit;
+    return spec;
+}
+
+}  // namespace
+
+CPropertyPage_RDTResult::CPropertyPage_RDTResult(QWidget* parent)
+    : CReadoutPage(RDTResultSpec(), parent) {}
+
+void CPropertyPage_RDTResult::LayoutControls(const QRect& client) {
+    m_Status->SetText("");
+    m_ComboDisk->clear();
+    m_nSelectedDrive = -1;
+    const int L = client.left();
+    const int T = client.top();
+    const int W = client.width();
+    const int H = client.height();
+    const int ya = static_cast<int>(T + H / 6 + 37.5);
+    const int wa = W / 2 - 10;
+    const int ha = 9 * H / 40 - 5;
+    const int y1828 = T + H / 2 - 8;
+    const int y1830 = T + 3 * H / 4;
+    const struct {
+        int id, x, y, width, height;
+    } places[] = {
+        {1827, L + 10, ya, wa, ha / 2},       {1829, L + 10, 3 * ya / 2, wa, ha / 2},
+        {1803, L + W / 2, ya, wa, ha},        {1828, L + 10, y1828, W - 20, 9 * H / 40},
+        {1830, L + 10, y1830, W - 20, H / 4}, {1837, L + 10, ya - 15, 150, 15},
+        {1838, L + W / 2, ya - 15, 150, 15},  {1839, L + 10, y1828 - 15, 150, 15},
+        {1840, L + 10, y1830 - 15, 150, 15},
+    };
+    for (const auto& p : places) {
+        Place(*FindControl(this, p.id), p.x, p.y, p.width, p.height);
+    }
+    const int w1803 = List(1803)->width();
+    const int widths1803[] = {3, 2, 2, 3, 3, 3};
+    for (int column = 0; column < 6; ++column) {
+        List(1803)->setColumnWidth(column, widths1803[column] * w1803 / 19);
+    }
+    List(1803)->setColumnWidth(6, 3 * w1803 / 19 - 4);
+    for (int id : {1827, 1829}) {
+        const int w = List(id)->width();
+        for (int column = 0; column < 8; ++column) {
+            List(id)->setColumnWidth(column, w / 9);
+        }
+        List(id)->setColumnWidth(8, w / 9 - 4);
+    }
+    for (int id : {1830, 1828}) {
+        const int w = List(id)->width();
+        const int widths[] = {2, 1, 1, 1, 2, 2, 2, 2, 2};
+        for (int column = 0; column < 9; ++column) {
+            List(id)->setColumnWidth(column, widths[column] * w / 17);
+        }
+        List(id)->setColumnWidth(9, 2 * w / 17 - 4);
+    }
+}
+
+void CPropertyPage_RDTResult::ShowView(const rdt_result::View& view) {
+    ShowList(1803, view.perPlane);
+    ShowList(1827, view.channel0);
+    ShowList(1829, view.channel1);
+    ShowList(1828, view.factory);
+    ShowList(1830, view.failures);
+    ShowFields(view.fields);
+}
+
+void CPropertyPage_RDTResult::RunReadout(const ReadoutInput& input) {
+    RunRDTReadout(input, [this](const rdt_result::View& view) {
+        ShowOnPage([this, &view] { ShowView(view); });
+    });
+}
+
+void CPropertyPage_RDTResult::LoadData(const std::string& text) {
+    rdt_result::View view;
+    for (int id : {1912, 1913}) {
+        view.fields[id] = FieldText(id).toStdString();  // kept until a line sets them
+    }
+    rdt_result::ResetView(view, false);
+    rdt_result::ParseReportText(text, view);
+    m_Status->SetText("");
+    ShowView(view);
+}

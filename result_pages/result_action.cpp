@@ -1,0 +1,46 @@
+#include "result_pages/result_action.h"
+
+#include "platform/text.h"
+
+ResultAction::ResultAction(std::uint32_t driveNumber, std::int32_t stationKind,
+                           std::int32_t slotNumber, const std::string& logRoot,
+                           platform::SlotTile* status, platform::ProgressBar* progress)
+    : m_Device(driveNumber, stationKind, slotNumber, logRoot, status, nullptr),
+      m_Status(status),
+      m_Progress(progress) {}
+
+ResultAction::~ResultAction() {
+    m_Device.ReleaseBBTBuffer();
+}
+
+void ResultAction::Progress(int position) {
+    if (m_Progress != nullptr) {
+        m_Progress->SetPos(position);
+    }
+}
+
+void ResultAction::Status(const std::string& text) {
+    if (m_Status != nullptr) {
+        m_Status->SetText(text);
+    }
+}
+
+bool ResultAction::Fail() {
+    Status(platform::Format("Fail, %s, %s",
+                            m_Device.GetErrorCodeNumber(m_Device.m_ErrorCode).c_str(),
+                            m_Device.m_ErrorMessage.c_str()));
+    return false;
+}
+
+bool ResultAction::FailShowing(const char* code, const char* message) {
+    m_Device.m_ErrorCode = code;
+    m_Device.m_ErrorMessage = message;
+    return Fail();
+}
+
+bool ResultAction::FailReporting(const char* code, const char* message) {
+    m_Device.m_ErrorCode = code;
+    m_Device.m_ErrorMessage = message;
+    m_Device.WriteErrorReport();
+    return Fail();
+}

@@ -1,0 +1,39 @@
+// One device action of a result page on its worker thread: its own slot context for the chosen
+// drive, the page's progress bar and status line (both safe to set from a worker), and the
+// failure rule every result page shows a failed step with.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/window_ui.h"
+#include "slot_engine/slot_device.h"
+
+class ResultAction {
+public:
+    ResultAction(std::uint32_t driveNumber, std::int32_t stationKind, std::int32_t slotNumber,
+                 const std::string& logRoot, platform::SlotTile* status,
+                 platform::ProgressBar* progress);
+    // The table buffer goes with the action, whatever path it ended on.
+    ~ResultAction();
+    ResultAction(const ResultAction&) = delete;
+    ResultAction& operator=(const ResultAction&) = delete;
+
+    CSlotDevice& Device() { return m_Device; }
+    platform::ProgressBar* ProgressBar() const { return m_Progress; }
+
+    void Progress(int position);
+    void Status(const std::string& text);
+
+    // "Fail, <error number>, <message>" of the context's last failure; false.
+    bool Fail();
+    // A failure the action names itself; the step that failed has written its own block.
+    bool FailShowing(const char* code, const char* message);
+    // A failure the action finds itself: its block goes to the report and the error log.
+    bool FailReporting(const char* code, const char* message);
+
+private:
+    CSlotDevice m_Device;
+    platform::SlotTile* m_Status;
+    platform::ProgressBar* m_Progress;
+};

@@ -1,0 +1,217 @@
+// The "Later Bad Result" and "RDT Result" pages end to end on the simulated bench, in both modes:
+// a drive's slot chosen, its read-out run by the page's worker, and the report the scan or the
+// RDT read-out wrote shown in the page's lists and fields; "Load Data" on a report file.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <algorithm>
+#include <set>
+
+#include "flash_media/rdt_log_drives.h"
+#include "platform/window_ui_recorder.h"
+#include "result_page_fixture.h"
+#include "result_pages/property_page_lb_result.h"
+#include "result_pages/property_page_rdt_result.h"
+#include "slot_engine/station_globals.h"
+
+namespace {
+
+std::string Cell(const QTableWidget& list, int row, int column) {
+    const QTableWidgetItem* item = list.item(row, column);
+    return item != nullptr ? item->text().toStdString() : std::string();
+}
+
+std::set<std::string> Column(const QTableWidget& list, int column) {
+    std::set<std::string> cells;
+    for (int row = 0; row < list.rowCount(); ++row) {
+        cells.insert(Cell(list, row, column));
+    }
+    return cells;
+}
+
+class ReadoutPage : public result_pages_test::ResultPageTest {
+protected:
+    void SetUp() override {
+        ResultPageTest::SetUp();
+        Param("General Info", "WorkingNo", "WO7");
+        MakeReportFolders();
+        ResetGlobals();
+    }
+    void TearDown() override {
+        m_Page.reset();
+        ResetGlobals();
+        ResultPageTest::TearDown();
+    }
+    static void ResetGlobals() {
+        gLaterBadRerun = false;
+        gLaterBadLimitText.Set("");
+        gRDTResultRerun = false;
+        gRDTBadBlockLimit.Set("");
+        gActivePage = 0;
+    }
+
+    // Chooses slot 1 on the page and waits for its read-out, with `limit` in the limit box.
+    void ReadSlot(CReadoutPage& page, const char* limit = "0") {
+        page.OnInitDialog();
+        page.m_editBadBlockLimit->setText(limit);
+        ChooseSlot(page, 1);
+        page.OnShowResult();
+        ASSERT_TRUE(page.IsRunning());
+        EXPECT_FALSE(page.m_btnShowResult->isEnabled());
+        page.OnShowResult();  // refused: one read-out at a time
+        page.WaitForWorker();
+        EXPECT_FALSE(page.IsRunning());
+        EXPECT_TRUE(page.m_btnShowResult->isEnabled());
+        EXPECT_TRUE(page.m_ComboDisk->isEnabled());
+    }
+
+    std::unique_ptr<CReadoutPage> m_Page;
+};
+
+TEST_P(ReadoutPage, LaterBadShowsTheBlocksTheScanReported) {
+    platform::RecordingMessageBox boxes;
+    platform::ScopedMessageBoxProvider provider(boxes);
+    StartDrive([](sim::SlotConfig& slot) {
+        slot.drive.factoryBadBlocks = {{0, 12}, {1, 700}, {3, 1023}};
+        slot.drive.laterBadBlocks = {{2, 40, 0x14}};
+    });
+    OnDrive([](sim::Controller& d) {
+        d.media.table.Build(d.nand, 0);
+        return 0;
+    });
+    auto page = std::make_unique<CPropertyPage_LBResult>();
+    CPropertyPage_LBResult& lb = *page;
+    m_Page = std::move(page);
+    ReadSlot(lb, " 5% ");
+
+    EXPECT_EQ(lb.m_Status->GetText(), "Pass");
+    EXPECT_EQ(lb.m_Progress->GetPos(), 100);
+    // The drive ran the boot code: the MP firmware went into RAM after the operator was told.
+    const std::vector<std::string> texts = boxes.Texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Please select crrect ini file!!!"), 1);
+    const std::string report = PageReport("QC", 1);
+    EXPECT_NE(report.find("Later Bad Result Bad Block limit = 5%"), std::string::npos);
+
+    const QTableWidget& early = *lb.List(1834);
+    ASSERT_EQ(early.rowCount(), 3);
+    EXPECT_EQ(Column(early, 1), (std::set<std::string>{"0", "1", "3"}));
+    EXPECT_EQ(lb.FieldText(1216), "3");
+    const QTableWidget& later = *lb.List(1827);
+    ASSERT_EQ(later.rowCount(), 1);
+    EXPECT_EQ(Cell(later, 0, 1), "2");
+    EXPECT_EQ(Cell(later, 0, 6), "EraseBad-Run");
+    EXPECT_EQ(lb.FieldText(1850), "0") << "counts of firmware in RAM are not the drive's";
+    EXPECT_GT(lb.List(1803)->rowCount(), 0);
+    EXPECT_EQ(lb.List(1803)->rowCount(), lb.List(1833)->rowCount());
+}
+
+TEST_P(ReadoutPage, LaterBadShowsTheControllerFailureAndClearsTheRerun) {
+    StartDrive([](sim::SlotConfig& slot) { slot.drive.icVersionCode = 1; });
+    auto page = std::make_unique<CPropertyPage_LBResult>();
+    CPropertyPage_LBResult& lb = *page;
+    m_Page = std::move(page);
+    ReadSlot(lb);
+    EXPECT_EQ(lb.m_Status->GetText(),
+              "Fail, " + m_Device->GetErrorCodeNumber("I_V01") + ", Detect Error Please Re-Plug!!");
+    EXPECT_FALSE(gLaterBadRerun.load());
+    EXPECT_EQ(lb.List(1834)->rowCount(), 0);
+}
+
+TEST_P(ReadoutPage, RDTResultShowsTheReadOutOfTheDrivesLogs) {
+    platform::WriteProfileString(kMPToolSettingPath, "General Info", "TestStation", "RDTResult");
+    Param("Options", "Scan_MaxBadPercent", "4");
+    StartDrive([](sim::SlotConfig& slot) {
+        slot.drive.powerOnCode = sim::CodeState::Flash;
+        slot.drive.flashName = "RDT0A100";
+        slot.drive.rdt.startMark = true;
+        slot.drive.rdt.endMark = true;
+        rdt_log_test::PassingDrive(slot);
+    });
+    auto page = std::make_unique<CPropertyPage_RDTResult>();
+    CPropertyPage_RDTResult& rdt = *page;
+    m_Page = std::move(page);
+    ReadSlot(rdt);
+
+    EXPECT_EQ(rdt.m_Status->GetText(), "Pass");
+    const std::string report = PageReport("RDTlog", 1);
+    ASSERT_NE(report.find("[total] CE_"), std::string::npos);
+    // CE 0 of channel 0 has its factory bad block 12 among its totals.
+    const QTableWidget& channel0 = *rdt.List(1827);
+    ASSERT_EQ(channel0.rowCount(), 3);
+    EXPECT_EQ(Cell(channel0, 0, 0), "All Bad");
+    EXPECT_NE(Cell(channel0, 1, 1), "0");
+    EXPECT_GT(rdt.List(1803)->rowCount(), 0);
+    EXPECT_EQ(Cell(*rdt.List(1803), 0, 0), "EarlyBad");
+    EXPECT_FALSE(rdt.FieldText(1860).isEmpty()) << "the total testing time";
+    EXPECT_FALSE(rdt.FieldText(1912).isEmpty()) << "the RDT firmware version as written";
+    EXPECT_FALSE(rdt.FieldText(1879).isEmpty()) << "the ECC of the RDT record";
+}
+
+TEST_P(ReadoutPage, RDTResultRefusesADriveWithoutFlashCode) {
+    StartDrive([](sim::SlotConfig&) {});
+    auto page = std::make_unique<CPropertyPage_RDTResult>();
+    CPropertyPage_RDTResult& rdt = *page;
+    m_Page = std::move(page);
+    ReadSlot(rdt);
+    EXPECT_EQ(rdt.m_Status->GetText().rfind("Fail, ", 0), 0u);
+    EXPECT_FALSE(gRDTResultRerun.load());
+    ASSERT_EQ(rdt.List(1829)->rowCount(), 3);
+    EXPECT_EQ(Cell(*rdt.List(1829), 2, 8), "0") << "the skeleton rows stay";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, ReadoutPage,
+                         ::testing::Values(sim::BenchMode::Tester, sim::BenchMode::Bridge),
+                         steps_test::ModeName);
+
+// Without a drive: the testers the pages look for on activation are none of the machine's disks.
+class ReadoutPageView : public oxbend_test::StationStateTest {
+protected:
+    result_pages_test::ScriptedDisks m_Disks;
+};
+
+TEST_F(ReadoutPageView, LoadDataParsesTheChosenFileAndActivationSetsTheActivePage) {
+    WriteFile("picked.txt",
+              "     Channel:1,CE:0,Die:0,Plane:2;     Later Bad Block_5 (0x0123)Erase Bad\r\n"
+              "Original Bad Count = 12\r\n");
+    CPropertyPage_LBResult page;
+    page.OnInitDialog();
+    std::string askedIn;
+    page.m_ChooseFile = [&](const std::string& folder) {
+        askedIn = folder;
+        return std::optional<std::filesystem::path>(Root() / "picked.txt");
+    };
+    page.OnLoadData();
+    EXPECT_EQ(askedIn, ResultLogRoot("QC") + "\\D_Reports");
+    ASSERT_EQ(page.List(1827)->rowCount(), 1);
+    EXPECT_EQ(Cell(*page.List(1827), 0, 5), "0x0123");
+    EXPECT_EQ(page.FieldText(1850), "1");
+    EXPECT_EQ(page.FieldText(1856), "12");
+    EXPECT_EQ(page.FieldText(1878), "Enable");
+
+    page.OnSetActive();
+    EXPECT_EQ(gActivePage.load(), 4);
+    CPropertyPage_RDTResult rdt;
+    rdt.OnSetActive();
+    EXPECT_EQ(gActivePage.load(), 3);
+    gActivePage = 0;
+}
+
+TEST_F(ReadoutPageView, BadBlockLimitBoxResetsTheLimitWhenUnchecked) {
+    CPropertyPage_LBResult page;
+    page.OnInitDialog();
+    EXPECT_EQ(page.m_editBadBlockLimit->text(), "0");
+    EXPECT_FALSE(page.m_editBadBlockLimit->isEnabled());
+    page.m_chkBadBlockLimit->setChecked(true);
+    page.OnBadBlockLimit();
+    EXPECT_TRUE(page.m_editBadBlockLimit->isEnabled());
+    page.m_editBadBlockLimit->setText("30");
+    page.m_chkBadBlockLimit->setChecked(false);
+    page.OnBadBlockLimit();
+    EXPECT_EQ(page.m_editBadBlockLimit->text(), "0");
+    EXPECT_FALSE(page.m_editBadBlockLimit->isEnabled());
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+// Helpers of the result-page tests: a drive on the simulated bench of the test's mode that the
+// page can find by its slot (behind a bridge through the port mapping, on a tester board through
+// the tester finder, with every other disk 0-24 a scripted plain disk so the machine's own disks
+// never answer), and a page's worker waited for on the GUI thread.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "flash_media/flash_media_fixture.h"
+#include "platform/device_io.h"
+#include "platform/file_system.h"
+#include "platform/text.h"
+#include "result_pages/result_page_frame.h"
+#include "slot_engine/slot_report_path.h"
+#include "support/scripted_device_fake.h"
+#include "tester_link/link_globals.h"
+#include "tester_link/port_mapping_table.h"
+#include "ui/result_log_root.h"
+
+namespace result_pages_test {
+
+inline constexpr int kTesterDisk = 3;
+
+// Every disk 0-24 a scripted plain disk while it lives; a bench built afterwards puts its
+// testers in their place.
+class ScriptedDisks {
+public:
+    ScriptedDisks() {
+        for (std::uint32_t disk = 0; disk <= CTesterFinder::kLastDisk; ++disk) {
+            m_Disks[disk] = std::make_shared<oxbend_test::ScriptedDevice>();
+            platform::RegisterDevice(platform::Format("\\\\.\\PhysicalDrive%u", disk),
+                                     m_Disks[disk]);
+        }
+    }
+    ~ScriptedDisks() { platform::UnregisterAllDevices(); }
+    ScriptedDisks(const ScriptedDisks&) = delete;
+    ScriptedDisks& operator=(const ScriptedDisks&) = delete;
+
+private:
+    std::array<std::shared_ptr<oxbend_test::ScriptedDevice>, 25> m_Disks;
+};
+
+class ResultPageTest : public flash_media_test::FlashMediaTest {
+protected:
+    void SetUp() override {
+        FlashMediaTest::SetUp();
+        m_Disks = std::make_unique<ScriptedDisks>();
+        // The result pages map ports only through an existing mapping file.
+        m_SavedMappingType = gMappingType.load();
+        gMappingType = 0;
+        ASSERT_TRUE(platform::CreateFolders("C:\\MP_SSD_NODE"));
+        ASSERT_TRUE(platform::WriteWholeFile(kAutoMappingPath, ""));
+    }
+    void TearDown() override {
+        FlashMediaTest::TearDown();
+        m_Disks.reset();
+        gMappingType = m_SavedMappingType;
+    }
+
+    // The bench of the test's mode with its tester on disk 3, adjusted.
+    template <class Adjust>
+    CSlotDevice& StartDrive(Adjust&& adjust) {
+        return Start([&](sim::SlotConfig& slot) {
+            slot.tester.diskNumber = kTesterDisk;
+            adjust(slot);
+        });
+    }
+
+    // The report folders of the pages' log roots, as the main page prepares them.
+    static void MakeReportFolders() {
+        for (const char* word : {"QC", "EA", "RDTlog"}) {
+            ASSERT_TRUE(platform::CreateFolders(SlotReportFolder(ResultLogRoot(word))));
+        }
+    }
+
+    // Drops the page's disk list down and chooses the item of `slot`.
+    static void ChooseSlot(CResultPageFrame& page, int slot) {
+        page.RefreshDiskList();
+        const int index = page.m_ComboDisk->findText(QString::number(slot));
+        ASSERT_GE(index, 0) << "slot " << slot << " is not listed";
+        page.m_ComboDisk->setCurrentIndex(index);
+        page.OnSelchangeDiskCombo();
+    }
+
+    // The slot report an action of the page wrote under the log root of `word`.
+    static std::string PageReport(const char* word, int slot) {
+        std::string text;
+        platform::ReadWholeFile(SlotReportPath(ResultLogRoot(word), slot), text);
+        return text;
+    }
+
+    std::unique_ptr<ScriptedDisks> m_Disks;
+    std::int32_t m_SavedMappingType = 0;
+};
+
+}  // namespace result_pages_test

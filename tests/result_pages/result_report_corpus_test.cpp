@@ -1,0 +1,29 @@
+// The seed corpus of the result-report fuzz target (fuzz/corpus/result_report), replayed in
+// every build: the same entry the fuzzer calls, on each committed input.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "fuzz/result_report_fuzz_entry.h"
+#include "support/source_tree_helpers.h"
+
+namespace {
+
+TEST(ResultReportCorpus, EveryInputIsShownWithinItsLines) {
+    const auto folder = oxbend_test::SourceFolder() / "fuzz" / "corpus" / "result_report";
+    std::size_t inputs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                              std::istreambuf_iterator<char>()};
+        EXPECT_TRUE(result_report_fuzz::FuzzResultReportParsers(bytes.data(), bytes.size()))
+            << entry.path().filename();
+        ++inputs;
+    }
+    EXPECT_GE(inputs, 10u);
+}
+
+}  // namespace
