@@ -60,6 +60,32 @@ TEST_P(PreFormat, WriteInfoGivesTheDriveItsBlockAndIdentity) {
     EXPECT_EQ(device.m_LogicalSize_Sectors, 234441648u);
 }
 
+// The MP road through these steps: compose, pre-format, check the drive's block in full, mark.
+TEST_P(PreFormat, ComposedBlockPassesTheFullCheckAndTakesTheMark) {
+    CSlotDevice& device = Start();
+    ASSERT_TRUE(device.DoPreFormat(true, nullptr, 10, false, true)) << device.m_ErrorMessage;
+    ASSERT_TRUE(device.CheckInfoBlock(false)) << device.m_ErrorMessage;
+    EXPECT_TRUE(HasLine("   Capacity Setting: 234441648 - Actually: 234441648 sectors "));
+    EXPECT_TRUE(HasLine("[ Success ] Check InfoBlock progress OK. "));
+    ASSERT_TRUE(device.WriteGoodCardMark(1)) << device.m_ErrorMessage;
+    std::uint8_t page[512] = {};
+    OnDrive([&](sim::Controller& drive) {
+        drive.infoBlock.Read(0, page, 512);
+        return 0;
+    });
+    EXPECT_EQ(page[511], 0x01);
+
+    // A drive that reports another capacity fails the check.
+    OnDrive([](sim::Controller& drive) {
+        drive.preFormat.userSectors = 234441647;
+        return 0;
+    });
+    EXPECT_FALSE(device.CheckInfoBlock(false));
+    EXPECT_EQ(device.m_ErrorCode, "M_G08");
+    EXPECT_EQ(device.m_ErrorMessage,
+              "Set Device Capacity Is Not Matched param.ini Setting(234441648-234441647)");
+}
+
 TEST_P(PreFormat, PolledFormReportsEachState) {
     CSlotDevice& device = Start();
     ASSERT_TRUE(device.DoPreFormat(true, nullptr, 10, false, true)) << device.m_ErrorMessage;
