@@ -26,9 +26,6 @@ protected:
         return m_Device->m_TesterPage;
     }
     void Rdt(const char* key, const std::string& value) { SetParam("RDT", key, value); }
-    bool ReportHas(const std::string& text) const {
-        return Report().find(text) != std::string::npos;
-    }
 };
 
 TEST_F(RDTParameterBlock, DefaultsAndTheSerialNumber) {

@@ -31,9 +31,6 @@ protected:
             << m_Device->m_ErrorMessage;
         return m_Device->m_NewInfoBlock;
     }
-    bool ReportHas(const std::string& text) const {
-        return Report().find(text) != std::string::npos;
-    }
 };
 
 TEST_F(InfoBlockBuild, DefaultsWithoutKeys) {
