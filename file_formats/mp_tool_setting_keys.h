@@ -58,6 +58,19 @@ inline constexpr IniSetting kShowScanBadBlkAddr{kGeneralInfo, "Show_ScanBadBlkAd
 // The Set Param page: the firmware file-name test (1 on), the "Open Config File" box.
 inline constexpr IniSetting kCheckBinFileName{kGeneralInfo, "CheckBinFileName", 1};
 inline constexpr IniSetting kOpenIniFile{kGeneralInfo, "OpenIniFile", 1};
+// The serial-number generator's keys (in the serial-number file, or here with kUseLocalSN):
+// the stored next serial number, the mask (its part before the first '#' is the prefix), the
+// length, the date switch and format, the numeric part's end value, each slot's bar-code serial
+// number (printf form of the key name, taking the slot number), and the capacity percentage.
+inline constexpr IniSetting kLastSN{kGlobalSetting, "Last SN"};
+inline constexpr IniSetting kSerialNumMask{kGeneralInfo, "SerialNumMask", 0,
+                                           "####################"};
+inline constexpr IniSetting kSerialNumLength{kGeneralInfo, "SerialNumLength", 0, "20"};
+inline constexpr IniSetting kSerialNumAddDate{kGeneralInfo, "SerialNumAddDate", 0, "0"};
+inline constexpr IniSetting kSerialNumDateType{kGeneralInfo, "SerialNumDateType", 0, "0"};
+inline constexpr IniSetting kSerialNumEnd{kGeneralInfo, "SerialNumEnd", 0, "99999999999999999999"};
+inline constexpr char kPortNoFormat[] = "Port_No%d";
+inline constexpr IniSetting kSSDSizePercent{kGeneralInfo, "SSDSizePercent"};
 
 // [Global_Setting]: values the station keeps out of the program.
 // The firmware image file's restore constant (decimal or 0x hexadecimal, 0-255).
@@ -70,9 +83,7 @@ inline constexpr IniSetting kUnlockAck{kGlobalSetting, "UnlockAck", 0, "A5 5A 50
 inline constexpr IniSetting kSecurityErasePassword{kGlobalSetting, "SecurityErasePassword", 0,
                                                    "OXBEND-SECURITY-ERASE"};
 
-// The operator dialogs. [General Info] Port_No1 to Port_No24 of the serial-number settings file:
-// the bar-code serial number of each port (printf form of the key name, taking the port).
-inline constexpr char kBarcodePortFormat[] = "Port_No%d";
+// The operator dialogs (the bar-code serial numbers are kPortNoFormat's keys).
 // The serial number that Ctrl+D enters in the serial-number scan dialog; empty turns it off.
 inline constexpr IniSetting kScanDummySerialNumber{kGlobalSetting, "ScanDummySerialNumber", 0,
                                                    "53032282820597092545"};

@@ -169,4 +169,95 @@ inline constexpr IniSetting kDDRSectorsPerCommand{kWriteReadDDR, "SC"};
 // The result pages: the Bad Table page's erase polls the device status.
 inline constexpr IniSetting kUsePolling{kOptions, "use_polling"};
 
+// ---- The info block, the serial number, the good-card mark, the pre-format, the RDT parameter
+// block and the DPS table ----
+inline constexpr char kOther[] = "Other";
+inline constexpr char kSmart[] = "Smart";
+inline constexpr char kInfoBlock[] = "InfoBlock";
+inline constexpr char kSmartArray[] = "Smart_Array";
+inline constexpr IniSetting kAutoIncreseSerialNum{kOptions, "AutoIncreseSerialNum", 1};
+inline constexpr IniSetting kMPBoardType{kDeviceInfo, "MP_BoardType"};
+inline constexpr IniSetting kMPUserType{kDeviceInfo, "MP_UserType"};
+inline constexpr IniSetting kICFWVersion{kDeviceInfo, "ICFWVersion"};
+inline constexpr IniSetting kUltraMLC{kFlashInfo, "Ultra_MLC"};
+inline constexpr IniSetting kFlashWriteClock{kFlashInfo, "Flash Write Clock", 0, "0"};
+inline constexpr IniSetting kSATASSCEnable{kOther, "SATA_SSC_Enable"};
+inline constexpr IniSetting kSetCompanyID{kSmart, "Set_CompanyID"};
+// [InfoBlock] and [Smart_Array] Byte_0 to Byte_511 take the timing-window scan's key form.
+inline constexpr const char* kByteKeyFormat = kScanSdllByteFormat;
+inline constexpr IniSetting kInfoBFileName{kInfoBlock, "InfoB_FileName"};
+inline constexpr IniSetting kSmartFileName{kSmartArray, "Smart_FileName"};
+inline constexpr IniSetting kFormFactor{kOptions, "Form Factor"};
+inline constexpr IniSetting kSetSSDSizeLBA{kOptions, "SetSSDSizeLBA"};
+inline constexpr IniSetting kFlashCE{kOptions, "Flash_CE"};
+inline constexpr IniSetting kDEVSLPEnable{kOptions, "DEVSLP_Enable"};
+inline constexpr IniSetting kDisableNCQ{kOptions, "Disable_NCQ"};
+inline constexpr IniSetting kEnableNCQ{kOptions, "Enable_NCQ"};
+inline constexpr IniSetting kPECycle{kOptions, "PE Cycle"};
+inline constexpr IniSetting kPECycleD1{kOptions, "PE Cycle D1"};
+inline constexpr IniSetting kSetMultiDMAMode{kOptions, "Set_MultiDMAMode"};
+inline constexpr IniSetting kSetUltraDMAMode{kOptions, "Set_UltraDMAMode"};
+inline constexpr IniSetting kHIPMSupport{kOptions, "HIPM_Support"};
+inline constexpr IniSetting kDIPMSupport{kOptions, "DIPM_Support"};
+inline constexpr IniSetting kAPSSupport{kOptions, "APS_Support"};
+inline constexpr IniSetting kTimeToDoBGClean{kOptions, "TimeToDoBG_Clean"};
+inline constexpr IniSetting kTimeToDoBGCopy{kOptions, "TimeToDoBG_Copy"};
+inline constexpr IniSetting kSwiftFlushEnable{kOptions, "SwiftFlushEnable"};
+inline constexpr IniSetting kPMASetting{kOptions, "PMASetting"};
+inline constexpr IniSetting kNOPWICEnable{kOptions, "NOPWICEnable"};
+inline constexpr IniSetting kSLCPoolSize{kOptions, "SLCPoolSize"};
+inline constexpr IniSetting kFixedTemperature{kOptions, "FixedTemperature", 0, "ff"};
+inline constexpr IniSetting kMPEraseCheckStatus{kOptions, "MP_EraseCheckStatus"};
+inline constexpr IniSetting kDisableSmartC4{kOptions, "DisableSmartC4"};
+inline constexpr IniSetting kDisableSmartC7{kOptions, "DisableSmartC7"};
+inline constexpr IniSetting kEnableODT{kOptions, "Enable_ODT"};
+inline constexpr IniSetting kHPASetMaxAddress{kOptions, "HPA_Set_Max_Address"};
+inline constexpr IniSetting kSkipAPVersionCheck{kOptions, "Skip_APVersion_Check"};
+inline constexpr IniSetting kSkipWOCheck{kOptions, "Skip_WO_Check"};
+inline constexpr IniSetting kDisableSmartB7{kOptions, "DisableSmartB7"};
+inline constexpr IniSetting kEnableSmartB7{kOptions, "EnableSmartB7"};
+inline constexpr IniSetting kDisableSmartC2{kOptions, "DisableSmartC2"};
+inline constexpr IniSetting kSkipWriteDPSTable{kOptions, "skip_write_DPSTable"};
+// [RDT]: the RDT parameter block.
+inline constexpr IniSetting kOnlyDoFlash{kRDT, "only_do_Flash"};
+inline constexpr IniSetting kOnlyDoSDR{kRDT, "only_do_SDR"};
+inline constexpr IniSetting kCycle{kRDT, "Cycle", 1};
+inline constexpr IniSetting kCycleSLC{kRDT, "Cycle_SLC"};
+inline constexpr IniSetting kOnlyFirstLastBlock{kRDT, "OnlyFirstLastBlock"};
+inline constexpr IniSetting kECCThreshold{kRDT, "ECC_threshold"};
+inline constexpr IniSetting kSLCECCThreshold{kRDT, "SLC_ECC_threshold"};
+inline constexpr IniSetting kRDTReverseTest{kRDT, "RDT_Reverse_Test"};
+inline constexpr IniSetting kFrameRead{kRDT, "Frame_Read"};
+inline constexpr IniSetting kMultiPlaneCMD{kRDT, "MultiPlane_CMD"};
+inline constexpr IniSetting kMultiplanEnable{kRDT, "Multiplan_Enable"};
+inline constexpr IniSetting kRDTGPIOmode{kRDT, "RDTGPIOmode"};
+inline constexpr IniSetting kRMAFlowEnable{kRDT, "RMA_Flow_Enable"};
+// RDT_WrRdPattern0 to RDT_WrRdPattern5: printf form of the key name, taking the number.
+inline constexpr char kRDTWrRdPatternFormat[] = "RDT_WrRdPattern%d";
+inline constexpr IniSetting kSkipFLHSortCheckVL{kRDT, "SkipFLH_SortCheck_VL"};
+inline constexpr IniSetting kSkipFLHEarlyBadTestVL{kRDT, "SkipFLH_EarlyBadTest_VL"};
+inline constexpr IniSetting kSkipFLHEraseTestVL{kRDT, "SkipFLH_EraseTest_VL"};
+inline constexpr IniSetting kSkipFLHProgramTestVL{kRDT, "SkipFLH_ProgramTest_VL"};
+inline constexpr IniSetting kSkipFLHReadTestVL{kRDT, "SkipFLH_ReadTest_VL"};
+inline constexpr IniSetting kFLHMultiPlaneTestVL{kRDT, "FLH_MultiPlaneTest_VL"};
+inline constexpr IniSetting kFLHReadRetryTestVL{kRDT, "FLH_ReadRetryTest_VL", 1};
+inline constexpr IniSetting kRDTPlaneMaxBadBlkRatioVL{kRDT, "RDT_Plane_MaxBadBlkRatio_VL"};
+inline constexpr IniSetting kRDTEnAutoCapMaxBadPercent{kRDT, "RDT_En_AutoCap_MaxBadPercent"};
+inline constexpr IniSetting kRDTSLCBLKRatioVL{kRDT, "RDT_SLC_BLK_Ratio_VL"};
+inline constexpr IniSetting kSpecialTestCycle{kRDT, "Special_Test_Cycle"};
+inline constexpr IniSetting kSpecialTestWaitTime{kRDT, "Special_Test_Wait_Time"};
+inline constexpr IniSetting kRandomBlock{kRDT, "Random_Block"};
+inline constexpr IniSetting kStartSelectBlock{kRDT, "Start_Select_Block"};
+inline constexpr IniSetting kEndSelectBlock{kRDT, "End_Select_Block"};
+inline constexpr IniSetting kBlockQuantity{kRDT, "Block_Quantity"};
+inline constexpr IniSetting kECCLoginterval{kRDT, "ECCLoginterval", 1};
+inline constexpr IniSetting kECCBit{kRDT, "ECC_bit"};
+inline constexpr IniSetting kSLCSpecialTestCycle{kRDT, "SLC_Special_Test_Cycle"};
+inline constexpr IniSetting kSLCSpecialTestWaitTime{kRDT, "SLC_Special_Test_Wait_Time"};
+inline constexpr IniSetting kSLCStartSelectBlock{kRDT, "SLC_Start_Select_Block"};
+inline constexpr IniSetting kSLCEndSelectBlock{kRDT, "SLC_End_Select_Block"};
+inline constexpr IniSetting kSLCBlockQuantity{kRDT, "SLC_Block_Quantity"};
+inline constexpr IniSetting kSLCECCLoginterval{kRDT, "SLC_ECCLoginterval", 1};
+inline constexpr IniSetting kMLCEnablePortID{kRDT, "MLC_Enable_PortID"};
+
 }  // namespace param_ini

@@ -11,7 +11,7 @@ namespace {
 constexpr std::size_t kPaddedLength = 12;
 
 std::string PortKey(int port) {
-    return platform::Format(mptool_setting::kBarcodePortFormat, port);
+    return platform::Format(mptool_setting::kPortNoFormat, port);
 }
 
 bool HoldsMappedDrive(int port) {

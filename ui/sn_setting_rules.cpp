@@ -122,25 +122,6 @@ std::string DateTypeName(int dateType) {
     return kDateForms[static_cast<std::size_t>(dateType)].name;
 }
 
-std::string DateCodeText(int dateType, const platform::CalendarTime& date) {
-    static constexpr char kMonthDigit[] = "0123456789ABCDEF";
-    switch (dateType) {
-        case 0:
-            return platform::Format("%04d%02d%02d", date.year, date.month, date.day);
-        case 1:
-            return platform::Format("%02d%02d%02d", date.year - 2000, date.month, date.day);
-        case 2:
-            return platform::Format("%d%c%02d", date.year % 10, kMonthDigit[date.month & 15],
-                                    date.day);
-        case 3:
-            return platform::Format("%04d%02d", date.year, date.month);
-        case 4:
-            return platform::Format("%02d%02d", date.year - 2000, date.month);
-        default:
-            return {};
-    }
-}
-
 SNSettingCheck CheckSNSetting(const SNSettingInput& input) {
     SNSettingCheck check;
     check.length = input.lengthIndex < 0 ? kFirstLength - 1 : input.lengthIndex + kFirstLength;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "steps/serial_number_text.h"
 
 // The serial-number settings file now: MPToolSetting.ini when its UseLocalSN is set, otherwise
 // the serial-number file on the working folder's drive.
@@ -22,8 +23,8 @@ std::string ApplyMaskPrefix(const std::string& mask, const std::string& text);
 inline constexpr int kDateTypeCount = 5;
 // "YYYYMMDD", "YYMMDD", "YMDD", "YYYYMM", "YYMM"; empty outside 0-4.
 std::string DateTypeName(int dateType);
-// The date in that form ("%04d%02d%02d" ...); empty outside 0-4.
-std::string DateCodeText(int dateType, const platform::CalendarTime& date);
+// The date in that form: serialnumber::DateCodeText, the generator's own.
+using serialnumber::DateCodeText;
 
 // What the settings dialog's OK checks: the texts as the controls hold them.
 struct SNSettingInput {

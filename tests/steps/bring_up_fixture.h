@@ -134,10 +134,6 @@ protected:
     }
 
     bool HasLine(const std::string& line) const { return LineIndex(line) >= 0; }
-
-    bool ReportHas(const std::string& text) const {
-        return Report().find(text) != std::string::npos;
-    }
 };
 
 inline std::string ModeName(const ::testing::TestParamInfo<sim::BenchMode>& info) {

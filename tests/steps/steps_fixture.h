@@ -48,6 +48,10 @@ protected:
 
     sim::SimSlot& Slot() { return *m_Bench->Slot(1); }
 
+    bool ReportHas(const std::string& text) const {
+        return Report().find(text) != std::string::npos;
+    }
+
     // The slot report written so far.
     std::string Report() const {
         return ReadFile(HostRelative(m_Device->m_ReportFolder + "\\" + m_Device->m_PCId + "_" +
