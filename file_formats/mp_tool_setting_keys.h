@@ -66,4 +66,7 @@ inline constexpr IniSetting kUnlockAck{kGlobalSetting, "UnlockAck", 0, "A5 5A 50
 inline constexpr IniSetting kSecurityErasePassword{kGlobalSetting, "SecurityErasePassword", 0,
                                                    "OXBEND-SECURITY-ERASE"};
 
+// The MP flow's capacity checks: a factor on the capacity window (empty or "0": none).
+inline constexpr IniSetting kSSDSizePercent{kGeneralInfo, "SSDSizePercent"};
+
 }  // namespace mptool_setting
