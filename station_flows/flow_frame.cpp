@@ -1,7 +1,5 @@
 #include "station_flows/flow_frame.h"
 
-#include <cstdlib>
-
 #include "file_formats/param_ini_keys.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
@@ -16,18 +14,6 @@ namespace {
 constexpr char kBurnInAmountCode[] = "S_K28";
 
 }  // namespace
-
-bool ReadBurnInAmount(const std::string& text, float& amount) {
-    const std::string trimmed = platform::Trim(text);
-    const char* start = trimmed.c_str();
-    char* end = nullptr;
-    const float value = std::strtof(start, &end);
-    if (end == start) {
-        return false;
-    }
-    amount = value;
-    return true;
-}
 
 CFlowFrame::CFlowFrame(CSlotJob& job)
     : m_Job(job),

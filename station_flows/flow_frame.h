@@ -11,6 +11,7 @@
 #include <string>
 
 #include "file_formats/ini_setting.h"
+#include "station_flows/burn_in_amount.h"
 #include "station_flows/slot_job.h"
 
 class CSlotDevice;
@@ -68,6 +69,3 @@ protected:
     const std::string m_StationSection;
     std::uint32_t m_StartClock = 0;
 };
-
-// The leading number of a burn-in amount text as "%f" reads it; false when there is none.
-bool ReadBurnInAmount(const std::string& text, float& amount);
