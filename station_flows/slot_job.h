@@ -92,6 +92,8 @@ protected:
     void RunCardMonitor();
     void RunBarcodeScan();
     void RunRemovalWatch();
+    // Polls every 500 ms until the card is pulled (true) or monitoring stops (false).
+    bool WaitForCardPulled();
     bool LoopTicked() const;
     void CreateDevice();
     void DeleteDevice();

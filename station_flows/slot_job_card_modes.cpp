@@ -36,20 +36,26 @@ void CSlotJob::RunCardCheck() {
     DeleteDevice();
 }
 
-void CSlotJob::RunCardMonitor() {
-    CreateDevice();
+bool CSlotJob::WaitForCardPulled() {
     while (gCardMonitorState != 0) {
         if (m_Device->DoCardDetect(2) == kNoCard) {
-            const std::int32_t result = SlotResult();
-            if (result == 0) {
-                PaintTile(kBlack, platform::Rgb(255, 100, 100));
-            } else if (result == 1) {
-                PaintTile(kBlack, platform::Rgb(0, 128, 0));
-            }
-            Tile().Repaint();
-            break;
+            return true;
         }
         platform::SleepMs(500);
+    }
+    return false;
+}
+
+void CSlotJob::RunCardMonitor() {
+    CreateDevice();
+    if (WaitForCardPulled()) {
+        const std::int32_t result = SlotResult();
+        if (result == 0) {
+            PaintTile(kBlack, platform::Rgb(255, 100, 100));
+        } else if (result == 1) {
+            PaintTile(kBlack, platform::Rgb(0, 128, 0));
+        }
+        Tile().Repaint();
     }
     if (gCardMonitorState == 1) {
         while (gCardMonitorState != 0) {
@@ -72,16 +78,12 @@ void CSlotJob::RunCardMonitor() {
 
 void CSlotJob::RunRemovalWatch() {
     CreateDevice();
-    while (gCardMonitorState != 0) {
-        if (m_Device->DoCardDetect(2) == kNoCard) {
-            const std::int32_t result = SlotResult();
-            if (result == 0 || result == 1) {
-                PaintTile(kBlack, platform::Rgb(128, 128, 128));
-                Tile().Repaint();
-            }
-            break;
+    if (WaitForCardPulled()) {
+        const std::int32_t result = SlotResult();
+        if (result == 0 || result == 1) {
+            PaintTile(kBlack, platform::Rgb(128, 128, 128));
+            Tile().Repaint();
         }
-        platform::SleepMs(500);
     }
     PowerOffCard();
     DeleteDevice();

@@ -53,7 +53,7 @@ inline const std::vector<LayerFolder>& LayerTable() {
         {"tools", {"file_formats"}},
         {"util_lib", {}},
         {"fuzz", {"flash_media"}},
-        {"benchmarks", {"sim", "steps", "util_lib"}},
+        {"benchmarks", {"sim", "station_flows", "util_lib", "tests/support"}},
         // Tests: each folder what its test program links, and the shared test helpers.
         {"tests/support", {"sim", "station_flows"}, true},
         {"tests/layers", {"tests/support"}},

@@ -21,6 +21,7 @@
 #include "slot_engine/slot_device.h"
 #include "slot_engine/station_globals.h"
 #include "station_flows/station_run.h"
+#include "support/after_rdt_drive.h"
 #include "support/sim_bench_fixture.h"
 #include "support/source_tree_helpers.h"
 #include "support/station_state_fixture.h"
@@ -84,33 +85,14 @@ protected:
         }
     }
 
-    // What the RDT station leaves on a drive before MP: a bad-block table built by the erase
-    // and marked as the RDT's (its info record with the table's checksum). The drive is then
-    // taken back to boot code.
+    // What the RDT station leaves on a drive before MP (support/after_rdt_drive.h).
     void PrepareAsAfterRDT(int slotNo) {
-        SCOPED_TRACE("preparing slot " + std::to_string(slotNo));
         CSlotDevice device(sim_test::DriveNumber(*m_Bench, slotNo), 1, slotNo, MakeLogRoot(),
                            nullptr, nullptr);
-        if (m_Bench->Mode() == sim::BenchMode::Tester) {
-            ASSERT_TRUE(device.CheckIOState(1)) << device.m_ErrorMessage;
-        }
-        ASSERT_TRUE(device.CheckRunningCode(3, 0, 1, "", nullptr)) << device.m_ErrorMessage;
-        if (!device.m_OnBootCode) {
-            ASSERT_TRUE(device.ForceToBootCode() && device.CheckRunningCode(0, 0, 1, "", nullptr))
-                << device.m_ErrorMessage;
-        }
-        ASSERT_TRUE(device.DoISPProgramPRAM(false)) << device.m_ErrorMessage;
-        ASSERT_TRUE(device.DoEraseAllBlock(0x11, true, nullptr, 0, false)) << device.m_ErrorMessage;
-        std::uint8_t parameter[64] = {};
-        ASSERT_TRUE(device.DoReadBBT(parameter, nullptr)) << device.m_ErrorMessage;
-        std::uint8_t record[64] = {'V', 'L', 'R', 'T'};
-        record[17] = 0x10;  // built by the RDT
-        record[19] = 0x0F;  // the four CEs of the run
-        std::uint16_t checksum = 0;
-        ASSERT_TRUE(device.DoWriteBBT(device.m_BBTBuffer, record, parameter, &checksum))
-            << device.m_ErrorMessage;
-        device.ReleaseBBTBuffer();
-        ASSERT_TRUE(device.ForceToBootCode()) << device.m_ErrorMessage;
+        EXPECT_EQ(
+            oxbend_test::PrepareDriveAsAfterRDT(device, m_Bench->Mode() == sim::BenchMode::Tester),
+            "")
+            << "slot " << slotNo;
     }
 
     void PrepareEveryDrive() {
