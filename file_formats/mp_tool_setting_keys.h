@@ -55,6 +55,20 @@ inline constexpr IniSetting kOnlyShowCurLBBAddr{kGeneralInfo, "OnlyShowCurLBBAdd
 // The bad-block scan lists the addresses of the bad blocks it finds.
 inline constexpr IniSetting kShowScanBadBlkAddr{kGeneralInfo, "Show_ScanBadBlkAddr"};
 
+// The serial-number generator's keys (in the serial-number file, or here with kUseLocalSN):
+// the stored next serial number, the mask (its part before the first '#' is the prefix), the
+// length, the date switch and format, the numeric part's end value, each slot's bar-code serial
+// number (printf form of the key name, taking the slot number), and the capacity percentage.
+inline constexpr IniSetting kLastSN{kGlobalSetting, "Last SN"};
+inline constexpr IniSetting kSerialNumMask{kGeneralInfo, "SerialNumMask", 0,
+                                           "####################"};
+inline constexpr IniSetting kSerialNumLength{kGeneralInfo, "SerialNumLength", 0, "20"};
+inline constexpr IniSetting kSerialNumAddDate{kGeneralInfo, "SerialNumAddDate", 0, "0"};
+inline constexpr IniSetting kSerialNumDateType{kGeneralInfo, "SerialNumDateType", 0, "0"};
+inline constexpr IniSetting kSerialNumEnd{kGeneralInfo, "SerialNumEnd", 0, "99999999999999999999"};
+inline constexpr char kPortNoFormat[] = "Port_No%d";
+inline constexpr IniSetting kSSDSizePercent{kGeneralInfo, "SSDSizePercent"};
+
 // [Global_Setting]: values the station keeps out of the program.
 // The firmware image file's restore constant (decimal or 0x hexadecimal, 0-255).
 inline constexpr IniSetting kMPBinRestoreConstant{kGlobalSetting, "MPBinRestoreConstant", 0x5A};
@@ -65,8 +79,5 @@ inline constexpr IniSetting kUnlockAck{kGlobalSetting, "UnlockAck", 0, "A5 5A 50
 // report or a log.
 inline constexpr IniSetting kSecurityErasePassword{kGlobalSetting, "SecurityErasePassword", 0,
                                                    "OXBEND-SECURITY-ERASE"};
-
-// The MP flow's capacity checks: a factor on the capacity window (empty or "0": none).
-inline constexpr IniSetting kSSDSizePercent{kGeneralInfo, "SSDSizePercent"};
 
 }  // namespace mptool_setting

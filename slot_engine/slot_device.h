@@ -38,6 +38,7 @@
 #include "steps/fields/flash_id_fields.h"
 #include "steps/fields/host_test_fields.h"
 #include "steps/fields/identity_fields.h"
+#include "steps/fields/info_block_fields.h"
 #include "steps/fields/running_code_fields.h"
 #include "steps/fields/sdll_scan_fields.h"
 #include "steps/fields/system_info_fields.h"
@@ -75,7 +76,8 @@ class CSlotDevice : public SlotContextFields,
                     public SdllScanFields,
                     public BadBlockTableFields,
                     public CardInformationFields,
-                    public HostTestFields {
+                    public HostTestFields,
+                    public InfoBlockFields {
 public:
     // Slot jobs, the Scan's per-tester reads and the result pages' actions: builds the report and
     // log paths under `logRoot` and reads its settings from the product configuration.
@@ -359,21 +361,33 @@ public:
     bool ReadDeviceInfoBlock();
 
     // ---- Info block, good-card mark, pre-format (steps/info_block_*.cpp,
-    // flash_media/pre_format*.cpp) ----
-    // Page 0's good-card mark (byte 511) into the device; true at once on RDT firmware.
+    // steps/serial_number*.cpp, steps/good_card_mark.cpp, flash_media/pre_format*.cpp,
+    // flash_media/rdt_parameter_block.cpp, flash_media/dps_table*.cpp) ----
+    // Page 0 into m_InfoPage and its good-card mark (byte 511) into m_KeptGoodMark; true at once
+    // on RDT firmware.
     bool ReadInfoPage();
     // Step letter G. With `newSerialNumber` (not at QC) only draws the next serial number;
-    // otherwise fills m_InfoBlock from the product configuration. `temperatureLog` (64 bytes)
-    // may be null.
+    // otherwise composes m_NewInfoBlock from the product configuration. `temperatureLog` (64
+    // bytes, the drive's RDT info record) may be null; it is taken with `keepLog`.
     bool BuildInfoBlock(bool newSerialNumber, bool keepDriveIdentity,
                         const std::uint8_t* temperatureLog, bool keepLog);
+    // Draws the slot's serial number into m_SerialNumber and m_NewInfoBlock and, unless `noNext`,
+    // stores the following one durably before it returns; always true. The flows hold the serial-
+    // number critical section; the counter file is also locked against other station processes.
+    bool GenerateSerialNumber(bool noNext);
     // Step letter G. `compareOnly` skips the read-back and the capacity checks.
     bool CheckInfoBlock(bool compareOnly);
     // Step letter Q. Stage 1 to 4 (2 is QC's).
     bool WriteGoodCardMark(std::int32_t stage);
-    // Step letter H. `writeInfoBlock`: the MP form; otherwise the RDT pre-test set-up.
+    // Step letter H. `writeInfoBlock`: the MP form; otherwise the RDT pre-test set-up, whose
+    // parameter block carries `noFullErase`.
     bool DoPreFormat(bool writeInfoBlock, platform::ProgressBar* progress,
                      std::int32_t progressSpan, bool noFullErase, bool poll);
+    // The RDT parameter block into m_TesterPage (512 bytes); false ("M_F55", reported) when the
+    // special tests would log too much.
+    bool BuildRDTParameterBlock(bool rdtBlockFlag);
+    // The DPS table of the drive's flash as info-block page 3, when it takes one.
+    bool WriteDPSTable();
 
     // ---- CE map and erase-all (flash_media/ce_map.cpp, flash_media/erase_all.cpp) ----
     bool DoSetCEMap(std::uint16_t uiCEMap, bool compare);

@@ -65,6 +65,31 @@ std::vector<std::int32_t> PercentList(const std::string& key) {
     return percents;
 }
 
+std::uint32_t CapGB(std::uint32_t sizeMB) {
+    for (const CapacityCap& entry : kCapacityCapTable) {
+        if (entry.sizeMB == sizeMB) {
+            return entry.capGB;
+        }
+    }
+    return 0;
+}
+
+std::uint32_t RoundPhysicalSize(std::uint32_t sizeMB) {
+    if (sizeMB > 820) {
+        std::uint32_t units = sizeMB / 1024;
+        if (sizeMB % 1024 >= 820) {
+            ++units;
+        }
+        return units * 1024;
+    }
+    for (std::uint32_t size = 8; size <= 1024; size *= 2) {
+        if (0.8 * size < sizeMB && sizeMB < 1.2 * size) {
+            return size;
+        }
+    }
+    return sizeMB;
+}
+
 }  // namespace capacity
 
 std::uint32_t CSlotDevice::GetNominalCapacity() {
@@ -81,11 +106,7 @@ std::uint32_t CSlotDevice::GetNominalCapacity() {
     if (!capText.empty() && capText != "default") {
         cap = platform::TextToUnsigned(capText, 10);
     } else {
-        for (const CapacityCap& entry : kCapacityCapTable) {
-            if (entry.sizeMB == configured) {
-                cap = entry.capGB;
-            }
-        }
+        cap = capacity::CapGB(configured);
     }
     const std::uint32_t sizeGB = configured / 1024;
     for (const std::int32_t value : capacity::SizeList()) {

@@ -15,6 +15,7 @@
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
 #include "slot_engine/station_utils.h"
+#include "steps/capacity_lists.h"
 #include "steps/flash_id_mask.h"
 #include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
@@ -66,25 +67,6 @@ bool MaskedMismatch(const std::string& configured, const std::string& device,
                     const std::string& mask) {
     const MaskedIdParts parts = CompareMaskedIds(configured, device, mask, false);
     return !parts.highEqual && !parts.lowEqual;
-}
-
-// Capacities above 820 go to a multiple of 1024; smaller ones to the power of two within 20
-// percent, if any.
-std::uint32_t RoundCapacity(std::uint32_t capacity) {
-    if (capacity > 820) {
-        std::uint32_t units = capacity / 1024;
-        if (capacity % 1024 > 819.2) {
-            ++units;
-        }
-        return units * 1024;
-    }
-    for (int i = 2; i <= 9; ++i) {
-        const double t = static_cast<double>(2u << i);
-        if (0.8 * t < capacity && capacity < 1.2 * t) {
-            return static_cast<std::uint32_t>(t);
-        }
-    }
-    return capacity;
 }
 
 bool BeginsWithVLRT(const std::uint8_t* record) {
@@ -298,7 +280,7 @@ bool CSlotDevice::CheckSizesAndSpeed(std::int32_t stationKind) {
                                          ReadIniText(param, param_ini::kFlhSingleCECapacity)));
     } else {
         if (!m_BlockAlign512) {
-            m_PhysicalSize = RoundCapacity(m_PhysicalSize);
+            m_PhysicalSize = capacity::RoundPhysicalSize(m_PhysicalSize);
         }
         if (configuredCapacity != static_cast<int>(m_PhysicalSize)) {
             return FailStep("M_D11",

@@ -42,6 +42,7 @@ const AtaHandlerTable& AtaHandlers() {
         RegisterFirmwareHandlers(built);
         RegisterSecurityHandlers(built);
         RegisterSmartHandlers(built);
+        RegisterPreFormatHandlers(built);
         return built;
     }();
     return table;

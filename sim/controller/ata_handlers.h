@@ -68,6 +68,7 @@ void RegisterFlashMediaHandlers(AtaHandlerTable& table);
 void RegisterBadBlockTableHandlers(AtaHandlerTable& table);
 void RegisterFirmwareHandlers(AtaHandlerTable& table);
 void RegisterSecurityHandlers(AtaHandlerTable& table);
-void RegisterSmartHandlers(AtaHandlerTable& table);  // controller/controller_smart.cpp
+void RegisterSmartHandlers(AtaHandlerTable& table);      // controller/controller_smart.cpp
+void RegisterPreFormatHandlers(AtaHandlerTable& table);  // controller/controller_pre_format.cpp
 
 }  // namespace sim

@@ -139,6 +139,9 @@ const std::string& Controller::FirmwareName() const {
 }
 
 std::uint64_t Controller::CapacitySectors() const {
+    if (preFormat.userSectors) {
+        return *preFormat.userSectors;
+    }
     return config.capacitySectors != 0 ? config.capacitySectors : nand.TotalBytes() / 512;
 }
 

@@ -18,6 +18,7 @@
 #include "sim/controller/firmware_store.h"
 #include "sim/controller/flash_media_state.h"
 #include "sim/controller/health_state.h"
+#include "sim/controller/pre_format_state.h"
 #include "sim/controller/sdll_state.h"
 #include "sim/controller/sparse_store.h"
 #include "sim/nand/nand_model.h"
@@ -120,6 +121,8 @@ public:
     FirmwareStore firmware;
     // SMART, Device Sleep and ATA security (controller_smart.cpp, controller_security.cpp).
     HealthState health;
+    // The pre-format's identity, SMART array and RDT parameter block (controller_pre_format.cpp).
+    PreFormatState preFormat;
     // Host data faults (controller_host_data.cpp): sectors that read back corrupted, and a write
     // whose first sector is to land this many sectors off its LBA (set by a fault rule).
     std::set<std::uint64_t> badLbas;

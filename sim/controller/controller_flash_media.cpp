@@ -6,7 +6,9 @@
 // register the station reads as the erase result. Every type erases the user data; a type with
 // bit 4 builds the bad-block table from the factory bad blocks of the CEs in the CE map; the full
 // erase (09) also erases the table and the RDT info record.
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "platform/clock.h"
 #include "sim/controller/ata_handlers.h"
@@ -43,8 +45,12 @@ void HandleEraseAllBlock(Controller& drive, const AtaRequest& request, AtaOutcom
     outcome.lba[0] = 0;
 }
 
-void HandlePollingStatus(Controller& drive, const AtaRequest&, AtaOutcome&) {
+// The poll leaves the registers of the operation it polls (its result in LBA low).
+void HandlePollingStatus(Controller& drive, const AtaRequest&, AtaOutcome& outcome) {
     ++drive.media.polls;
+    const AtaOutcome running = drive.Registers();
+    outcome.count = running.count;
+    std::copy(std::begin(running.lba), std::end(running.lba), std::begin(outcome.lba));
 }
 
 // Position in CDB byte 9, address in bytes 7-8.

@@ -29,10 +29,12 @@ void HandleIdentify(Controller& drive, const AtaRequest& request, AtaOutcome& ou
     }
     std::uint16_t words[256] = {};
     words[0] = 0x0040;
-    PutAtaString(words, 10, 20, drive.config.serialNumber);
+    PutAtaString(words, 10, 20, drive.preFormat.serialNumber.value_or(drive.config.serialNumber));
     PutAtaString(words, 23, 8, drive.FirmwareName());
     const bool bootModel = drive.code == CodeState::Boot || drive.code == CodeState::Burner;
-    PutAtaString(words, 27, 40, bootModel ? drive.config.bootModel : drive.config.model);
+    PutAtaString(
+        words, 27, 40,
+        bootModel ? drive.config.bootModel : drive.preFormat.model.value_or(drive.config.model));
     words[49] = 0x0300;  // LBA and DMA
     const std::uint64_t sectors = drive.CapacitySectors();
     const auto sectors28 = static_cast<std::uint32_t>(std::min<std::uint64_t>(sectors, 0x0FFFFFFF));

@@ -1,0 +1,110 @@
+// The serial-number generator: the slot's serial number from the station's counter (or from the
+// slot's bar-code entry), and the next number stored at once, so that the next drive of any slot
+// or station process continues the sequence.
+//
+// A number counts as used as soon as it is drawn: the counter is advanced, and the advance made
+// durable, before the drive is given its number, so a station that dies between two draws leaves
+// a gap in the sequence, never a number handed out twice. The counter is the settings file's Last
+// SN (which wins over SerialNum) and SerialNum; Last SN is written first, so a process killed
+// between the two writes still starts from the advanced number.
+#include "file_formats/mp_tool_setting_keys.h"
+#include "file_formats/param_ini_keys.h"
+#include "platform/clock.h"
+#include "platform/file_lock.h"
+#include "platform/profile.h"
+#include "platform/text.h"
+#include "slot_engine/slot_device.h"
+#include "slot_engine/station_utils.h"
+#include "steps/info_block_format.h"
+#include "steps/serial_number_text.h"
+#include "tester_link/link_globals.h"
+
+namespace {
+
+constexpr char kSerialNumberSection[] = "Serial Number";
+constexpr char kLastSerialNumberKey[] = "Last Serial Number";
+
+bool DrawsNextNumber(std::int32_t stationKind) {
+    return stationKind == 1 || stationKind == 10 || stationKind == 11;
+}
+
+std::string Trimmed(const std::string& file, const IniSetting& setting) {
+    return platform::Trim(platform::GetProfileString(file, setting.section, setting.key, ""));
+}
+
+}  // namespace
+
+bool CSlotDevice::GenerateSerialNumber(bool noNext) {
+    const std::string param = gParamIniPath.Get();
+    const std::string snFile = ReadIniNumber(kMPToolSettingPath, mptool_setting::kUseLocalSN) == 1
+                                   ? kMPToolSettingPath
+                                   : m_SNSettingPath;
+    const platform::FileLock counterLock(snFile);
+
+    // 1-2: the start value; a fixed serial number when the counter does not count.
+    std::string start = Trimmed(snFile, mptool_setting::kSerialNum);
+    if (start.empty()) {
+        start = mptool_setting::kSerialNum.text;
+        WriteIniText(snFile, mptool_setting::kSerialNum, start);
+    }
+    m_BaseSerialNumber = start;
+    if (ReadIniNumber(param, param_ini::kAutoIncreseSerialNum) == 0) {
+        m_SerialNumber = start;
+        infoblock::PutSwappedText(m_NewInfoBlock + infoblock::kSerialOffset,
+                                  infoblock::kSerialChars, m_SerialNumber);
+        return true;
+    }
+
+    // 3-6: the bar-code entry of the slot, or the masked counter.
+    const std::string lastSN = Trimmed(snFile, mptool_setting::kLastSN);
+    const int useBarCode = ReadIniNumber(snFile, mptool_setting::kUseBarCode);
+    std::string prefix;
+    if (useBarCode != 0) {
+        m_SerialNumber = platform::GetProfileString(
+            snFile, mptool_setting::kGeneralInfo,
+            platform::Format(mptool_setting::kPortNoFormat, static_cast<int>(m_SlotNo)), "");
+    } else {
+        if (!lastSN.empty() && lastSN != "0") {
+            start = lastSN;
+        }
+        const int length =
+            platform::TextToInt(ReadIniText(snFile, mptool_setting::kSerialNumLength));
+        prefix = serialnumber::MaskPrefix(
+            ReadIniText(snFile, mptool_setting::kSerialNumMask), length,
+            ReadIniText(snFile, mptool_setting::kSerialNumAddDate) != "0",
+            platform::TextToInt(ReadIniText(snFile, mptool_setting::kSerialNumDateType)),
+            platform::UtcCalendarTime());
+        const int numericChars = length - static_cast<int>(prefix.size());
+        std::string numeric;
+        if (numericChars > 0) {
+            const auto keep = static_cast<std::size_t>(numericChars);
+            numeric = start.size() > keep ? start.substr(start.size() - keep) : start;
+        }
+        m_SerialNumber = prefix + numeric;
+        m_BaseSerialNumber = m_SerialNumber;
+    }
+
+    // 7-8: into the block (cut to its 20 characters) and the report.
+    infoblock::PutSwappedText(m_NewInfoBlock + infoblock::kSerialOffset, infoblock::kSerialChars,
+                              m_SerialNumber);
+    const bool temporary = platform::GetProfileInt(param, GetStationFolderName(m_StationNumber),
+                                                   param_ini::kCheckRDTTableKey, 0) == 1 &&
+                           ReadIniNumber(param, param_ini::kGetSNFromSelfBNLog) != 0;
+    WriteReport(platform::Format(
+                    temporary ? "Temp Serial Number: %s" : "Serial Number write to infoblock: %s",
+                    m_SerialNumber.c_str()),
+                true);
+
+    // 9-10: the next number, stored only when computed; the counter first, durably.
+    if (!DrawsNextNumber(m_StationKind) || noNext || useBarCode == 1) {
+        return true;
+    }
+    const std::string next = serialnumber::NextSerialNumber(
+        m_SerialNumber, prefix.size(), ReadIniText(snFile, mptool_setting::kSerialNumEnd));
+    WriteIniText(snFile, mptool_setting::kLastSN, next);
+    WriteIniText(snFile, mptool_setting::kSerialNum, next);
+    platform::SyncFolderOf(snFile);
+    platform::WriteProfileString(m_TotalLogPath, kSerialNumberSection, kLastSerialNumberKey, next);
+    platform::WriteProfileString(m_RecordSNPath, kSerialNumberSection, kLastSerialNumberKey, next);
+    return true;
+}

@@ -1,0 +1,83 @@
+#include "platform/file_lock.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "support/station_folder_fixture.h"
+
+namespace {
+
+class FileLockTest : public oxbend_test::StationFolderTest {};
+
+TEST_F(FileLockTest, ThreadsTakeTheLockOfOneFileInTurn) {
+    int inside = 0;
+    int most = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 50; ++i) {
+                const platform::FileLock lock("C:\\counter.ini");
+                EXPECT_TRUE(lock.Held());
+                most = std::max(most, ++inside);
+                --inside;
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(most, 1);
+    EXPECT_TRUE(Exists("counter.ini.lock"));
+    // Another file's lock is independent.
+    const platform::FileLock first("C:\\a.ini");
+    const platform::FileLock second("C:\\b.ini");
+    EXPECT_TRUE(first.Held() && second.Held());
+}
+
+TEST_F(FileLockTest, AnotherProcessWaitsUntilTheHolderDies) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const platform::FileLock lock("C:\\counter.ini");
+        const char held = 'h';
+        if (::write(fds[1], &held, 1) != 1) {
+            ::_exit(1);
+        }
+        ::pause();
+        ::_exit(0);
+    }
+    char held = 0;
+    ASSERT_EQ(::read(fds[0], &held, 1), 1);
+    std::atomic<bool> entered{false};
+    std::thread waiter([&] {
+        const platform::FileLock lock("C:\\counter.ini");
+        entered = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(entered);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    waiter.join();
+    EXPECT_TRUE(entered);
+    ::close(fds[0]);
+    ::close(fds[1]);
+}
+
+TEST_F(FileLockTest, MissingFolderLeavesTheHolderUnlockedAndSyncFails) {
+    const platform::FileLock lock("C:\\missing\\counter.ini");
+    EXPECT_FALSE(lock.Held());
+    EXPECT_FALSE(platform::SyncFolderOf("C:\\missing\\counter.ini"));
+    WriteFile("present.ini", "[a]\r\n");
+    EXPECT_TRUE(platform::SyncFolderOf("C:\\present.ini"));
+}
+
+}  // namespace
