@@ -4,7 +4,7 @@
 // (the job's 3 s start pause and the 100 ms between posts included); the slots run in parallel,
 // so 24 slots should take at most 1.1 times one slot. The process's peak memory is reported
 // after the 24-slot run ("peak_MB") and before it, with the simulated drives made ("bench_MB"):
-// the difference is the station's own.
+// the difference, less what the simulated drives store ("drives_MB"), is the station's own.
 //
 //   build/benchmarks/station_run_benchmark
 #include <benchmark/benchmark.h>
@@ -91,6 +91,19 @@ public:
     }
 
     const std::string& PrepareError() const { return m_PrepareError; }
+    // What the simulated drives hold in their stores (host data, RAMs, DDR, info block): the
+    // drives' share of the process's memory, not the station's.
+    double DriveStoreMB() const {
+        std::size_t pages = 0;
+        for (const StationRunSlot& s : m_Slots) {
+            pages += m_Bench->Slot(s.slotNo)->Locked([](sim::SimSlot& slot) {
+                const sim::Controller& d = slot.drive;
+                return d.userData.PageCount() + d.sram.PageCount() + d.pram.PageCount() +
+                       d.iccm.PageCount() + d.ddr.PageCount() + d.infoBlock.PageCount();
+            });
+        }
+        return pages * (sim::SparseStore::kPageBytes / 1048576.0);
+    }
     const std::vector<StationRunSlot>& Slots() const { return m_Slots; }
 
 private:
@@ -108,6 +121,7 @@ double PeakMemoryMB() {
 
 void StationRunMP(benchmark::State& state) {
     const int slots = static_cast<int>(state.range(0));
+    double drivesMB = 0;
     for (auto _ : state) {
         state.PauseTiming();
         BenchStation station(slots);
@@ -123,6 +137,7 @@ void StationRunMP(benchmark::State& state) {
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
+        drivesMB = station.DriveStoreMB();
         int passed = 0;
         for (int slotNo = 1; slotNo <= slots; ++slotNo) {
             passed += run.Result().ResultText(slotNo) == "0_00" ? 1 : 0;
@@ -135,6 +150,7 @@ void StationRunMP(benchmark::State& state) {
         }
     }
     state.counters["slots"] = slots;
+    state.counters["drives_MB"] = drivesMB;
     state.counters["peak_MB"] = PeakMemoryMB();
 }
 

@@ -28,7 +28,13 @@ private:
 
 bool CQCFlow::BringUp() {
     if (gVL_U2A) {
-        return d.ReadDeviceSerialNumber(0, 1) || FailShown();
+        if (d.ReadDeviceSerialNumber(0, 1)) {
+            return true;
+        }
+        // The read writes no failure block; without this one the report and the error log
+        // would not show why the drive failed.
+        d.WriteErrorReport();
+        return FailShown();
     }
     if (d.CheckIOState(4)) {
         return true;

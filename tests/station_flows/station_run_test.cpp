@@ -161,7 +161,7 @@ protected:
         EXPECT_EQ(gSlotResult[slotNo - 1].load(), 1);
         EXPECT_EQ(run.Result().ResultText(slotNo), "0_00");
         const std::string tile = run.View(slotNo).tile.GetText();
-        EXPECT_EQ(tile.substr(0, 5), "Pass*") << tile;
+        EXPECT_EQ(tile.substr(0, 4), "Pass") << tile;
         EXPECT_EQ(run.View(slotNo).tile.StateText(), "Pass");
         EXPECT_EQ(run.View(slotNo).progress.GetPos(), 0);
         const std::string report = ReportOf(run, slotNo);
@@ -175,6 +175,11 @@ protected:
         EXPECT_EQ(fields[4], "OXBEND_MP_A100.bin");
         EXPECT_FALSE(fields[5].empty());
         EXPECT_EQ(fields[9], "Pass");
+        // Every slot's pass reached the shared serial-number record (no write of another slot
+        // lost it).
+        EXPECT_FALSE(platform::GetProfileSection(run.LogRoot() + "\\SATA_RecordSN.ini",
+                                                 platform::Format("Tester-%d PASS", slotNo))
+                         .empty());
     }
 
     // A failed slot: red tile with the code's number, the code as result text, no END line, a
@@ -222,6 +227,7 @@ TEST_F(StationRunTest, TwentyFourBridgesRunMPThenQC) {
         const auto failure = failures.find(slotNo);
         if (failure == failures.end()) {
             ExpectPassed(*mp, slotNo, mpLines.at(slotNo));
+            EXPECT_EQ(mp->View(slotNo).tile.GetText().substr(0, 5), "Pass*");
             // The scan and the second read-out each leave a record.
             EXPECT_EQ(fs::file_size(BlockInfoFile(slotNo)), 2u * sizeof(BlockInfoRecord));
         } else {
@@ -265,7 +271,9 @@ TEST_F(StationRunTest, FourTestersRunMPThenQC) {
     EXPECT_EQ(gSlotResult[3].load(), 4);
     EXPECT_EQ(mp->Result().ResultText(4), "P_A01");
     const std::string serial4 = Fields(lines.at(4))[5];
-    EXPECT_EQ(mp->View(4).tile.GetText(), "*" + serial4 + "*");
+    EXPECT_EQ(mp->View(4).tile.GetText(),
+              "*" + serial4.substr(0, 10) + "*" +
+                  serial4.substr(std::min<std::size_t>(10, serial4.size())));
     EXPECT_EQ(Fields(lines.at(4))[10], "P_A01");
 
     auto qc = RunStation("QC");
@@ -274,6 +282,20 @@ TEST_F(StationRunTest, FourTestersRunMPThenQC) {
         ExpectPassed(*qc, slotNo, qcLines.at(slotNo));
         EXPECT_EQ(qc->View(slotNo).tile.GetText(), "Pass");
     }
+}
+
+// The SAT translation has no DEVSLP line: a product that asks for the DEVSLP check
+// ([Options] DEVSLP_Enable 1, which the info block also carries, so MP and QC ask alike) fails
+// it behind a bridge, as the flows run it in both modes.
+TEST_F(StationRunTest, ADEVSLPCheckTheProductAsksForFailsBehindABridge) {
+    sim::BenchConfig config;
+    config.mode = sim::BenchMode::Bridge;
+    config.slots.push_back(SampleDrive(1));
+    UseBench(sim::Bench::Create(config));
+    PrepareEveryDrive();
+    SetParam("Options", "DEVSLP_Enable", "1");
+    auto mp = RunStation("MP");
+    ExpectFailed(*mp, 1, ResultsList(*mp).at(1), "T_W10", "Error_Init.log");
 }
 
 }  // namespace
