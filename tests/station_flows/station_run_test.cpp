@@ -229,7 +229,10 @@ TEST_F(StationRunTest, TwentyFourBridgesRunMPThenQC) {
             ExpectPassed(*mp, slotNo, mpLines.at(slotNo));
             EXPECT_EQ(mp->View(slotNo).tile.GetText().substr(0, 5), "Pass*");
             // The scan and the second read-out each leave a record.
-            EXPECT_EQ(fs::file_size(BlockInfoFile(slotNo)), 2u * sizeof(BlockInfoRecord));
+            const auto bytes = fs::file_size(BlockInfoFile(slotNo));
+            // Other test programs may append to the shared program folder's file meanwhile.
+            EXPECT_GE(bytes, 2u * sizeof(BlockInfoRecord));
+            EXPECT_EQ(bytes % sizeof(BlockInfoRecord), 0u);
         } else {
             ExpectFailed(*mp, slotNo, mpLines.at(slotNo), failure->second, "Error_Init.log");
         }
