@@ -17,6 +17,7 @@
 #include <random>
 #include <string>
 
+#include "benchmarks/station_folder_scope.h"
 #include "platform/clock.h"
 #include "platform/win_path.h"
 #include "sim/bench.h"
@@ -36,17 +37,12 @@ constexpr std::uint32_t kAreaBytes = kLogicalSectors / 8 * 512;
 // running its flash code on a USB 3 SATAIII tester (1 MB chunks), and a slot context on it.
 class BurnInStation {
 public:
-    explicit BurnInStation(sim::BenchMode mode) {
-        m_Previous = std::filesystem::current_path();
-        m_Folder = std::filesystem::temp_directory_path() /
-                   ("oxbend_burn_in_bench_" + std::to_string(std::random_device()()));
-        std::filesystem::create_directories(m_Folder / "Configuration" / "System");
-        std::filesystem::current_path(m_Folder);
-        platform::ResetDriveTable();
-        platform::SetDriveFolder('C', m_Folder);
-        std::ofstream(m_Folder / "PC_MAC_Address.txt")
+    explicit BurnInStation(sim::BenchMode mode) : m_Folder("oxbend_burn_in_bench") {
+        std::filesystem::create_directories(m_Folder.Path() / "Configuration" / "System");
+        std::ofstream(m_Folder.Path() / "PC_MAC_Address.txt")
             << "[PC Info]\r\nMAC_Address=00E04C680001\r\n";
-        std::ofstream(m_Folder / "param.ini") << "[Device Info]\r\nControllerType=BR6120\r\n";
+        std::ofstream(m_Folder.Path() / "param.ini")
+            << "[Device Info]\r\nControllerType=BR6120\r\n";
         gParamIniPath.Set(".\\param.ini");
         gWorkFolder.Set("C:\\");
         InitErrorCodeMap();
@@ -81,9 +77,6 @@ public:
         m_Bench.reset();
         RefillRootDevice([](ROOT_Device& root) { std::memset(&root, 0, sizeof root); });
         gVL_U2A = 0;
-        std::filesystem::current_path(m_Previous);
-        platform::ResetDriveTable();
-        std::filesystem::remove_all(m_Folder);
     }
 
     CSlotDevice& Device() { return *m_Device; }
@@ -92,8 +85,7 @@ public:
     }
 
 private:
-    std::filesystem::path m_Previous;
-    std::filesystem::path m_Folder;
+    StationFolderScope m_Folder;
     std::unique_ptr<sim::Bench> m_Bench;
     std::unique_ptr<CSlotDevice> m_Device;
 };

@@ -259,5 +259,40 @@ inline constexpr IniSetting kSLCEndSelectBlock{kRDT, "SLC_End_Select_Block"};
 inline constexpr IniSetting kSLCBlockQuantity{kRDT, "SLC_Block_Quantity"};
 inline constexpr IniSetting kSLCECCLoginterval{kRDT, "SLC_ECCLoginterval", 1};
 inline constexpr IniSetting kMLCEnablePortID{kRDT, "MLC_Enable_PortID"};
+// The slot job and the MP and QC station flows.
+inline constexpr char kSpecial[] = "Special";
+inline constexpr IniSetting kOnlyDoISP{kOptions, "OnlyDoISP"};
+inline constexpr IniSetting kStopIfFail{kRDDebug, "StopIfFail"};
+inline constexpr IniSetting kTestInFinity{kRDDebug, "TestInFinity"};
+inline constexpr IniSetting kUsePolling{kOptions, "use_polling"};
+inline constexpr IniSetting kKeepDeviceInfo{kSpecial, "Keep_Device_Info"};
+inline constexpr IniSetting kSaveRDTLog{kOptions, "save_RDT_log"};
+inline constexpr IniSetting kOnlyDoDRAM{kOptions, "only_do_DRAM"};
+inline constexpr IniSetting kSkipCheckEFuse{kOptions, "Skip_Check_eFuse"};
+inline constexpr IniSetting kSkipSDRWriteReadTest{kOptions, "Skip_SDR_WriteRead_Test"};
+inline constexpr IniSetting kSkipScanWindowTest{kOptions, "Skip_Scan_Window_Test"};
+inline constexpr IniSetting kDoScanWindowTest{kOptions, "Do_Scan_Window_Test"};
+inline constexpr IniSetting kSkipCheckSelfBurnInLog{kOptions, "Skip_Check_SelfBurnIn_Log"};
+inline constexpr IniSetting kCutEFuse{kOptions, "Cut_eFuse"};
+inline constexpr IniSetting kCutUART{kOptions, "Cut_UART"};
+inline constexpr IniSetting kCutJTAG{kOptions, "Cut_JTAG"};
+inline constexpr IniSetting kAfterMpDoResetSMART{kOptions, "AfterMpDoResetSMART"};
+inline constexpr IniSetting kMaxCapacity{kOptions, "MaxCapacity"};
+inline constexpr IniSetting kMinCapacity{kOptions, "MinCapacity"};
+inline constexpr IniSetting kSkipGoodMarkCheck{kOptions, "SkipGoodMarkCheck"};
+inline constexpr IniSetting kSaveBadBlockLog{kOptions, "Save_BadBlock_Log"};
+inline constexpr IniSetting kDoResetSMART{kOptions, "DoResetSMART"};
+inline constexpr IniSetting kSkipSecurityEraseQC{kOptions, "Skip_SecurityErase_QC"};
+inline constexpr IniSetting kSkipBuildFAT{kOptions, "SkipBuildFAT"};
+inline constexpr IniSetting kBurnInEnable{kWriteReadBurnIn, "Enable"};
+inline constexpr IniSetting kBurnInLoop{kWriteReadBurnIn, "Loop", 1};
+inline constexpr IniSetting kBurnInSetPercent{kWriteReadBurnIn, "SetPercent"};
+inline constexpr IniSetting kBurnInPercent{kWriteReadBurnIn, "Percent"};
+inline constexpr IniSetting kBurnInSetCapacity{kWriteReadBurnIn, "SetCapacity"};
+inline constexpr IniSetting kBurnInCapacity{kWriteReadBurnIn, "Capacity"};
+// In the station's own section (GetStationFolderName).
+inline constexpr char kDoBurnInPreTestKey[] = "Do_BurnIn_PreTest";
+inline constexpr char kForceToEraseKey[] = "ForceToErase";
+inline constexpr char kEraseTypeKey[] = "EraseType";
 
 }  // namespace param_ini

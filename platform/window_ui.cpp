@@ -112,6 +112,29 @@ int HeadlessSlotTile::RepaintCount() const {
     return m_RepaintCount;
 }
 
+void HeadlessSlotTile::SetResultTexts(std::string_view state, std::string_view code,
+                                      std::string_view message) {
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_StateText = std::string(state);
+    m_ErrorCodeText = std::string(code);
+    m_ErrorMessageText = std::string(message);
+}
+
+std::string HeadlessSlotTile::StateText() const {
+    std::lock_guard<std::mutex> guard(m_Lock);
+    return m_StateText;
+}
+
+std::string HeadlessSlotTile::ErrorCodeText() const {
+    std::lock_guard<std::mutex> guard(m_Lock);
+    return m_ErrorCodeText;
+}
+
+std::string HeadlessSlotTile::ErrorMessageText() const {
+    std::lock_guard<std::mutex> guard(m_Lock);
+    return m_ErrorMessageText;
+}
+
 void HeadlessProgressBar::SetRange(int lower, int upper) {
     std::lock_guard<std::mutex> guard(m_Lock);
     m_Lower = lower;

@@ -101,6 +101,10 @@ public:
     virtual void SetPaintColors(ColorRef text, ColorRef background) = 0;
     virtual void SetTextSize(int height, int width) = 0;
     virtual void Repaint() = 0;
+    // The slot's last state, error code and error message, kept for the slot's result dialog;
+    // the tile never shows them.
+    virtual void SetResultTexts(std::string_view state, std::string_view code,
+                                std::string_view message) = 0;
 };
 
 // A progress bar; the position is kept within the range, as a Windows progress control does.
@@ -120,16 +124,24 @@ public:
     void SetPaintColors(ColorRef text, ColorRef background) override;
     void SetTextSize(int height, int width) override;
     void Repaint() override;
+    void SetResultTexts(std::string_view state, std::string_view code,
+                        std::string_view message) override;
 
     ColorRef TextColor() const;
     ColorRef BackgroundColor() const;
     int TextHeight() const;
     int TextWidth() const;
     int RepaintCount() const;
+    std::string StateText() const;
+    std::string ErrorCodeText() const;
+    std::string ErrorMessageText() const;
 
 private:
     mutable std::mutex m_Lock;
     std::string m_Text;
+    std::string m_StateText;
+    std::string m_ErrorCodeText;
+    std::string m_ErrorMessageText;
     ColorRef m_TextColor = 0;
     ColorRef m_BackgroundColor = 0;
     int m_TextHeight = 0;

@@ -76,6 +76,13 @@ void CColorEdit::Repaint() {
     PostToGuiThread(this, [this] { update(); });
 }
 
+void CColorEdit::SetResultTexts(std::string_view state, std::string_view code,
+                                std::string_view message) {
+    m_StateText.Set(std::string(state));
+    m_ErrorCodeText.Set(std::string(code));
+    m_ErrorMessageText.Set(std::string(message));
+}
+
 TileTextSize CColorEdit::TextSize() const {
     std::lock_guard<std::mutex> guard(m_Lock);
     return m_TextSize;

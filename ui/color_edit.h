@@ -29,6 +29,8 @@ public:
     // Takes the caller's size only as the station settings allow (RequestedTileTextSize).
     void SetTextSize(int height, int width) override;
     void Repaint() override;
+    void SetResultTexts(std::string_view state, std::string_view code,
+                        std::string_view message) override;
 
     TileTextSize TextSize() const;
     platform::ColorRef PaintTextColor() const { return m_PaintTextColor; }

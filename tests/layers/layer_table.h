@@ -57,7 +57,7 @@ inline const std::vector<LayerFolder>& LayerTable() {
         // The fuzz targets: the RDT log scanners, the Set Param page's image checks and the
         // result pages' report parsers.
         {"fuzz", {"flash_media", "ui", "result_pages"}},
-        {"benchmarks", {"sim", "steps", "util_lib"}},
+        {"benchmarks", {"sim", "station_flows", "util_lib", "tests/support"}},
         // Tests: each folder what its test program links, and the shared test helpers.
         {"tests/support", {"sim", "station_flows"}, true},
         {"tests/layers", {"tests/support"}},

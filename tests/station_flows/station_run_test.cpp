@@ -1,0 +1,304 @@
+// The station run end to end: the sample station (a copy of station/) on a simulated bench runs
+// MP and then QC through the pool, one job per slot, in virtual time. Every slot leaves its
+// report, its results-list line, its station-log entries and its block-information records;
+// drives with injected faults fail with their exact codes while the others pass.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "file_formats/mp_tool_setting_keys.h"
+#include "platform/file_system.h"
+#include "platform/profile.h"
+#include "platform/system_info.h"
+#include "platform/text.h"
+#include "platform/win_path.h"
+#include "sim/bench.h"
+#include "sim/fault_rule.h"
+#include "slot_engine/slot_device.h"
+#include "slot_engine/station_globals.h"
+#include "station_flows/station_run.h"
+#include "support/after_rdt_drive.h"
+#include "support/sim_bench_fixture.h"
+#include "support/source_tree_helpers.h"
+#include "support/station_state_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kBridgeSlots = 24;
+// The DRAM tests cover 4 MB of each drive's DDR: the simulated DDR is real memory.
+constexpr std::uint32_t kDDRTestSectors = 8192;
+
+sim::SlotConfig SampleDrive(int slotNo) {
+    sim::SlotConfig slot;
+    slot.slot = slotNo;
+    slot.tester.diskNumber = 60 + static_cast<std::uint32_t>(slotNo);
+    slot.drive.serialNumber = platform::Format("OXBSIM%02d", slotNo);
+    slot.drive.ddrTestEndSectors = kDDRTestSectors;
+    slot.bridge.usbPort = platform::Format("1-%d", slotNo);
+    return slot;
+}
+
+// Splits "a,b,c" at the commas into at most 12 fields (the last, a failure's message, may hold
+// commas of its own).
+std::vector<std::string> Fields(const std::string& value) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    while (true) {
+        const auto comma = fields.size() == 11 ? std::string::npos : value.find(',', start);
+        fields.push_back(value.substr(start, comma - start));
+        if (comma == std::string::npos) {
+            return fields;
+        }
+        start = comma + 1;
+    }
+}
+
+class StationRunTest : public oxbend_test::StationStateTest {
+protected:
+    void SetUp() override {
+        StationStateTest::SetUp();
+        fs::copy(oxbend_test::SourceFolder() / "station", Root(),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        WriteFile("PC_MAC_Address.txt", "[PC Info]\r\nMAC_Address=0011AABBCC\r\n");
+    }
+
+    void TearDown() override {
+        m_Mode.reset();
+        m_Bench.reset();
+        StationStateTest::TearDown();
+    }
+
+    void UseBench(std::unique_ptr<sim::Bench> bench) {
+        m_Bench = std::move(bench);
+        m_Mode = std::make_unique<sim_test::ModeScope>(*m_Bench);
+        const bool bridge = m_Bench->Mode() == sim::BenchMode::Bridge;
+        platform::WriteProfileString(kMPToolSettingPath, "General Info", "VL_U2A",
+                                     bridge ? "1" : "0");
+        for (const auto& slot : m_Bench->Slots()) {
+            std::filesystem::remove(BlockInfoFile(slot->config.slot));
+        }
+    }
+
+    // What the RDT station leaves on a drive before MP (support/after_rdt_drive.h).
+    void PrepareAsAfterRDT(int slotNo) {
+        CSlotDevice device(sim_test::DriveNumber(*m_Bench, slotNo), 1, slotNo, MakeLogRoot(),
+                           nullptr, nullptr);
+        EXPECT_EQ(
+            oxbend_test::PrepareDriveAsAfterRDT(device, m_Bench->Mode() == sim::BenchMode::Tester),
+            "")
+            << "slot " << slotNo;
+    }
+
+    void PrepareEveryDrive() {
+        for (const auto& slot : m_Bench->Slots()) {
+            if (slot->config.drive.present) {
+                PrepareAsAfterRDT(slot->config.slot);
+            }
+        }
+    }
+
+    static void SetStation(const char* word) {
+        platform::WriteProfileString(kMPToolSettingPath, "General Info", "TestStation", word);
+    }
+
+    // Every slot of the bench whose bridge or tester is there; a bridge slot without a drive gets
+    // no job (its mapping holds no disk).
+    std::vector<StationRunSlot> Slots() const {
+        std::vector<StationRunSlot> slots;
+        for (const auto& slot : m_Bench->Slots()) {
+            const int slotNo = slot->config.slot;
+            if (m_Bench->Mode() == sim::BenchMode::Bridge && !slot->config.drive.present) {
+                continue;
+            }
+            slots.push_back({slotNo, sim_test::DriveNumber(*m_Bench, slotNo)});
+        }
+        return slots;
+    }
+
+    std::unique_ptr<CHeadlessStation> RunStation(const char* station) {
+        SetStation(station);
+        auto run = std::make_unique<CHeadlessStation>("C:\\");
+        EXPECT_TRUE(run->Run(Slots()));
+        return run;
+    }
+
+    static fs::path BlockInfoFile(int slotNo) {
+        return platform::ProgramFolder() / "Configuration" / "Temp" /
+               ("#" + std::to_string(slotNo) + ".bin");
+    }
+
+    static std::string Read(const std::string& windowsPath) {
+        std::string bytes;
+        platform::ReadWholeFile(windowsPath, bytes);
+        return bytes;
+    }
+
+    static std::string ReportOf(const CHeadlessStation& run, int slotNo) {
+        return Read(run.LogRoot() + "\\D_Reports\\0011AABBCC_" + std::to_string(slotNo) +
+                    "_Report.txt");
+    }
+
+    // The results-list values by slot number.
+    static std::map<int, std::string> ResultsList(const CHeadlessStation& run) {
+        std::map<int, std::string> lines;
+        for (const auto& [key, value] :
+             platform::GetProfileSection(run.ResultsListPath(), "Results List")) {
+            lines[platform::TextToInt(key.substr(key.rfind(',') + 1))] = value;
+        }
+        return lines;
+    }
+
+    // A passed slot: green or gold tile with the pass text, "0_00", the END line, a ten-field
+    // results-list line ending in Pass.
+    void ExpectPassed(CHeadlessStation& run, int slotNo, const std::string& line) {
+        SCOPED_TRACE("slot " + std::to_string(slotNo));
+        EXPECT_EQ(gSlotResult[slotNo - 1].load(), 1);
+        EXPECT_EQ(run.Result().ResultText(slotNo), "0_00");
+        const std::string tile = run.View(slotNo).tile.GetText();
+        EXPECT_EQ(tile.substr(0, 4), "Pass") << tile;
+        EXPECT_EQ(run.View(slotNo).tile.StateText(), "Pass");
+        EXPECT_EQ(run.View(slotNo).progress.GetPos(), 0);
+        const std::string report = ReportOf(run, slotNo);
+        EXPECT_NE(report.find("[ End ] Time:"), std::string::npos) << report;
+        EXPECT_EQ(report.find("[ Fail ]"), std::string::npos) << report;
+        const std::vector<std::string> fields = Fields(line);
+        ASSERT_EQ(fields.size(), 10u) << line;
+        EXPECT_EQ(fields[0], "0");
+        EXPECT_EQ(fields[1], platform::Format("Tester_%02d", slotNo));
+        EXPECT_EQ(fields[3], "V2.04(Normal)");
+        EXPECT_EQ(fields[4], "OXBEND_MP_A100.bin");
+        EXPECT_FALSE(fields[5].empty());
+        EXPECT_EQ(fields[9], "Pass");
+        // Every slot's pass reached the shared serial-number record (no write of another slot
+        // lost it).
+        EXPECT_FALSE(platform::GetProfileSection(run.LogRoot() + "\\SATA_RecordSN.ini",
+                                                 platform::Format("Tester-%d PASS", slotNo))
+                         .empty());
+    }
+
+    // A failed slot: red tile with the code's number, the code as result text, no END line, a
+    // twelve-field line ending in Fail, the code and its message, and the Error_ log entry.
+    void ExpectFailed(CHeadlessStation& run, int slotNo, const std::string& line,
+                      const std::string& code, const char* errorLog) {
+        SCOPED_TRACE("slot " + std::to_string(slotNo));
+        EXPECT_EQ(gSlotResult[slotNo - 1].load(), 0);
+        EXPECT_EQ(run.Result().ResultText(slotNo), code);
+        EXPECT_EQ(run.View(slotNo).tile.StateText(), "Error");
+        EXPECT_EQ(run.View(slotNo).tile.ErrorCodeText(),
+                  run.View(slotNo).tile.GetText().substr(0, 5));
+        const std::string report = ReportOf(run, slotNo);
+        EXPECT_EQ(report.find("[ End ] Time:"), std::string::npos);
+        const std::vector<std::string> fields = Fields(line);
+        ASSERT_EQ(fields.size(), 12u) << line;
+        EXPECT_EQ(fields[9], "Fail");
+        EXPECT_EQ(fields[10], code);
+        const std::string errors = Read(run.LogRoot() + "\\" + errorLog);
+        EXPECT_NE(errors.find(platform::Format("SlotNo:%02d", slotNo)), std::string::npos)
+            << errors;
+    }
+
+    std::unique_ptr<sim::Bench> m_Bench;
+    std::unique_ptr<sim_test::ModeScope> m_Mode;
+};
+
+TEST_F(StationRunTest, TwentyFourBridgesRunMPThenQC) {
+    sim::BenchConfig config;
+    config.mode = sim::BenchMode::Bridge;
+    for (int slotNo = 1; slotNo <= kBridgeSlots; ++slotNo) {
+        config.slots.push_back(SampleDrive(slotNo));
+    }
+    config.slots[3].drive.icVersionCode = 3;              // slot 4: an unknown controller
+    config.slots[8].drive.smartThresholdExceeded = true;  // slot 9: SMART
+    UseBench(sim::Bench::Create(config));
+    PrepareEveryDrive();
+    m_Bench->Slot(15)->InjectFault(*sim::FaultRule::Parse("ata:EC status=2 always"));
+
+    auto mp = RunStation("MP");
+    const auto mpLines = ResultsList(*mp);
+    ASSERT_EQ(mpLines.size(), static_cast<std::size_t>(kBridgeSlots));
+    const std::map<int, std::string> failures = {{4, "I_V01"}, {9, "F_x26"}, {15, "I_B06"}};
+    for (int slotNo = 1; slotNo <= kBridgeSlots; ++slotNo) {
+        const auto failure = failures.find(slotNo);
+        if (failure == failures.end()) {
+            ExpectPassed(*mp, slotNo, mpLines.at(slotNo));
+            EXPECT_EQ(mp->View(slotNo).tile.GetText().substr(0, 5), "Pass*");
+            // The scan and the second read-out each leave a record.
+            const auto bytes = fs::file_size(BlockInfoFile(slotNo));
+            // Other test programs may append to the shared program folder's file meanwhile.
+            EXPECT_GE(bytes, 2u * sizeof(BlockInfoRecord));
+            EXPECT_EQ(bytes % sizeof(BlockInfoRecord), 0u);
+        } else {
+            ExpectFailed(*mp, slotNo, mpLines.at(slotNo), failure->second, "Error_Init.log");
+        }
+    }
+
+    m_Bench->Slot(15)->ClearFaults();
+    auto qc = RunStation("QC");
+    const auto qcLines = ResultsList(*qc);
+    for (int slotNo = 1; slotNo <= kBridgeSlots; ++slotNo) {
+        if (!failures.count(slotNo)) {
+            ExpectPassed(*qc, slotNo, qcLines.at(slotNo));
+            EXPECT_EQ(qc->View(slotNo).tile.GetText(), "Pass");
+        }
+    }
+}
+
+TEST_F(StationRunTest, FourTestersRunMPThenQC) {
+    platform::WriteProfileString(".\\bench\\tester_4_slots.ini", "Defaults", "DDRTestEnd",
+                                 std::to_string(kDDRTestSectors));
+    std::string error;
+    auto bench = sim::Bench::Load(".\\bench\\tester_4_slots.ini", &error);
+    ASSERT_NE(bench, nullptr) << error;
+    UseBench(std::move(bench));
+    PrepareEveryDrive();
+
+    auto mp = RunStation("MP");
+    const auto lines = ResultsList(*mp);
+    ASSERT_EQ(lines.size(), 4u);
+    for (int slotNo = 1; slotNo <= 2; ++slotNo) {
+        ExpectPassed(*mp, slotNo, lines.at(slotNo));
+        // A tester's firmware-name page fills no model or serial text.
+        EXPECT_NE(mp->View(slotNo).tile.GetText().find(" GB****"), std::string::npos)
+            << mp->View(slotNo).tile.GetText();
+    }
+    // Slot 3's factory bad blocks are over the sample's limit of none per plane.
+    ExpectFailed(*mp, 3, lines.at(3), "F_J10", "Error_Init.log");
+    // Slot 4 holds no card: the no-card state, to which the job appends the serial number the
+    // flow drew before it found no card.
+    EXPECT_EQ(gSlotResult[3].load(), 4);
+    EXPECT_EQ(mp->Result().ResultText(4), "P_A01");
+    const std::string serial4 = Fields(lines.at(4))[5];
+    EXPECT_EQ(mp->View(4).tile.GetText(),
+              "*" + serial4.substr(0, 10) + "*" +
+                  serial4.substr(std::min<std::size_t>(10, serial4.size())));
+    EXPECT_EQ(Fields(lines.at(4))[10], "P_A01");
+
+    auto qc = RunStation("QC");
+    const auto qcLines = ResultsList(*qc);
+    for (int slotNo = 1; slotNo <= 2; ++slotNo) {
+        ExpectPassed(*qc, slotNo, qcLines.at(slotNo));
+        EXPECT_EQ(qc->View(slotNo).tile.GetText(), "Pass");
+    }
+}
+
+// The SAT translation has no DEVSLP line: a product that asks for the DEVSLP check
+// ([Options] DEVSLP_Enable 1, which the info block also carries, so MP and QC ask alike) fails
+// it behind a bridge, as the flows run it in both modes.
+TEST_F(StationRunTest, ADEVSLPCheckTheProductAsksForFailsBehindABridge) {
+    sim::BenchConfig config;
+    config.mode = sim::BenchMode::Bridge;
+    config.slots.push_back(SampleDrive(1));
+    UseBench(sim::Bench::Create(config));
+    PrepareEveryDrive();
+    SetParam("Options", "DEVSLP_Enable", "1");
+    auto mp = RunStation("MP");
+    ExpectFailed(*mp, 1, ResultsList(*mp).at(1), "T_W10", "Error_Init.log");
+}
+
+}  // namespace
