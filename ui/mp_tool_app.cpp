@@ -10,7 +10,7 @@
 #include "tester_link/link_globals.h"
 #include "ui/control_ids.h"
 #include "ui/gui_thread.h"
-#include "ui/pending_pages.h"
+#include "ui/page_factories.h"
 #include "ui/property_sheet_with_logo_dlg.h"
 
 namespace {

@@ -1,6 +1,5 @@
-// The five pages of the sheet. Each factory makes the page's own class once it is built; until
-// then a page that is still to come is an empty page with its caption. The result pages' three
-// are in result_pages/result_page_factories.cpp.
+// The five pages of the sheet, each made by its factory. The result pages' three are in
+// result_pages/result_page_factories.cpp, above the widgets they open.
 #pragma once
 
 #include <memory>
