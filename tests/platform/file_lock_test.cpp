@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -18,15 +17,20 @@ namespace {
 class FileLockTest : public oxbend_test::StationFolderTest {};
 
 TEST_F(FileLockTest, ThreadsTakeTheLockOfOneFileInTurn) {
-    int inside = 0;
-    int most = 0;
+    // Atomics: the kernel's file lock orders the threads, which a race detector cannot see.
+    std::atomic<int> inside{0};
+    std::atomic<int> most{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&] {
             for (int i = 0; i < 50; ++i) {
                 const platform::FileLock lock("C:\\counter.ini");
                 EXPECT_TRUE(lock.Held());
-                most = std::max(most, ++inside);
+                const int now = ++inside;
+                int seen = most.load();
+                while (now > seen && !most.compare_exchange_weak(seen, now)) {
+                }
+                std::this_thread::yield();
                 --inside;
             }
         });
