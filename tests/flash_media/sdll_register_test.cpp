@@ -10,7 +10,7 @@ using sdll_test::Cdb;
 using sdll_test::IsVendor;
 using sdll_test::SdllScanTest;
 
-std::uint32_t Le32(const std::uint8_t* at) {
+std::uint32_t ReadLe32(const std::uint8_t* at) {
     return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
            static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
 }
@@ -21,15 +21,15 @@ TEST_F(SdllRegisterTest, WritesAndReadsAControllerRegister) {
     for (const sim::BenchMode mode : {sim::BenchMode::Tester, sim::BenchMode::Bridge}) {
         CSlotDevice& device = StartDrive(mode);
         ASSERT_TRUE(device.Access4ByteReg(0, 0x04009820, 0xDEADBEEF, 4));
-        EXPECT_EQ(Le32(device.m_SectorBuffer), 0x04009820u);
-        EXPECT_EQ(Le32(device.m_SectorBuffer + 4), 0xDEADBEEFu);
+        EXPECT_EQ(ReadLe32(device.m_SectorBuffer), 0x04009820u);
+        EXPECT_EQ(ReadLe32(device.m_SectorBuffer + 4), 0xDEADBEEFu);
         EXPECT_EQ(Slot().Locked([](sim::SimSlot& s) { return s.drive.registers[0x04009820]; }),
                   0xDEADBEEFu);
 
         Slot().Locked([](sim::SimSlot& s) { return s.drive.registers[0x04009A24] = 0x01234567; });
         ASSERT_TRUE(device.Access4ByteReg(1, 0x04009A24, 0, 4));
-        EXPECT_EQ(Le32(device.m_SectorBuffer + 4), 0x01234567u);
-        EXPECT_EQ(Le32(device.m_TesterPage), 0x04009A24u);  // the address handed over
+        EXPECT_EQ(ReadLe32(device.m_SectorBuffer + 4), 0x01234567u);
+        EXPECT_EQ(ReadLe32(device.m_TesterPage), 0x04009A24u);  // the address handed over
     }
 }
 
@@ -38,7 +38,7 @@ TEST_F(SdllRegisterTest, TheWidthCodeGoesIntoTheCommand) {
     sdll_test::InterposedDevice& recorder = Interpose();
     Slot().Locked([](sim::SimSlot& s) { return s.drive.registers[0x04002180] = 0x11223344; });
     ASSERT_TRUE(device.Access4ByteReg(1, 0x04002180, 0, 2));
-    EXPECT_EQ(Le32(device.m_SectorBuffer + 4), 0x3344u);  // the drive reads two bytes
+    EXPECT_EQ(ReadLe32(device.m_SectorBuffer + 4), 0x3344u);  // the drive reads two bytes
     ASSERT_TRUE(device.Access4ByteReg(0, 0x04002180, 0xAABBCCDD, 1));
     EXPECT_EQ(Slot().Locked([](sim::SimSlot& s) { return s.drive.registers[0x04002180]; }),
               0x112233DDu);

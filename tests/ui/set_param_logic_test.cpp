@@ -22,7 +22,8 @@ using namespace set_param_ids;
 class SetParamLogicTest : public oxbend_test::SampleStationTest {
 protected:
     SetParamLogicTest() : m_Logic(m_Controls), m_Boxes(m_Recorder) {
-        m_Controls.SetListItems(kStationList, {"01", "02", "03", "04", "05", "06", "07", "08"});
+        m_Controls.SetListItems(set_param_ids::kStationList,
+                                {"01", "02", "03", "04", "05", "06", "07", "08"});
         m_Controls.SetListItems(kControllerList, {"BR6120"});
         m_Controls.SetListItems(kSataSpeedList, {"GEN1", "GEN2", "GEN3"});
         m_Controls.SetListItems(kDeviceTypeList, std::vector<std::string>(11, "type"));
@@ -47,7 +48,7 @@ protected:
 
     // Edit on the station, as the engineer does: the station chosen, then Edit.
     void EditStation(int station) {
-        m_Controls.SetListPos(kStationList, station);
+        m_Controls.SetListPos(set_param_ids::kStationList, station);
         m_Logic.BeginEditing();
     }
 
@@ -181,7 +182,7 @@ TEST_F(SetParamLogicTest, TheControllerDefaultsFollowTheStation) {
             << station;
         EXPECT_EQ(m_Controls.IsShown(kForceToErase), station == 0) << station;
         // Outside edit mode the station list stays locked.
-        EXPECT_FALSE(m_Controls.IsEnabled(kStationList));
+        EXPECT_FALSE(m_Controls.IsEnabled(set_param_ids::kStationList));
     }
 }
 
@@ -244,13 +245,15 @@ TEST_F(SetParamLogicTest, UncheckingTheCeMapClearsEveryCeBox) {
 TEST_F(SetParamLogicTest, EditingStartsAndEnds) {
     EditStation(SetParamLogic::kMP);
     EXPECT_TRUE(m_Logic.HasUnsavedEdits());
-    for (const int id : {kSave, kSaveAs, kCreateIni, kStationList, kStationLabel}) {
+    for (const int id :
+         {kSave, kSaveAs, kCreateIni, set_param_ids::kStationList, set_param_ids::kStationLabel}) {
         EXPECT_TRUE(m_Controls.IsEnabled(id)) << id;
     }
     EXPECT_FALSE(m_Controls.IsEnabled(kEdit));
     m_Logic.EndEditing();
     EXPECT_FALSE(m_Logic.HasUnsavedEdits());
-    for (const int id : {kSave, kSaveAs, kCreateIni, kStationList, kStationLabel}) {
+    for (const int id :
+         {kSave, kSaveAs, kCreateIni, set_param_ids::kStationList, set_param_ids::kStationLabel}) {
         EXPECT_FALSE(m_Controls.IsEnabled(id)) << id;
     }
     EXPECT_TRUE(m_Controls.IsEnabled(kEdit));

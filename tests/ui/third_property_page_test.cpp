@@ -47,8 +47,8 @@ protected:
 TEST_F(SetParamPageTest, TheFirstActivationFillsThePageAndLocksIt) {
     EXPECT_EQ(m_Page.Caption(), QStringLiteral("Set Param"));
     EXPECT_EQ(m_Page.objectName(), QStringLiteral("CThirdPropertyPage"));
-    EXPECT_EQ(List(kStationList)->count(), 8);
-    EXPECT_EQ(List(kStationList)->itemText(3), QStringLiteral("MP"));
+    EXPECT_EQ(List(set_param_ids::kStationList)->count(), 8);
+    EXPECT_EQ(List(set_param_ids::kStationList)->itemText(3), QStringLiteral("MP"));
     EXPECT_EQ(List(kControllerList)->currentText(), QStringLiteral("BR6120"));
     EXPECT_EQ(List(kEccList)->count(), 561);
     EXPECT_EQ(List(kRdtMaxBadList)->itemText(1), QStringLiteral("Auto"));
@@ -83,11 +83,11 @@ TEST_F(SetParamPageTest, TheFirstActivationFillsThePageAndLocksIt) {
 }
 
 TEST_F(SetParamPageTest, WithoutAPasswordFileEditUnlocksAtOnce) {
-    List(kStationList)->setCurrentIndex(3);
+    List(set_param_ids::kStationList)->setCurrentIndex(3);
     m_Page.OnEdit();
     EXPECT_TRUE(m_Recorder.Texts().empty());
     EXPECT_TRUE(m_Page.Logic().m_EditMode);
-    for (const int id : {kFlashList, kMpBinLoad, kSave, kStationList, kModelName}) {
+    for (const int id : {kFlashList, kMpBinLoad, kSave, set_param_ids::kStationList, kModelName}) {
         EXPECT_TRUE(m_Page.IsEnabled(id)) << id;
     }
     EXPECT_FALSE(m_Page.IsEnabled(kEdit));
