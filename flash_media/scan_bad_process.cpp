@@ -107,7 +107,7 @@ using namespace scanbad;
 
 namespace {
 
-// Steps 2 to 7 of the call: the report-only specifications, the later limit per CE, the percent
+// Steps 2 to 7 of the call: the report-only limits, the later limit per CE, the percent
 // and the limit per plane.
 void TakeLimits(Run& run) {
     namespace rdt = rdt_settings;

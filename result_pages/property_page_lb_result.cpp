@@ -12,19 +12,19 @@ using C = ReadoutControl;
 const char* const kPerDieColumns[] = {"CH", "CE", "Die", "Plane0", "Plane1", "Plane2", "Plane3"};
 const char* const kBlockColumns[] = {"CH", "CE", "Die", "Plane", "BadBlock", "Address", "FailType"};
 
-ReadoutPageSpec LaterBadSpec() {
-    ReadoutPageSpec spec;
-    spec.caption = "Later Bad Result";
-    spec.className = "CPropertyPage_LBResult";
-    spec.width = 701;
-    spec.height = 380;
-    spec.activePage = 4;
-    spec.stationWord = "QC";
-    spec.captionSection = "LaterBad Result";
-    spec.captionKeys = {{1818, "IDC_STATIC_LB_DISK"},
+ReadoutPageLayout LaterBadLayout() {
+    ReadoutPageLayout layout;
+    layout.caption = "Later Bad Result";
+    layout.className = "CPropertyPage_LBResult";
+    layout.width = 701;
+    layout.height = 380;
+    layout.activePage = 4;
+    layout.stationWord = "QC";
+    layout.captionSection = "LaterBad Result";
+    layout.captionKeys = {{1818, "IDC_STATIC_LB_DISK"},
                         {1819, "ID_BTN_LB_SHOW_RESULT"},
                         {1820, "IDC_STATIC_LB_RESULT"}};
-    spec.controls = {
+    layout.controls = {
         {C::Label, 1818, "Disk :", 7, 9, 20, 8},
         {C::Combo, 1817, "", 28, 8, 46, 12},
         {C::Button, 1819, "Show Result", 93, 7, 55, 16},
@@ -95,21 +95,21 @@ ReadoutPageSpec LaterBadSpec() {
     };
     const std::vector<const char*> perDie(std::begin(kPerDieColumns), std::end(kPerDieColumns));
     const std::vector<const char*> blocks(std::begin(kBlockColumns), std::end(kBlockColumns));
-    spec.listColumns = {{1803, perDie},
+    layout.listColumns = {{1803, perDie},
                         {1832, perDie},
                         {1833, {"CH", "CE", "Die", "number"}},
                         {1834, blocks},
                         {1827, blocks}};
-    spec.comboId = 1817;
-    spec.showResultId = 1819;
-    spec.limitCheckId = 1846;
-    spec.limitEditId = 1845;
-    spec.openFileId = 1307;
-    spec.loadDataId = 1272;
-    spec.blockMapId = 1894;
-    spec.rerun = &gLaterBadRerun;
-    spec.limitText = &gLaterBadLimitText;
-    return spec;
+    layout.comboId = 1817;
+    layout.showResultId = 1819;
+    layout.limitCheckId = 1846;
+    layout.limitEditId = 1845;
+    layout.openFileId = 1307;
+    layout.loadDataId = 1272;
+    layout.blockMapId = 1894;
+    layout.rerun = &gLaterBadRerun;
+    layout.limitText = &gLaterBadLimitText;
+    return layout;
 }
 
 void SetColumnWidths(QTableWidget& list, std::initializer_list<int> widths) {
@@ -122,7 +122,7 @@ void SetColumnWidths(QTableWidget& list, std::initializer_list<int> widths) {
 }  // namespace
 
 CPropertyPage_LBResult::CPropertyPage_LBResult(QWidget* parent)
-    : CReadoutPage(LaterBadSpec(), parent) {}
+    : CReadoutPage(LaterBadLayout(), parent) {}
 
 void CPropertyPage_LBResult::LayoutControls(const QRect& client) {
     m_Status->SetText("");

@@ -12,18 +12,18 @@ const std::vector<const char*> kFailureColumns = {
     "Fail Type",   "CH",         "CE",       "Plane",     "Physical Address",
     "Page number", "Total Loop", "Run Loop", "Run Cycle", "Time Stamp"};
 
-ReadoutPageSpec RDTResultSpec() {
-    ReadoutPageSpec spec;
-    spec.caption = "RDT Result";
-    spec.className = "CPropertyPage_RDTResult";
-    spec.width = 748;
-    spec.height = 416;
-    spec.activePage = 3;
-    spec.stationWord = "RDTlog";
-    spec.captionSection = "RDT Result";
-    spec.captionKeys = {
+ReadoutPageLayout RDTResultLayout() {
+    ReadoutPageLayout layout;
+    layout.caption = "RDT Result";
+    layout.className = "CPropertyPage_RDTResult";
+    layout.width = 748;
+    layout.height = 416;
+    layout.activePage = 3;
+    layout.stationWord = "RDTlog";
+    layout.captionSection = "RDT Result";
+    layout.captionKeys = {
         {1812, "IDC_STATIC_DISK"}, {1813, "ID_BTN_SHOW_RESULT"}, {1814, "IDC_STATIC_RDT_RESULT"}};
-    spec.controls = {
+    layout.controls = {
         {C::Label, 1812, "Disk :", 7, 9, 20, 8},
         {C::Combo, 1519, "", 28, 8, 46, 12},
         {C::Button, 1813, "Show Result", 93, 7, 55, 16},
@@ -61,29 +61,29 @@ ReadoutPageSpec RDTResultSpec() {
         {C::Label, 1840, "Later Bad :", 11, 287, 40, 9},
         {C::List, 1830, "", 7, 297, 486, 108},
     };
-    spec.listColumns = {
+    layout.listColumns = {
         {1827, {"Channel 0", "CE0", "CE1", "CE2", "CE3", "CE4", "CE5", "CE6", "CE7"}},
         {1829, {"Channel 1", "CE8", "CE9", "CE10", "CE11", "CE12", "CE13", "CE14", "CE15"}},
         {1803, {"item", "CH", "CE", "Plane0", "Plane1", "Plane2", "Plane3"}},
         {1828, kFailureColumns},
         {1830, kFailureColumns},
     };
-    spec.comboId = 1519;
-    spec.showResultId = 1813;
-    spec.limitCheckId = 1855;
-    spec.limitEditId = 1844;
-    spec.openFileId = 1272;
-    spec.loadDataId = 1307;
-    spec.blockMapId = 1899;
-    spec.rerun = &gRDTResultRerun;
-    spec.limitText = &gRDTBadBlockLimit;
-    return spec;
+    layout.comboId = 1519;
+    layout.showResultId = 1813;
+    layout.limitCheckId = 1855;
+    layout.limitEditId = 1844;
+    layout.openFileId = 1272;
+    layout.loadDataId = 1307;
+    layout.blockMapId = 1899;
+    layout.rerun = &gRDTResultRerun;
+    layout.limitText = &gRDTBadBlockLimit;
+    return layout;
 }
 
 }  // namespace
 
 CPropertyPage_RDTResult::CPropertyPage_RDTResult(QWidget* parent)
-    : CReadoutPage(RDTResultSpec(), parent) {}
+    : CReadoutPage(RDTResultLayout(), parent) {}
 
 void CPropertyPage_RDTResult::LayoutControls(const QRect& client) {
     m_Status->SetText("");

@@ -46,13 +46,13 @@ void OpenWithDesktop(const std::filesystem::path& file) {
 
 }  // namespace
 
-CReadoutPage::CReadoutPage(ReadoutPageSpec spec, QWidget* parent)
-    : CResultPageFrame(QString::fromLatin1(spec.caption), QString::fromLatin1(spec.className),
+CReadoutPage::CReadoutPage(ReadoutPageLayout layout, QWidget* parent)
+    : CResultPageFrame(QString::fromLatin1(layout.caption), QString::fromLatin1(layout.className),
                        parent),
       m_ChooseFile(ChooseWithDialog),
       m_OpenWithShell(OpenWithDesktop),
-      m_Spec(std::move(spec)) {
-    resize(DialogUnitsToPixels(*this, m_Spec.width, m_Spec.height));
+      m_Layout(std::move(layout)) {
+    resize(DialogUnitsToPixels(*this, m_Layout.width, m_Layout.height));
     CreateControls();
     m_Timer.setSingleShot(true);
     connect(&m_Timer, &QTimer::timeout, this, [this] { OnTimer(); });
@@ -60,9 +60,9 @@ CReadoutPage::CReadoutPage(ReadoutPageSpec spec, QWidget* parent)
     connect(m_btnShowResult, &QPushButton::clicked, this, [this] { OnShowResult(); });
     connect(m_chkBadBlockLimit, &QCheckBox::clicked, this, [this] { OnBadBlockLimit(); });
     const std::pair<int, void (CReadoutPage::*)()> buttons[] = {
-        {m_Spec.openFileId, &CReadoutPage::OnOpenFile},
-        {m_Spec.loadDataId, &CReadoutPage::OnLoadData},
-        {m_Spec.blockMapId, &CReadoutPage::OnBlockMap},
+        {m_Layout.openFileId, &CReadoutPage::OnOpenFile},
+        {m_Layout.loadDataId, &CReadoutPage::OnLoadData},
+        {m_Layout.blockMapId, &CReadoutPage::OnBlockMap},
     };
     for (const auto& [id, handler] : buttons) {
         connect(FindControl<QPushButton>(this, id), &QPushButton::clicked, this,
@@ -81,7 +81,7 @@ void CReadoutPage::Place(QWidget& control, int x, int y, int width, int height) 
 }
 
 void CReadoutPage::CreateControls() {
-    for (const ReadoutControl& c : m_Spec.controls) {
+    for (const ReadoutControl& c : m_Layout.controls) {
         const QString text = QString::fromUtf8(c.text);
         QWidget* control = nullptr;
         switch (c.kind) {
@@ -140,17 +140,17 @@ void CReadoutPage::CreateControls() {
         }
         PlaceInDialogUnits(*this, *control, c.x, c.y, c.width, c.height);
     }
-    m_btnShowResult = FindControl<QPushButton>(this, m_Spec.showResultId);
+    m_btnShowResult = FindControl<QPushButton>(this, m_Layout.showResultId);
 }
 
 QString CReadoutPage::LoadCaption(int controlId) {
     const char* key = "Unknown";
-    for (const auto& [id, name] : m_Spec.captionKeys) {
+    for (const auto& [id, name] : m_Layout.captionKeys) {
         if (id == controlId) {
             key = name;
         }
     }
-    const QString text = ReadCaption(m_Spec.captionSection, key);
+    const QString text = ReadCaption(m_Layout.captionSection, key);
     if (controlId != 0) {
         SetControlText(this, controlId, text);
     }
@@ -159,10 +159,10 @@ QString CReadoutPage::LoadCaption(int controlId) {
 
 bool CReadoutPage::OnInitDialog() {
     m_bInitDone = false;
-    for (const auto& [id, key] : m_Spec.captionKeys) {
+    for (const auto& [id, key] : m_Layout.captionKeys) {
         LoadCaption(id);
     }
-    for (const auto& [id, headings] : m_Spec.listColumns) {
+    for (const auto& [id, headings] : m_Layout.listColumns) {
         QTableWidget* list = m_Lists.at(id);
         list->setColumnCount(static_cast<int>(headings.size()));
         QStringList labels;
@@ -194,7 +194,7 @@ bool CReadoutPage::OnSetActive() {
     if (!m_bInitDone) {
         OnInitDialog();
     }
-    gActivePage = m_Spec.activePage;
+    gActivePage = m_Layout.activePage;
     // While a read-out runs its drive and its controls stay as they are.
     if (!IsRunning()) {
         RefreshDiskList();
@@ -224,7 +224,7 @@ void CReadoutPage::OnSelchangeReadoutCombo() {
 }
 
 void CReadoutPage::BuildPaths() {
-    m_strLogRoot = ResultLogRoot(m_Spec.stationWord);
+    m_strLogRoot = ResultLogRoot(m_Layout.stationWord);
     m_strReportPath = SlotReportPath(m_strLogRoot, m_nSlotNo);
 }
 
@@ -244,8 +244,8 @@ void CReadoutPage::OnShowResult() {
     }
     EnableReadoutControls(false);
     m_Progress->SetPos(0);
-    *m_Spec.rerun = true;
-    m_Spec.limitText->Set(platform::Trim(m_editBadBlockLimit->text().toStdString()));
+    *m_Layout.rerun = true;
+    m_Layout.limitText->Set(platform::Trim(m_editBadBlockLimit->text().toStdString()));
     m_nSlotNo = SelectedSlotNumber();
     BuildPaths();
 
@@ -287,7 +287,7 @@ void CReadoutPage::OnOpenFile() {
 }
 
 void CReadoutPage::OnLoadData() {
-    m_strLogRoot = ResultLogRoot(m_Spec.stationWord);
+    m_strLogRoot = ResultLogRoot(m_Layout.stationWord);
     m_strReportPath = platform::Format("%s\\D_Reports", m_strLogRoot.c_str());
     const std::optional<std::filesystem::path> chosen = m_ChooseFile(m_strReportPath);
     if (!chosen || !std::filesystem::is_regular_file(*chosen)) {

@@ -37,7 +37,7 @@ struct ReadoutControl {
 };
 
 // What a read-out page is made of.
-struct ReadoutPageSpec {
+struct ReadoutPageLayout {
     const char* caption;
     const char* className;
     int width, height;  // dialog units
@@ -56,7 +56,7 @@ class CReadoutPage : public CResultPageFrame {
 public:
     using FileChooser = std::function<std::optional<std::filesystem::path>(const std::string&)>;
 
-    explicit CReadoutPage(ReadoutPageSpec spec, QWidget* parent = nullptr);
+    explicit CReadoutPage(ReadoutPageLayout layout, QWidget* parent = nullptr);
     ~CReadoutPage() override;
 
     bool OnInitDialog();
@@ -113,7 +113,7 @@ private:
     void BuildPaths();
     void EnableReadoutControls(bool enable);
 
-    ReadoutPageSpec m_Spec;
+    ReadoutPageLayout m_Layout;
     std::map<int, QTableWidget*> m_Lists;
     std::map<int, QLineEdit*> m_Fields;
 };

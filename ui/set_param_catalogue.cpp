@@ -67,7 +67,7 @@ std::vector<SetParamControl> BuildCatalogue() {
         {kOtherGroup, K::kGroup, "Other Feature Setting"},
         {kOnlyUpgradeIc, K::kCheck, "Only upgrade IC firmware"},
         {kUseSameSerialNum, K::kCheck, "Use Same Serial Num", true},
-        {kIndustrialSpec, K::kCheck, "Industrial Spec."},
+        {kIndustrialCheck, K::kCheck, "Industrial Spec."},
         {kCheckBurnInMark, K::kCheck, "Check BurnIn Mark"},
         {kForceToErase, K::kCheck, "Force To Erase"},
         {kSelfBurnInPreTest, K::kCheck, "Do Self_BurnIn PreTest"},

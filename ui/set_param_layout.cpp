@@ -103,7 +103,7 @@ void PlaceOtherFeatures(Placer& p, const Sizes& s) {
     const int rightOf3 = x1 + 3 * C - C / 2;
     p.Place(kOnlyUpgradeIc, x1, B + 117, C, 20);
     p.Place(kUseSameSerialNum, x2, B + 117, C, 20);
-    p.Place(kIndustrialSpec, x3, B + 117, C, 20);
+    p.Place(kIndustrialCheck, x3, B + 117, C, 20);
     p.Place(kCheckBurnInMark, x1, B + 137, C, 20);
     p.Place(kForceToErase, x2, B + 137, C, 20);
     p.Place(kSelfBurnInPreTest, x1, B + 157, C, 20);

@@ -62,7 +62,7 @@ void SetParamLogic::ApplyStationLayout(int station) {
              kPutThermalSensor,
              kSelfBurnInPreTest,
              kCheckBurnInMark,
-             kIndustrialSpec,
+             kIndustrialCheck,
              kCheckSelfBurnInTable,
              kFlashClk200,
              kDisableSmartC4,

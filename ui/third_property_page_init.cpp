@@ -94,7 +94,7 @@ bool CThirdPropertyPage::OnInitDialog() {
     SetText(kModelName, "SATA SSD");
     LimitField(this, kModelName, kModelNameLimit);
     SetCheck(kOnlyUpgradeIc, false);
-    SetCheck(kIndustrialSpec, false);
+    SetCheck(kIndustrialCheck, false);
     for (const int id : kFwVersionLists) {
         SetListItems(id, VersionEntries(id == 1525));
         SetListPos(id, id == 1522 ? kLetterA : id == 1523 ? kLetterM : 0);

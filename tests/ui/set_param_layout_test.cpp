@@ -31,7 +31,7 @@ TEST(SetParamLayout, APageOf1200By800) {
         {kFlashList, {100, 170, 360, 20}},
         {kOtherGroup, {0, 368, 800, 422}},
         {kUseSameSerialNum, {271, 383, 261, 20}},  // column 2: L+10+C
-        {kIndustrialSpec, {532, 383, 261, 20}},
+        {kIndustrialCheck, {532, 383, 261, 20}},
         {kControllerList, {489, 70, 180, 20}},  // M+90, M = 399
         {kDevslpControl, {598, 145, 199, 20}},  // M + M/2
         {kMpBin, {60, 287, 680, 20}},

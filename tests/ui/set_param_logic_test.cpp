@@ -94,7 +94,7 @@ TEST_F(SetParamLogicTest, EachStationShowsItsControls) {
         {kKeepRdtResult, "hhhhSShh"},
         {kCheckBurnInMark, "hhhhhhSh"},
         {kOnlyUpgradeIc, "hhhhhhhh"},
-        {kIndustrialSpec, "hhhhhhhh"},
+        {kIndustrialCheck, "hhhhhhhh"},
         {kFlashClk200, "hhhhhhhh"},
         {kTemperature, "hhhhhhhh"},
         {1526, "hhhhhhhh"},
