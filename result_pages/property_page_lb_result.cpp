@@ -22,8 +22,8 @@ ReadoutPageLayout LaterBadLayout() {
     layout.stationWord = "QC";
     layout.captionSection = "LaterBad Result";
     layout.captionKeys = {{1818, "IDC_STATIC_LB_DISK"},
-                        {1819, "ID_BTN_LB_SHOW_RESULT"},
-                        {1820, "IDC_STATIC_LB_RESULT"}};
+                          {1819, "ID_BTN_LB_SHOW_RESULT"},
+                          {1820, "IDC_STATIC_LB_RESULT"}};
     layout.controls = {
         {C::Label, 1818, "Disk :", 7, 9, 20, 8},
         {C::Combo, 1817, "", 28, 8, 46, 12},
@@ -96,10 +96,10 @@ ReadoutPageLayout LaterBadLayout() {
     const std::vector<const char*> perDie(std::begin(kPerDieColumns), std::end(kPerDieColumns));
     const std::vector<const char*> blocks(std::begin(kBlockColumns), std::end(kBlockColumns));
     layout.listColumns = {{1803, perDie},
-                        {1832, perDie},
-                        {1833, {"CH", "CE", "Die", "number"}},
-                        {1834, blocks},
-                        {1827, blocks}};
+                          {1832, perDie},
+                          {1833, {"CH", "CE", "Die", "number"}},
+                          {1834, blocks},
+                          {1827, blocks}};
     layout.comboId = 1817;
     layout.showResultId = 1819;
     layout.limitCheckId = 1846;
