@@ -186,9 +186,6 @@ TEST_P(BbtPage, GetFailsWhenTheFileCannotBeWritten) {
 }
 
 TEST_P(BbtPage, EraseAllErasesTheWholeDriveUnderTheEraseFolder) {
-    if (GetParam() == sim::BenchMode::Tester) {
-        GTEST_SKIP() << "the simulated tester leaves the drive off boot code after a full erase";
-    }
     StartDriveWithTable(true);
     EXPECT_EQ(Run(&CPropertyPage_DBT::OnEraseAll), kRePlugPass);
     EXPECT_EQ(m_Page->m_Progress->GetPos(), 100);
@@ -200,9 +197,6 @@ TEST_P(BbtPage, EraseAllErasesTheWholeDriveUnderTheEraseFolder) {
 }
 
 TEST_P(BbtPage, ASecondStartWhileAWorkerRunsIsRefused) {
-    if (GetParam() == sim::BenchMode::Tester) {
-        GTEST_SKIP() << "the simulated tester leaves the drive off boot code after a full erase";
-    }
     StartDriveWithTable(true);
     ChooseSlot(*m_Page, 1);
     m_Page->OnEraseAll();
