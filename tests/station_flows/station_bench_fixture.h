@@ -88,7 +88,20 @@ protected:
         sim::BenchConfig config;
         config.mode = GetParam();
         config.slots = std::move(slots);
-        m_Bench = sim::Bench::Create(config);
+        Use(sim::Bench::Create(config));
+    }
+
+    // A bench from the sections of a bench file (format in sim/README.md), in the test's mode.
+    void UseBenchFile(const std::string& sections) {
+        WriteFile("flow_bench.ini", std::string("[Bench]\r\nMode=") +
+                                        (TesterMode() ? "Tester" : "Bridge") + "\r\n" + sections);
+        std::string error;
+        Use(sim::Bench::Load(".\\flow_bench.ini", &error));
+        EXPECT_EQ(error, "");
+    }
+
+    void Use(std::unique_ptr<sim::Bench> bench) {
+        m_Bench = std::move(bench);
         ASSERT_NE(m_Bench, nullptr);
         m_Mode = std::make_unique<sim_test::ModeScope>(*m_Bench);
         platform::WriteProfileString(kMPToolSettingPath, "General Info", "VL_U2A",
