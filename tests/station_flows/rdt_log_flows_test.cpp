@@ -9,10 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_system.h"
-#include "platform/win_path.h"
 #include "slot_engine/block_info_record.h"
-#include "slot_engine/slot_job_records.h"
 #include "station_bench_fixture.h"
 #include "station_flows/rdt_result_text.h"
 
@@ -46,16 +43,8 @@ protected:
         StationBenchTest::SetUp();
         Param("Options", "Scan_MaxBadPercent", "4");  // 20 bad blocks per plane
         for (int slotNo = kPassSlot; slotNo <= kNoRDTSlot; ++slotNo) {
-            std::filesystem::remove(platform::ToHostPath(BlockInfoFilePath(slotNo)));
+            ForgetRecords(slotNo);
         }
-    }
-
-    static std::vector<BlockInfoRecord> StoredRecords(int slotNo) {
-        std::string bytes;
-        platform::ReadWholeFile(BlockInfoFilePath(slotNo), bytes);
-        std::vector<BlockInfoRecord> records(bytes.size() / sizeof(BlockInfoRecord));
-        std::memcpy(records.data(), bytes.data(), records.size() * sizeof(BlockInfoRecord));
-        return records;
     }
 
     // The report copies of the slot's drive in the work folder's Log folder.

@@ -4,16 +4,13 @@
 // stored whether the scan passed or not; a configured capacity beyond the flash fails.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "platform/file_system.h"
 #include "sim/fault_rule.h"
 #include "slot_engine/block_info_record.h"
 #include "slot_engine/slot_device.h"
-#include "slot_engine/slot_job_records.h"
 #include "station_bench_fixture.h"
 
 namespace {
@@ -29,7 +26,7 @@ protected:
     void SetUp() override {
         StationBenchTest::SetUp();
         for (int slotNo : {kSlot, kSecondSlot}) {
-            std::filesystem::remove(platform::ToHostPath(BlockInfoFilePath(slotNo)));
+            ForgetRecords(slotNo);
         }
     }
 
@@ -59,15 +56,6 @@ protected:
         return OnDrive(slotNo, [](sim::Controller& drive) {
             return std::make_pair(drive.preFormat.rdtCount, drive.firmware.programCount);
         });
-    }
-
-    // The block-count records the runs stored for the slot, in order.
-    static std::vector<BlockInfoRecord> StoredRecords(int slotNo) {
-        std::string bytes;
-        platform::ReadWholeFile(BlockInfoFilePath(slotNo), bytes);
-        std::vector<BlockInfoRecord> records(bytes.size() / sizeof(BlockInfoRecord));
-        std::memcpy(records.data(), bytes.data(), records.size() * sizeof(BlockInfoRecord));
-        return records;
     }
 };
 

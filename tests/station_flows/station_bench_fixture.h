@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,13 +16,15 @@
 #include "platform/file_system.h"
 #include "platform/profile.h"
 #include "platform/text.h"
+#include "platform/win_path.h"
+#include "sample_station_fixture.h"
 #include "sim/bench.h"
+#include "slot_engine/block_info_record.h"
 #include "slot_engine/error_code_map.h"
+#include "slot_engine/slot_job_records.h"
 #include "slot_engine/station_globals.h"
 #include "station_flows/station_run.h"
 #include "support/sim_bench_fixture.h"
-#include "support/source_tree_helpers.h"
-#include "support/station_state_fixture.h"
 
 namespace flow_test {
 
@@ -36,29 +38,13 @@ struct SlotOutcome {
     std::string report;
 };
 
-// Parameterised by the bench mode without WithParamInterface, whose SetParam would clash with the
-// station fixture's (the product settings: Param here).
-class StationBenchTest : public oxbend_test::StationStateTest {
+// Parameterised by the bench mode (sim_test::ModeParameter).
+class StationBenchTest : public SampleStationTest, public sim_test::ModeParameter {
 public:
-    using ParamType = sim::BenchMode;
-    static void SetParam(const ParamType* mode) { ModeSlot() = *mode; }
-    static sim::BenchMode GetParam() { return ModeSlot(); }
-
-private:
-    static sim::BenchMode& ModeSlot() {
-        static sim::BenchMode mode = sim::BenchMode::Tester;
-        return mode;
-    }
+    using sim_test::ModeParameter::GetParam;
+    using sim_test::ModeParameter::SetParam;
 
 protected:
-    void SetUp() override {
-        StationStateTest::SetUp();
-        std::filesystem::copy(oxbend_test::SourceFolder() / "station", Root(),
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing);
-        WriteFile("PC_MAC_Address.txt", "[PC Info]\r\nMAC_Address=0011AABBCC\r\n");
-    }
-
     void TearDown() override {
         m_Mode.reset();
         m_Bench.reset();
@@ -142,32 +128,33 @@ protected:
     // One slot job of `mode` run to its end on this thread, as a pool worker runs it.
     SlotOutcome RunJob(std::int32_t mode, const char* station, int slotNo) {
         SetStation(station);
-        std::array<platform::CriticalSection, SlotJobLinks::kCriticalSectionCount> sections;
-        std::array<std::atomic<std::int32_t>, kStationSlotCount> states{};
-        platform::HeadlessSlotTile tile;
-        platform::HeadlessProgressBar progress;
-        SharedText resultText;
-        SlotJobLinks links;
-        links.criticalSections = sections.data();
-        links.statusTile = &tile;
-        links.progressBar = &progress;
-        links.resultText = &resultText;
-        links.slotStates = states.data();
-        links.logFolder = MakeLogRoot();
+        TestJobLinks job(MakeLogRoot());
         gSlotResult[slotNo - 1] = -1;
         const auto driveNo = static_cast<std::int32_t>(sim_test::DriveNumber(*m_Bench, slotNo));
-        (new CSlotJob(mode, links, driveNo, slotNo))->Run(0);  // deletes itself
+        (new CSlotJob(mode, job.links, driveNo, slotNo))->Run(0);  // deletes itself
 
         SlotOutcome outcome;
         outcome.slotResult = gSlotResult[slotNo - 1].load();
-        outcome.resultText = resultText.Get();
-        outcome.tileText = tile.GetText();
-        outcome.stateText = tile.StateText();
-        outcome.errorCodeText = tile.ErrorCodeText();
+        outcome.resultText = job.resultText.Get();
+        outcome.tileText = job.tile.GetText();
+        outcome.stateText = job.tile.StateText();
+        outcome.errorCodeText = job.tile.ErrorCodeText();
         platform::ReadWholeFile(
             "C:\\Log\\D_Reports\\0011AABBCC_" + std::to_string(slotNo) + "_Report.txt",
             outcome.report);
         return outcome;
+    }
+
+    // The block-count records stored for the slot, in order.
+    static std::vector<BlockInfoRecord> StoredRecords(int slotNo) {
+        std::string bytes;
+        platform::ReadWholeFile(BlockInfoFilePath(slotNo), bytes);
+        std::vector<BlockInfoRecord> records(bytes.size() / sizeof(BlockInfoRecord));
+        std::memcpy(records.data(), bytes.data(), records.size() * sizeof(BlockInfoRecord));
+        return records;
+    }
+    static void ForgetRecords(int slotNo) {
+        std::filesystem::remove(platform::ToHostPath(BlockInfoFilePath(slotNo)));
     }
 
     // A passed slot: the pass tile with `tileText`, "0_00", the closing line and "END".
