@@ -4,7 +4,6 @@
 // its report. The 0MB check (a job of mode 4 at this station) tests the DDR on boot code.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,34 +16,45 @@ namespace {
 
 using flow_test::StationBenchTest;
 
-// Slots of their own: the block-information files are shared by the program's parallel shards.
-constexpr int kPassSlot = 44;
-constexpr int kTimeOutSlot = 45;
-constexpr int kFlashIdSlot = 46;
-constexpr int kNoRDTSlot = 47;
+// The block-information files are shared by every test program running at once: the slots whose
+// records a test counts are its own, one per mode (StationBenchTest::OwnSlot); these two no test
+// counts.
+constexpr int kFlashIdSlot = 45;
+constexpr int kNoRDTSlot = 46;
 
-// Sixteen CEs on two channels (CEs 0-7 on channel 0), so each CE has its entry in the pass text.
-constexpr char kRDTDrives[] =
-    "[Defaults]\r\n"
-    "CEs=16\r\nChannels=2\r\nBlocksPerCE=1024\r\nDDRTestEnd=8192\r\n"
-    "CodeState=Flash\r\nFlashName=RDT0A100\r\n"
-    "RdtMarks=both\r\nRdtStepsPerCycle=2\r\nRdtTemperatures=35 45\r\nRdtStepMs=3600000\r\n"
-    "RdtSdr=pass pass\r\n"
-    "FactoryBadBlocks=0:12 9:5 9:700\r\n"
-    "RdtLaterBad=1:0x105:program:slc 9:40:erase 15:3:read\r\n"
-    "[Slot 44]\r\nDisk=144\r\nUsbPort=1-4\r\n"
-    "[Slot 45]\r\nDisk=145\r\nUsbPort=1-5\r\nRdtResult=0x11\r\n"
-    "[Slot 46]\r\nDisk=146\r\nUsbPort=1-6\r\nRdtResult=0x13\r\nRdtSdr=pass fail\r\n"
-    "[Slot 47]\r\nDisk=147\r\nUsbPort=1-7\r\nRdtMarks=none\r\n";
+// Drives that ran their RDT: sixteen CEs on two channels (CEs 0-7 on channel 0), so each CE has
+// its entry in the pass text. The first passes; the second timed out (RDT result 0x11); the third
+// failed a DDR pass with a flash-ID result (0x13); the fourth never ran the RDT.
+std::string RDTDrives(int passSlot, int timeOutSlot = 0) {
+    std::string text =
+        "[Defaults]\r\n"
+        "CEs=16\r\nChannels=2\r\nBlocksPerCE=1024\r\nDDRTestEnd=8192\r\n"
+        "CodeState=Flash\r\nFlashName=RDT0A100\r\n"
+        "RdtMarks=both\r\nRdtStepsPerCycle=2\r\nRdtTemperatures=35 45\r\nRdtStepMs=3600000\r\n"
+        "RdtSdr=pass pass\r\n"
+        "FactoryBadBlocks=0:12 9:5 9:700\r\n"
+        "RdtLaterBad=1:0x105:program:slc 9:40:erase 15:3:read\r\n";
+    const std::pair<int, const char*> slots[] = {
+        {passSlot, ""},
+        {timeOutSlot, "RdtResult=0x11\r\n"},
+        {timeOutSlot == 0 ? 0 : kFlashIdSlot, "RdtResult=0x13\r\nRdtSdr=pass fail\r\n"},
+        {timeOutSlot == 0 ? 0 : kNoRDTSlot, "RdtMarks=none\r\n"},
+    };
+    int port = 0;
+    for (const auto& [slotNo, keys] : slots) {
+        if (slotNo != 0) {
+            text += platform::Format("[Slot %d]\r\nDisk=%d\r\nUsbPort=1-%d\r\n%s", slotNo,
+                                     100 + slotNo, ++port, keys);
+        }
+    }
+    return text;
+}
 
 class RDTLogFlows : public StationBenchTest {
 protected:
     void SetUp() override {
         StationBenchTest::SetUp();
         Param("Options", "Scan_MaxBadPercent", "4");  // 20 bad blocks per plane
-        for (int slotNo = kPassSlot; slotNo <= kNoRDTSlot; ++slotNo) {
-            ForgetRecords(slotNo);
-        }
     }
 
     // The report copies of the slot's drive in the work folder's Log folder.
@@ -78,7 +88,9 @@ TEST(RDTPassText, SumsThePlanesOfEachCEOnItsChannel) {
 }
 
 TEST_P(RDTLogFlows, EachDriveEndsWithItsVerdictCountsAndReportCopy) {
-    UseBenchFile(kRDTDrives);
+    const int kPassSlot = OwnSlot(42, 43);
+    const int kTimeOutSlot = OwnSlot(44, 31);
+    UseBenchFile(RDTDrives(kPassSlot, kTimeOutSlot));
     auto run = RunStation("RDTResult");
 
     // Factory bad: one on CE 0, two on CE 9; RDT bad: CE 1 (SLC), 9 and 15.
@@ -111,15 +123,15 @@ TEST_P(RDTLogFlows, EachDriveEndsWithItsVerdictCountsAndReportCopy) {
         EXPECT_EQ(blocks, static_cast<std::size_t>(f.failBlocks)) << outcome.report;
     }
 
-    for (int slotNo = kPassSlot; slotNo <= kNoRDTSlot; ++slotNo) {
+    // A failed read-out stores what it reached.
+    const std::vector<BlockInfoRecord> passRecords = StoredRecords(kPassSlot);
+    ASSERT_EQ(passRecords.size(), 1u);
+    EXPECT_EQ(std::string(passRecords[0].Kind, 4), std::string("RDT\0", 4));
+    EXPECT_EQ(passRecords[0].FactoryBad[9][1][0] + passRecords[0].FactoryBad[9][1][1], 2u);
+    EXPECT_EQ(StoredRecords(kTimeOutSlot).size(), 1u);
+
+    for (int slotNo : {kPassSlot, kTimeOutSlot, kFlashIdSlot, kNoRDTSlot}) {
         SCOPED_TRACE("slot " + std::to_string(slotNo));
-        // A failed read-out stores what it reached.
-        const std::vector<BlockInfoRecord> records = StoredRecords(slotNo);
-        ASSERT_EQ(records.size(), 1u);
-        if (slotNo == kPassSlot) {
-            EXPECT_EQ(std::string(records[0].Kind, 4), std::string("RDT\0", 4));
-            EXPECT_EQ(records[0].FactoryBad[9][1][0] + records[0].FactoryBad[9][1][1], 2u);
-        }
         const std::vector<std::string> copies = ReportCopies(slotNo);
         ASSERT_EQ(copies.size(), 1u);
         EXPECT_EQ(copies[0], OutcomeOf(*run, slotNo).report);
@@ -128,19 +140,19 @@ TEST_P(RDTLogFlows, EachDriveEndsWithItsVerdictCountsAndReportCopy) {
 
 // Any slot count but 8 shows a plain "Pass".
 TEST_P(RDTLogFlows, OtherSlotCountsShowAPlainPass) {
-    UseBenchFile(std::string(kRDTDrives, std::strstr(kRDTDrives, "[Slot 45]") - kRDTDrives));
+    UseBenchFile(RDTDrives(kFlashIdSlot));
     platform::WriteProfileString(kMPToolSettingPath, "General Info", "SlotNumber", "16");
     auto run = RunStation("RDTResult");
-    ExpectPassed(OutcomeOf(*run, kPassSlot), "Pass", "Read RDT Log, Total take(sec): ");
+    ExpectPassed(OutcomeOf(*run, kFlashIdSlot), "Pass", "Read RDT Log, Total take(sec): ");
 }
 
 // The check powers the drive through its tester in both modes, so behind a bridge, which refuses
 // tester commands, it ends at its first step.
 TEST_P(RDTLogFlows, TheZeroMBCheckTestsTheDDROnBootCode) {
-    UseBench({Drive(kPassSlot), Drive(kTimeOutSlot)});
-    OnDrive(kTimeOutSlot, [](sim::Controller& drive) { return drive.ddrBadByte = 0x1234; });
-    const flow_test::SlotOutcome good = RunJob(4, "RDTResult", kPassSlot);
-    const flow_test::SlotOutcome badDDR = RunJob(4, "RDTResult", kTimeOutSlot);
+    UseBench({Drive(kFlashIdSlot), Drive(kNoRDTSlot)});
+    OnDrive(kNoRDTSlot, [](sim::Controller& drive) { return drive.ddrBadByte = 0x1234; });
+    const flow_test::SlotOutcome good = RunJob(4, "RDTResult", kFlashIdSlot);
+    const flow_test::SlotOutcome badDDR = RunJob(4, "RDTResult", kNoRDTSlot);
     if (TesterMode()) {
         ExpectPassed(good, "Pass", "0MB Check Process Total take(sec): ");
         ExpectFailed(badDDR, "D_S02", "     Compare DDR on 0x0 Failed");

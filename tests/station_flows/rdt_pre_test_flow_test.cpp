@@ -17,19 +17,13 @@ namespace {
 
 using flow_test::StationBenchTest;
 
-// Slots of their own: the block-information files are shared by the program's parallel shards.
-constexpr int kSlot = 41;
-constexpr int kSecondSlot = 42;
+// The block-information files are shared by every test program running at once: a test that
+// counts a slot's records has slots of its own, one per mode (StationBenchTest::OwnSlot); the
+// other tests share one that no test counts.
+constexpr int kUncountedSlot = 32;
 
 class RDTPreTestFlow : public StationBenchTest {
 protected:
-    void SetUp() override {
-        StationBenchTest::SetUp();
-        for (int slotNo : {kSlot, kSecondSlot}) {
-            ForgetRecords(slotNo);
-        }
-    }
-
     // The drives as the EraseAll station leaves them for this one: their bad-block tables built
     // (EraseType 10) and, behind a bridge too, back on boot code.
     void ComeFromEraseAll() {
@@ -62,6 +56,7 @@ protected:
 // A drive from EraseAll enters on boot code; run again with reDo_RDT it enters on the firmware
 // the first run programmed and is forced down to boot code, erased and loaded again.
 TEST_P(RDTPreTestFlow, DoRDTSetsUpTheTestAndReDoRDTRunsItAgain) {
+    const int kSlot = OwnSlot(25, 26);
     UseBench({Drive(kSlot)});
     ComeFromEraseAll();
     Param("02_RDT", "Do_RDT", "1");
@@ -103,6 +98,7 @@ TEST_P(RDTPreTestFlow, SwitchesChooseTheClosingLineAndPassText) {
         {"1", "1", "0", "reRDT PreTest OK, Total take(sec): ", "Pass", 1},
         {"1", "0", "1", "RDT PreTest OK, Total take(sec): ", "Pass*Short*Enabled", 2},
     };
+    const int kSlot = kUncountedSlot;
     UseBench({Drive(kSlot)});
     ComeFromEraseAll();
     for (const Case& c : cases) {
@@ -119,6 +115,7 @@ TEST_P(RDTPreTestFlow, SwitchesChooseTheClosingLineAndPassText) {
 
 // Capacity 32 GB fits four CEs of 8192 MB; 33 does not.
 TEST_P(RDTPreTestFlow, TheConfiguredCapacityMustFitTheFlash) {
+    const int kSlot = kUncountedSlot;
     UseBench({Drive(kSlot)});
     ComeFromEraseAll();
     Param("Flash Info", "Flh_SingleCE_Capacity", "8192");
@@ -138,6 +135,8 @@ TEST_P(RDTPreTestFlow, TheConfiguredCapacityMustFitTheFlash) {
 // A scan over the limits (the sample allows no factory bad block per plane) still stores the
 // slot's counts; a DDR compare failure ends the flow before the scan.
 TEST_P(RDTPreTestFlow, AFailingStepEndsTheSlotWithItsCode) {
+    const int kSlot = OwnSlot(27, 29);
+    const int kSecondSlot = OwnSlot(28, 30);
     sim::SlotConfig badBlocks = Drive(kSlot);
     badBlocks.drive.factoryBadBlocks = {{1, 5}};
     UseBench({badBlocks, Drive(kSecondSlot)});

@@ -153,8 +153,14 @@ protected:
         std::memcpy(records.data(), bytes.data(), records.size() * sizeof(BlockInfoRecord));
         return records;
     }
-    static void ForgetRecords(int slotNo) {
+
+    // A slot whose block-information file this test alone writes while it runs: `tester` or
+    // `bridge` by the mode (the two instances of a test may run at once), each a slot that no
+    // other test uses; the file starts empty.
+    int OwnSlot(int tester, int bridge) const {
+        const int slotNo = TesterMode() ? tester : bridge;
         std::filesystem::remove(platform::ToHostPath(BlockInfoFilePath(slotNo)));
+        return slotNo;
     }
 
     // A passed slot: the pass tile with `tileText`, "0_00", the closing line and "END".
