@@ -100,15 +100,6 @@ TEST_P(EraseAllFlow, AFailingStepEndsTheSlotWithItsCode) {
     }
 }
 
-TEST_P(EraseAllFlow, AnUnknownControllerFailsTheICVersionCheck) {
-    sim::SlotConfig slot = Drive(1);
-    slot.drive.icVersionCode = 3;
-    UseBench({slot});
-    auto run = RunStation("EraseAll");
-    ExpectFailed(OutcomeOf(*run, 1), "I_V01", "IC ver error!!");
-    EXPECT_TRUE(EraseTypes(1).empty());
-}
-
 INSTANTIATE_TEST_SUITE_P(BothModes, EraseAllFlow,
                          ::testing::Values(sim::BenchMode::Tester, sim::BenchMode::Bridge),
                          sim_test::ModeName);

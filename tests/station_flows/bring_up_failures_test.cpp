@@ -1,6 +1,7 @@
-// A tester slot without a card: every flow of this folder's stations ends at its bring-up with the
-// no-card tile (state 4, empty) and "P_A01" as the slot's result text, not the fail tile. The
-// RDT read-out still keeps its copy of the report.
+// Failures at the bring-up of the remaining stations' flows. A tester slot without a card ends
+// with the no-card tile (state 4, empty) and "P_A01" as the slot's result text, not the fail tile;
+// a controller that is not of the family fails the IC-version check with the flows' own "I_V01".
+// The RDT read-out still keeps its copy of the report.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,12 +14,13 @@ namespace {
 
 using flow_test::StationBenchTest;
 
-constexpr int kEmptySlot = 48;
+// A slot no other test uses (the flows here store no block records).
+constexpr int kSlot = 48;
 
 class NoCardFlows : public StationBenchTest {};
 
 TEST_P(NoCardFlows, EveryFlowShowsTheNoCardTile) {
-    sim::SlotConfig empty = Drive(kEmptySlot);
+    sim::SlotConfig empty = Drive(kSlot);
     empty.drive.present = false;
     UseBench({empty});
     struct Case {
@@ -36,9 +38,9 @@ TEST_P(NoCardFlows, EveryFlowShowsTheNoCardTile) {
         flow_test::SlotOutcome outcome;
         if (c.jobMode == 0) {
             auto run = RunStation(c.station);
-            outcome = OutcomeOf(*run, kEmptySlot);
+            outcome = OutcomeOf(*run, kSlot);
         } else {
-            outcome = RunJob(c.jobMode, c.station, kEmptySlot);
+            outcome = RunJob(c.jobMode, c.station, kSlot);
         }
         EXPECT_EQ(outcome.slotResult, 4);
         EXPECT_EQ(outcome.resultText, "P_A01");
@@ -52,6 +54,26 @@ TEST_P(NoCardFlows, EveryFlowShowsTheNoCardTile) {
     }
     EXPECT_EQ(copies, 1u);
 }
+
+class UnknownControllerFlows : public StationBenchTest {};
+
+TEST_P(UnknownControllerFlows, EveryFlowThatChecksTheICVersionFailsIt) {
+    sim::SlotConfig unknown = Drive(kSlot);
+    unknown.drive.icVersionCode = 3;
+    UseBench({unknown});
+    for (const char* station : {"EraseAll", "RDT", "RDTResult", "UpdateFW"}) {
+        SCOPED_TRACE(station);
+        auto run = RunStation(station);
+        ExpectFailed(OutcomeOf(*run, kSlot), "I_V01", "IC ver error!!");
+    }
+    EXPECT_TRUE(OnDrive(kSlot, [](sim::Controller& drive) {
+        return drive.media.eraseTypes.empty() && drive.firmware.programCount == 0;
+    }));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, UnknownControllerFlows,
+                         ::testing::Values(sim::BenchMode::Tester, sim::BenchMode::Bridge),
+                         sim_test::ModeName);
 
 INSTANTIATE_TEST_SUITE_P(TesterOnly, NoCardFlows, ::testing::Values(sim::BenchMode::Tester),
                          sim_test::ModeName);
