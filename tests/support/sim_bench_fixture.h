@@ -110,11 +110,11 @@ inline int ReadCardState(CTesterCommand& command, sim::BenchMode mode) {
 class ModeParameter {
 public:
     using ParamType = sim::BenchMode;
-    static void SetParam(const ParamType* mode) { Slot() = *mode; }
-    static sim::BenchMode GetParam() { return Slot(); }
+    static void SetParam(const ParamType* mode) { StoredMode() = *mode; }
+    static sim::BenchMode GetParam() { return StoredMode(); }
 
 private:
-    static sim::BenchMode& Slot() {
+    static sim::BenchMode& StoredMode() {
         static sim::BenchMode mode = sim::BenchMode::Tester;
         return mode;
     }
