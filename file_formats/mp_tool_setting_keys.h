@@ -40,6 +40,8 @@ inline constexpr IniSetting kUseIniClkInterface{kGeneralInfo, "UseIniClkInterfac
 inline constexpr IniSetting kLockIniFile{kGeneralInfo, "LockIniFile"};
 inline constexpr IniSetting kKeepSN{kGeneralInfo, "KeepSN"};
 inline constexpr IniSetting kShort{kGeneralInfo, "Short"};
+// The RDT station loads the MP firmware into RAM instead of the RDT firmware.
+inline constexpr IniSetting kRDTUseMPBin{kGeneralInfo, "RDTUseMPBin"};
 inline constexpr IniSetting kWatermark{kGeneralInfo, "Watermark"};
 // The station list's names, one key per station number (1-8): printf form of the key name,
 // taking the number; a missing name shows the number itself.

@@ -293,4 +293,10 @@ inline constexpr char kDoBurnInPreTestKey[] = "Do_BurnIn_PreTest";
 inline constexpr char kForceToEraseKey[] = "ForceToErase";
 inline constexpr char kEraseTypeKey[] = "EraseType";
 
+// The EraseAll and RDT stations: the CE map left out before their erase, the RDT run again on a
+// drive that ran it before, and the bad-block scan left out (in the station's own section).
+inline constexpr IniSetting kSkipCEMapAtEraseAll{kGeneralInfo, "SkipCEMapAtEraseALl"};
+inline constexpr IniSetting kReDoRDT{kRDT, "reDo_RDT"};
+inline constexpr char kSkipScanBadKey[] = "SkipScanBad";
+
 }  // namespace param_ini

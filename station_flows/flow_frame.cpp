@@ -1,5 +1,7 @@
 #include "station_flows/flow_frame.h"
 
+#include <cctype>
+
 #include "file_formats/param_ini_keys.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
@@ -67,6 +69,12 @@ bool CFlowFrame::FailShown(std::int32_t state) {
     return false;
 }
 
+bool CFlowFrame::FailReported(std::int32_t state) {
+    TakeErrorCode();
+    m_Job.ReportSlotResult(false, state, m_Job.m_ErrorCode, state == 4 ? "" : d.m_ErrorMessage, "");
+    return false;
+}
+
 bool CFlowFrame::SetFailure(const char* code, std::string message) {
     d.m_ErrorCode = code;
     d.m_ErrorMessage = std::move(message);
@@ -96,18 +104,49 @@ void CFlowFrame::UnlockVolume() {
 
 bool CFlowFrame::PassEnd(const std::string& closingFormat, const std::string& resultText,
                          std::int32_t kind) {
+    PassShown(closingFormat, resultText, kind);
+    return PassClosed();
+}
+
+void CFlowFrame::PassShown(const std::string& closingFormat, const std::string& resultText,
+                           std::int32_t kind) {
     const double seconds = (platform::ProcessClockMs() - m_StartClock) / 1000.0;
     d.WriteReport(platform::Format(closingFormat.c_str(), seconds));
     m_Job.ShowSlotState(kind, resultText, "");
     UnlockVolume();
     Progress(100);
     d.WriteReport("END");
+}
+
+bool CFlowFrame::PassClosed() {
     platform::SleepMs(100);
     Progress(0);
     if (m_Job.m_Links.resultText) {
         m_Job.m_Links.resultText->Set("0_00");
     }
     return true;
+}
+
+std::uint8_t CFlowFrame::StationEraseType(std::uint8_t whenNotGiven) const {
+    const std::string text = StationText(param_ini::kEraseTypeKey, platform::RoomFor(3));
+    if (text.empty() || !std::isxdigit(static_cast<unsigned char>(text[0]))) {
+        return whenNotGiven;
+    }
+    return static_cast<std::uint8_t>(platform::TextToUnsigned(text, 16));
+}
+
+void CFlowFrame::SendConfiguredCEMap() {
+    const std::string text = ParamText(param_ini::kCHCEMap, platform::RoomFor(10));
+    const std::uint32_t map = text.empty() ? 0 : platform::TextToUnsigned(text, 16);
+    if (map != 0) {
+        d.DoSetCEMap(static_cast<std::uint16_t>(map), false);
+    }
+}
+
+void CFlowFrame::SendCEMapBeforeErase() {
+    if (ParamNumber(param_ini::kSkipCEMapAtEraseAll) == 0) {
+        SendConfiguredCEMap();
+    }
 }
 
 bool CFlowFrame::HostDataTest(bool pio, std::int32_t span, bool& gbForm) {

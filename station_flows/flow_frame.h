@@ -38,6 +38,9 @@ protected:
     void TakeErrorCode();
     // Fail exit through ShowSlotState (QC and the critical-section block of MP).
     bool FailShown(std::int32_t state = 0);
+    // Fail exit through ReportSlotResult without the serial number: the tile, and a locked
+    // volume's handle closed (EraseAll, RDT pre-test, UpdateFW). State 4 passes no message.
+    bool FailReported(std::int32_t state = 0);
     // Fail exit after CheckIOState: "P_A01" / "P_x01" (no card) shows the no-card tile.
     bool IsNoCardCode() const;
     // Sets the code and message the flow words itself, writes the failure block, then
@@ -49,9 +52,20 @@ protected:
     void UnlockVolume();
 
     // The frame's end: the closing line with the seconds, the pass tile (`kind` 1 or 8), the
-    // unlock (`unlockBeforeEnd`), progress 100, "END", 100 ms, progress 0, "0_00".
+    // unlock, progress 100, "END" (PassShown), then 100 ms, progress 0, "0_00" (PassClosed).
     bool PassEnd(const std::string& closingFormat, const std::string& resultText,
                  std::int32_t kind);
+    void PassShown(const std::string& closingFormat, const std::string& resultText,
+                   std::int32_t kind);
+    bool PassClosed();
+
+    // The erase settings of the EraseAll and RDT stations: [<station>] EraseType (two hex
+    // digits; `whenNotGiven` when empty or not a number), and [General Info] CHCEMap sent as the
+    // CE map when it is not 0 (the result is not looked at).
+    std::uint8_t StationEraseType(std::uint8_t whenNotGiven) const;
+    void SendConfiguredCEMap();
+    // The same CE map unless [General Info] SkipCEMapAtEraseALl is set (before an erase).
+    void SendCEMapBeforeErase();
 
     // The host data test of [Write_Read BurnIn]: Enable 0 the copy-compare test (`pio` its PIO
     // form), else the percent or the GB form of the write/read burn-in, or none. `gbForm` tells
@@ -62,6 +76,7 @@ protected:
     bool JobDevSlp() const { return m_Job.m_DevSlp; }
     bool JobIsBR6120() const { return m_Job.m_IsBR6120; }
     std::int32_t JobStation() const { return m_Job.m_TestStation; }
+    std::int32_t JobSlot() const { return m_Job.m_SlotNo; }
 
     CSlotJob& m_Job;
     CSlotDevice& d;

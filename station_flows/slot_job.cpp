@@ -109,7 +109,7 @@ bool CSlotJob::TestOneCard() {
                                        t.hour, t.minute, t.second);
     m_StartClock = platform::ProcessClockMs();
     // A context without its page buffers has written its failure; no step may run on it.
-    const bool pass = m_Device->CheckPageBuffers() ? RunSelectedFlow() : FailWithoutFlow({});
+    const bool pass = m_Device->CheckPageBuffers() ? RunSelectedFlow() : FailWithoutFlow();
     m_EndClock = platform::ProcessClockMs();
     m_ElapsedSec = (m_EndClock - m_StartClock) / 1000.0;
     return pass;
@@ -175,24 +175,34 @@ void CSlotJob::RunRepeatPath() {
 bool CSlotJob::RunSelectedFlow() {
     const StationFlow flow = SelectStationFlow(m_Mode, m_IsBR6120, m_TestStation, m_OnlyDoISP);
     switch (flow) {
+        case StationFlow::EraseAll:
+            return RunEraseAll();
+        case StationFlow::RDTPreTest:
+            return RunRDTPreTest();
         case StationFlow::MP:
             return RunMP();
+        case StationFlow::UpgradeFirmware:
+            return RunUpgradeFirmware();
+        case StationFlow::ZeroMBCheck:
+            return Run0MBCheck();
+        case StationFlow::UpdateFW:
+            return RunUpdateFW();
         case StationFlow::QC:
             return RunQC();
-        default:
-            return FailWithoutFlow(flow);
+        case StationFlow::ReadRDTLog:
+            return RunReadRDTLog();
+        case StationFlow::None:
+            break;
     }
+    return FailWithoutFlow();
 }
 
-bool CSlotJob::FailWithoutFlow(StationFlow flow) {
+bool CSlotJob::FailWithoutFlow() {
     if (m_Device->m_ErrorCode.empty()) {
-        const std::string message =
-            flow == StationFlow::None
-                ? platform::Format("No station flow for mode %d at station %d (ControllerType %s).",
-                                   m_Mode, m_TestStation, m_IsBR6120 ? "BR6120" : "other")
-                : platform::Format("Station flow %s is not available in this program.",
-                                   StationFlowName(flow));
-        m_Device->FailStep(kNoFlowCode, message);
+        m_Device->FailStep(
+            kNoFlowCode,
+            platform::Format("No station flow for mode %d at station %d (ControllerType %s).",
+                             m_Mode, m_TestStation, m_IsBR6120 ? "BR6120" : "other"));
     }
     m_ErrorCode = m_Device->m_ErrorCode;
     if (m_Links.resultText) {

@@ -71,6 +71,12 @@ public:
     // The station flows; true when the card passed.
     virtual bool RunMP();
     virtual bool RunQC();
+    virtual bool RunEraseAll();
+    virtual bool RunRDTPreTest();
+    virtual bool Run0MBCheck();
+    virtual bool RunUpgradeFirmware();
+    virtual bool RunReadRDTLog();
+    virtual bool RunUpdateFW();
 
     // The job mode of the main page's jobs at a station: EraseAll 1, RDTResult 10, QC and
     // UpdateFW 4, every other station 1.
@@ -83,7 +89,7 @@ protected:
     bool TestOneCard();
     // The flow of the dispatch table; a job that selects no flow fails its card.
     bool RunSelectedFlow();
-    bool FailWithoutFlow(StationFlow flow);
+    bool FailWithoutFlow();
     void RunStation();
     void RunSinglePath();
     void RunRepeatPath();

@@ -25,27 +25,3 @@ StationFlow SelectStationFlow(std::int32_t mode, bool isBR6120, std::int32_t sta
             return StationFlow::None;
     }
 }
-
-const char* StationFlowName(StationFlow flow) {
-    switch (flow) {
-        case StationFlow::EraseAll:
-            return "RunEraseAll";
-        case StationFlow::RDTPreTest:
-            return "RunRDTPreTest";
-        case StationFlow::MP:
-            return "RunMP";
-        case StationFlow::UpgradeFirmware:
-            return "RunUpgradeFirmware";
-        case StationFlow::ZeroMBCheck:
-            return "Run0MBCheck";
-        case StationFlow::UpdateFW:
-            return "RunUpdateFW";
-        case StationFlow::QC:
-            return "RunQC";
-        case StationFlow::ReadRDTLog:
-            return "RunReadRDTLog";
-        case StationFlow::None:
-            break;
-    }
-    return "none";
-}

@@ -21,6 +21,3 @@ enum class StationFlow {
 // log read-out. Anything else, or a controller not of the BR6120 kind: None.
 StationFlow SelectStationFlow(std::int32_t mode, bool isBR6120, std::int32_t station,
                               bool onlyDoISP);
-
-// The flow's name as the job's messages give it ("RunMP", ...; "none").
-const char* StationFlowName(StationFlow flow);

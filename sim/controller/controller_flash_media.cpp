@@ -5,7 +5,9 @@
 // An erase keeps the card busy for the bench's EraseBusyMs and leaves 0 (success) in the LBA low
 // register the station reads as the erase result. Every type erases the user data; a type with
 // bit 4 builds the bad-block table from the factory bad blocks of the CEs in the CE map; the full
-// erase (09) also erases the table and the RDT info record.
+// erase (09) also erases the table and the RDT info record. Every type but the temporary scans
+// (04, 0D) erases the run firmware with the blocks, so the controller then starts its boot code
+// until firmware is programmed again.
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -20,6 +22,8 @@ namespace {
 
 constexpr std::uint8_t kBuildTableBit = 0x10;
 constexpr std::uint8_t kFullErase = 0x09;
+constexpr std::uint8_t kTempScan = 0x04;
+constexpr std::uint8_t kTempScanToo = 0x0D;
 constexpr int kCePositions = 64;
 
 void HandleSetCEMap(Controller& drive, const AtaRequest& request, AtaOutcome& outcome) {
@@ -40,6 +44,9 @@ void HandleEraseAllBlock(Controller& drive, const AtaRequest& request, AtaOutcom
     } else if (type == kFullErase) {
         drive.media.table.Clear();
         drive.rdtInfoRecord.fill(0);
+    }
+    if (type != kTempScan && type != kTempScanToo) {
+        drive.flashBootCode = CodeState::Boot;
     }
     drive.busyUntilMs = platform::ProcessClockMs() + drive.config.eraseBusyMs;
     outcome.lba[0] = 0;

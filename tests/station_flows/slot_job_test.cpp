@@ -10,33 +10,21 @@
 
 #include "file_formats/mp_tool_setting_keys.h"
 #include "platform/profile.h"
+#include "sample_station_fixture.h"
 #include "sim/bench.h"
 #include "slot_engine/station_globals.h"
 #include "station_flows/station_run.h"
 #include "support/sim_bench_fixture.h"
-#include "support/source_tree_helpers.h"
-#include "support/station_state_fixture.h"
 
 namespace {
 
 using platform::Rgb;
 
-class SlotJobTest : public oxbend_test::StationStateTest {
+class SlotJobTest : public flow_test::SampleStationTest {
 protected:
     void SetUp() override {
-        StationStateTest::SetUp();
-        std::filesystem::copy(oxbend_test::SourceFolder() / "station", Root(),
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing);
-        for (auto& state : m_States) {
-            state = 1;
-        }
-        m_Links.criticalSections = m_Sections.data();
-        m_Links.statusTile = &m_Tile;
-        m_Links.progressBar = &m_Progress;
-        m_Links.resultText = &m_ResultText;
-        m_Links.slotStates = m_States.data();
-        m_Links.logFolder = MakeLogRoot();
+        SampleStationTest::SetUp();
+        MakeLogRoot();
     }
     void TearDown() override {
         m_Mode.reset();
@@ -49,7 +37,7 @@ protected:
         void operator()(CSlotJob* job) const { job->Release(); }
     };
     std::unique_ptr<CSlotJob, JobDeleter> MakeJob() {
-        return std::unique_ptr<CSlotJob, JobDeleter>(new CSlotJob(1, m_Links, 3, 3));
+        return std::unique_ptr<CSlotJob, JobDeleter>(new CSlotJob(1, m_Job.links, 3, 3));
     }
 
     void UseTesterBench(int slots) {
@@ -78,12 +66,7 @@ protected:
         });
     }
 
-    std::array<platform::CriticalSection, SlotJobLinks::kCriticalSectionCount> m_Sections;
-    std::array<std::atomic<std::int32_t>, kStationSlotCount> m_States{};
-    platform::HeadlessSlotTile m_Tile;
-    platform::HeadlessProgressBar m_Progress;
-    SharedText m_ResultText;
-    SlotJobLinks m_Links;
+    flow_test::TestJobLinks m_Job{"C:\\Log"};
     std::unique_ptr<sim::Bench> m_Bench;
     std::unique_ptr<sim_test::ModeScope> m_Mode;
 };
@@ -113,40 +96,40 @@ TEST_F(SlotJobTest, EachStateKindPaintsAndRecordsItsSlot) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("kind " + std::to_string(c.kind));
-        m_States[2] = 1;
-        m_Progress.SetPos(50);
+        m_Job.states[2] = 1;
+        m_Job.progress.SetPos(50);
         auto job = MakeJob();
         job->ShowSlotState(c.kind, c.kind == 2 ? "Testing" : "I_x24", message);
-        EXPECT_EQ(m_Tile.TextColor(), c.text);
-        EXPECT_EQ(m_Tile.BackgroundColor(), c.background);
+        EXPECT_EQ(m_Job.tile.TextColor(), c.text);
+        EXPECT_EQ(m_Job.tile.BackgroundColor(), c.background);
         if (c.kind != 4) {
-            EXPECT_EQ(m_Tile.GetText(), c.tile);
+            EXPECT_EQ(m_Job.tile.GetText(), c.tile);
         } else {
-            EXPECT_EQ(m_Tile.GetText(), "");
-            EXPECT_EQ(m_Progress.GetPos(), 0);
+            EXPECT_EQ(m_Job.tile.GetText(), "");
+            EXPECT_EQ(m_Job.progress.GetPos(), 0);
         }
         EXPECT_EQ(gSlotResult[2].load(), c.slotResult);
-        EXPECT_EQ(m_States[2].load(), c.slotState);
-        EXPECT_EQ(m_Tile.StateText(), c.stateText);
-        EXPECT_EQ(m_Tile.ErrorCodeText(), c.errorCode);
-        EXPECT_EQ(m_Tile.ErrorMessageText(), c.errorMessage);
-        EXPECT_EQ(m_Tile.TextHeight(), 20);
-        EXPECT_EQ(m_Tile.TextWidth(), 10);
+        EXPECT_EQ(m_Job.states[2].load(), c.slotState);
+        EXPECT_EQ(m_Job.tile.StateText(), c.stateText);
+        EXPECT_EQ(m_Job.tile.ErrorCodeText(), c.errorCode);
+        EXPECT_EQ(m_Job.tile.ErrorMessageText(), c.errorMessage);
+        EXPECT_EQ(m_Job.tile.TextHeight(), 20);
+        EXPECT_EQ(m_Job.tile.TextWidth(), 10);
     }
 }
 
 TEST_F(SlotJobTest, KindThreeChangesNothingAndMinusOneKeepsTheText) {
     auto job = MakeJob();
     job->ShowSlotState(2, "Testing", "");
-    const int repaints = m_Tile.RepaintCount();
+    const int repaints = m_Job.tile.RepaintCount();
     job->ShowSlotState(3, "I_x24", "x");
-    EXPECT_EQ(m_Tile.RepaintCount(), repaints);
-    EXPECT_EQ(m_Tile.GetText(), "Testing");
+    EXPECT_EQ(m_Job.tile.RepaintCount(), repaints);
+    EXPECT_EQ(m_Job.tile.GetText(), "Testing");
     job->ShowSlotState(-1, "Wait...", "");
-    EXPECT_EQ(m_Tile.GetText(), "Testing");
-    EXPECT_EQ(m_Tile.TextColor(), Rgb(255, 0, 0));
-    EXPECT_EQ(m_Tile.BackgroundColor(), Rgb(0, 0, 0));
-    EXPECT_EQ(m_Tile.StateText(), "Wait...");
+    EXPECT_EQ(m_Job.tile.GetText(), "Testing");
+    EXPECT_EQ(m_Job.tile.TextColor(), Rgb(255, 0, 0));
+    EXPECT_EQ(m_Job.tile.BackgroundColor(), Rgb(0, 0, 0));
+    EXPECT_EQ(m_Job.tile.StateText(), "Wait...");
     EXPECT_EQ(gSlotResult[2].load(), -1);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/system_info.h"
 #include "platform/text.h"
 #include "platform/win_path.h"
+#include "sample_station_fixture.h"
 #include "sim/bench.h"
 #include "sim/fault_rule.h"
 #include "slot_engine/slot_device.h"
@@ -59,15 +60,8 @@ std::vector<std::string> Fields(const std::string& value) {
     }
 }
 
-class StationRunTest : public oxbend_test::StationStateTest {
+class StationRunTest : public flow_test::SampleStationTest {
 protected:
-    void SetUp() override {
-        StationStateTest::SetUp();
-        fs::copy(oxbend_test::SourceFolder() / "station", Root(),
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        WriteFile("PC_MAC_Address.txt", "[PC Info]\r\nMAC_Address=0011AABBCC\r\n");
-    }
-
     void TearDown() override {
         m_Mode.reset();
         m_Bench.reset();

@@ -32,20 +32,11 @@ inline std::vector<std::uint8_t> BringUpPramCode(std::size_t iccmBytes = 131584)
     return mpbin::BuildPramCode(sections);
 }
 
-// Parameterised by the bench mode. The station-folder fixture already has a SetParam of its own
-// (the product settings), so the fixture takes gtest's parameter itself instead of deriving from
-// WithParamInterface, whose SetParam would clash with it.
-class BringUpTest : public StepsTest {
+// Parameterised by the bench mode (sim_test::ModeParameter).
+class BringUpTest : public StepsTest, public sim_test::ModeParameter {
 public:
-    using ParamType = sim::BenchMode;
-    static void SetParam(const ParamType* mode) { ModeSlot() = *mode; }
-    static sim::BenchMode GetParam() { return ModeSlot(); }
-
-private:
-    static sim::BenchMode& ModeSlot() {
-        static sim::BenchMode mode = sim::BenchMode::Tester;
-        return mode;
-    }
+    using sim_test::ModeParameter::GetParam;
+    using sim_test::ModeParameter::SetParam;
 
 protected:
     void Param(const std::string& section, const std::string& key, const std::string& value) {

@@ -103,6 +103,23 @@ inline int ReadCardState(CTesterCommand& command, sim::BenchMode mode) {
     return mode == sim::BenchMode::Tester ? record[8] : record[13];
 }
 
+// The bench mode as the GoogleTest parameter of a fixture whose station-folder base already has a
+// SetParam of its own (the product settings), with which WithParamInterface's would clash. The
+// fixture derives from it, brings in its SetParam and GetParam with using-declarations, and is
+// instantiated with ::testing::Values of the modes.
+class ModeParameter {
+public:
+    using ParamType = sim::BenchMode;
+    static void SetParam(const ParamType* mode) { StoredMode() = *mode; }
+    static sim::BenchMode GetParam() { return StoredMode(); }
+
+private:
+    static sim::BenchMode& StoredMode() {
+        static sim::BenchMode mode = sim::BenchMode::Tester;
+        return mode;
+    }
+};
+
 // Test names of the two modes.
 inline std::string ModeName(const ::testing::TestParamInfo<sim::BenchMode>& info) {
     return info.param == sim::BenchMode::Tester ? "Tester" : "Bridge";

@@ -1,0 +1,81 @@
+// Failures at the bring-up of the remaining stations' flows. A tester slot without a card ends
+// with the no-card tile (state 4, empty) and "P_A01" as the slot's result text, not the fail tile;
+// a controller that is not of the family fails the IC-version check with the flows' own "I_V01".
+// The RDT read-out still keeps its copy of the report.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "station_bench_fixture.h"
+
+namespace {
+
+using flow_test::StationBenchTest;
+
+// A slot no other test uses (the flows here store no block records).
+constexpr int kSlot = 48;
+
+class NoCardFlows : public StationBenchTest {};
+
+TEST_P(NoCardFlows, EveryFlowShowsTheNoCardTile) {
+    sim::SlotConfig empty = Drive(kSlot);
+    empty.drive.present = false;
+    UseBench({empty});
+    struct Case {
+        const char* station;
+        std::int32_t jobMode;  // 0: the station's own, as the main page posts it
+        const char* onlyDoISP;
+    };
+    const std::vector<Case> cases = {
+        {"EraseAll", 0, "0"}, {"RDT", 0, "0"}, {"RDTResult", 0, "0"},
+        {"UpdateFW", 0, "0"}, {"MP", 0, "1"},  {"RDTResult", 4, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.station) + " mode " + std::to_string(c.jobMode));
+        Param("Options", "OnlyDoISP", c.onlyDoISP);
+        flow_test::SlotOutcome outcome;
+        if (c.jobMode == 0) {
+            auto run = RunStation(c.station);
+            outcome = OutcomeOf(*run, kSlot);
+        } else {
+            outcome = RunJob(c.jobMode, c.station, kSlot);
+        }
+        EXPECT_EQ(outcome.slotResult, 4);
+        EXPECT_EQ(outcome.resultText, "P_A01");
+        EXPECT_EQ(outcome.tileText, "");
+        EXPECT_EQ(outcome.report.find("[ End ] Time:"), std::string::npos);
+    }
+    // Only the RDT read-out copies its report (its station word names the copy).
+    std::size_t copies = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(Root() / "Log")) {
+        copies += entry.path().filename().string().find("_RDTResult_") != std::string::npos;
+    }
+    EXPECT_EQ(copies, 1u);
+}
+
+class UnknownControllerFlows : public StationBenchTest {};
+
+TEST_P(UnknownControllerFlows, EveryFlowThatChecksTheICVersionFailsIt) {
+    sim::SlotConfig unknown = Drive(kSlot);
+    unknown.drive.icVersionCode = 3;
+    UseBench({unknown});
+    for (const char* station : {"EraseAll", "RDT", "RDTResult", "UpdateFW"}) {
+        SCOPED_TRACE(station);
+        auto run = RunStation(station);
+        ExpectFailed(OutcomeOf(*run, kSlot), "I_V01", "IC ver error!!");
+    }
+    EXPECT_TRUE(OnDrive(kSlot, [](sim::Controller& drive) {
+        return drive.media.eraseTypes.empty() && drive.firmware.programCount == 0;
+    }));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, UnknownControllerFlows,
+                         ::testing::Values(sim::BenchMode::Tester, sim::BenchMode::Bridge),
+                         sim_test::ModeName);
+
+INSTANTIATE_TEST_SUITE_P(TesterOnly, NoCardFlows, ::testing::Values(sim::BenchMode::Tester),
+                         sim_test::ModeName);
+
+}  // namespace
