@@ -293,4 +293,25 @@ inline constexpr char kDoBurnInPreTestKey[] = "Do_BurnIn_PreTest";
 inline constexpr char kForceToEraseKey[] = "ForceToErase";
 inline constexpr char kEraseTypeKey[] = "EraseType";
 
+// ---- The Set Param page's writer and reader, and the station logs ----
+inline constexpr char kSecurity[] = "Security";
+inline constexpr char kLog[] = "Log";
+inline constexpr char kLogPath[] = "Log Path";
+inline constexpr IniSetting kISPCodeVersion{kDeviceInfo, "ISP_CodeVersion"};
+inline constexpr IniSetting kFlashInfoFlashClock{kFlashInfo, "Flash Clock"};
+inline constexpr IniSetting kFlhDeviceCode{kFlashInfo, "Flh_DeviceCode"};
+inline constexpr IniSetting kFlhLogicalSize{kFlashInfo, "Flh_LogicalSize"};
+inline constexpr IniSetting kScanBardCode{kOptions, "ScanBardCode"};
+inline constexpr IniSetting kScanWWN{kOptions, "ScanWWN"};
+inline constexpr IniSetting kAutoCapacityMaxBadPercent{kOptions, kAutoCapacityMaxBadPercentKey};
+inline constexpr IniSetting kSecurityLevelOne{kSecurity, "SecurityLevelOne"};
+inline constexpr IniSetting kEnableSetCycle{kRDT, "Enable_Set_Cycle"};
+inline constexpr IniSetting kEnableSetCycleSLC{kRDT, "Enable_Set_Cycle_SLC"};
+inline constexpr IniSetting kSaveCurrent{kLog, "save_current"};
+inline constexpr IniSetting kSetLogFolderPath{kLogPath, "SetLogFolderPath"};
+// In the station's own section at RDT (the RDT station reads it there), else [RDT] (kDoRDT).
+inline constexpr char kDoRDTKey[] = "Do_RDT";
+// In the station's own section at RDT, else [Options].
+inline constexpr char kSkipScanBadKey[] = "SkipScanBad";
+
 }  // namespace param_ini

@@ -1,10 +1,12 @@
 // The Set Param page's message map: each control's notification to its handler.
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <functional>
 
 #include "ui/control_ids.h"
 #include "ui/set_param_ids.h"
+#include "ui/sn_setting_dlg.h"
 #include "ui/third_property_page.h"
 
 using namespace set_param_ids;
@@ -21,6 +23,43 @@ void CThirdPropertyPage::OnLoadMpBin() {
 
 void CThirdPropertyPage::OnLoadBurnInBin() {
     m_Logic.PickBurnInBin(m_FileChooser(kBinFilter));
+}
+
+void CThirdPropertyPage::OnSerialNumSettings() {
+    SetParamLogic& logic = m_Logic;
+    CSNSettingDlg dialog(this);
+    dialog.m_SerialNum = logic.m_SerialNum;
+    dialog.m_SerialNumEnd = logic.m_SerialNumEnd;
+    dialog.m_SerialNumMask = logic.m_SerialNumMask;
+    dialog.m_SerialNumAddDate = logic.m_SerialNumAddDate;
+    dialog.m_SerialNumDateType = logic.m_SerialNumDateType;
+    dialog.m_SerialNumDatePos = logic.m_SerialNumDatePos;
+    dialog.m_SerialNumLength = logic.m_SerialNumLength;
+    dialog.m_ShowFWName = false;
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    logic.m_SerialNum = dialog.m_SerialNum;
+    logic.m_SerialNumEnd = dialog.m_SerialNumEnd;
+    logic.m_SerialNumMask = dialog.m_SerialNumMask;
+    logic.m_SerialNumAddDate = dialog.m_SerialNumAddDate;
+    logic.m_SerialNumDateType = dialog.m_SerialNumDateType;
+    logic.m_SerialNumDatePos = dialog.m_SerialNumDatePos;
+    logic.m_SerialNumLength = dialog.m_SerialNumLength;
+    SetText(kSerialNum, logic.m_SerialNum);
+}
+
+void CThirdPropertyPage::OnSaveIniAs() {
+    if (!m_Logic.RunBusyRefuses()) {
+        m_Logic.OnSaveIniAs(m_SaveFileChooser());
+    }
+}
+
+void CThirdPropertyPage::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton && childAt(event->position().toPoint()) == nullptr) {
+        m_Logic.ToggleDetectId();
+    }
+    CPropertyPage::mouseDoubleClickEvent(event);
 }
 
 void CThirdPropertyPage::ConnectHandlers() {
@@ -57,4 +96,12 @@ void CThirdPropertyPage::ConnectHandlers() {
     onClicked(kManual, [&logic] { logic.OnManual(); });
     onSelected(kBoardTypeList, [&logic] { logic.OnBoardTypeChange(); });
     onClicked(kCeMapEnable, [&logic] { logic.OnChCeMapEnable(); });
+    onClicked(kCreateIni, [&logic] { logic.OnCreateIni(); });
+    onClicked(kSave, [&logic] { logic.OnSaveIni(); });
+    onClicked(kSaveAs, [this] { OnSaveIniAs(); });
+    onClicked(kDetect, [&logic] { logic.OnDetect(); });
+    onClicked(kDetectId, [&logic] { logic.OnDetectId(); });
+    onClicked(kSerialNumButton, [this] { OnSerialNumSettings(); });
+    onClicked(kDevslpControl, [&logic] { logic.OnDevslpControl(); });
+    onClicked(kSataSpeedBox, [&logic] { logic.OnSataSpeedEnable(); });
 }
