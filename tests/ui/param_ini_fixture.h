@@ -4,11 +4,13 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/window_ui_recorder.h"
 #include "station_fixture.h"
 #include "tester_link/link_globals.h"
 #include "ui/set_param_ids.h"
+#include "ui/shell_open.h"
 #include "ui/third_property_page.h"
 
 namespace oxbend_test {
@@ -27,7 +29,10 @@ protected:
         SetStationSetting("Language", "1");
         gParamIniPath.Set(".\\param.ini");
         m_Page.resize(1200, 800);
+        m_PreviousShell = SetShellOpenHandler(
+            [this](const std::string& path, ShellVerb) { m_Opened.push_back(path); });
     }
+    ~ParamIniPageTest() override { SetShellOpenHandler(m_PreviousShell); }
 
     // The page activated at `station` and unlocked for editing.
     void OpenAt(int station) {
@@ -37,6 +42,8 @@ protected:
     }
     SetParamLogic& Logic() { return m_Page.Logic(); }
 
+    std::vector<std::string> m_Opened;
+    ShellOpenHandler m_PreviousShell;
     platform::RecordingMessageBox m_Recorder;
     platform::ScopedMessageBoxProvider m_Boxes;
     CThirdPropertyPage m_Page;
