@@ -264,7 +264,8 @@ void InitTotalLog(const std::string& totalLogPath) {
     }
     log.Set("General Info", "SlotNumber",
             Trimmed(kMPToolSettingPath, mptool_setting::kSlotNumber, RoomFor(100)));
-    for (const IniSetting& key : {kFlhType, kFlhMakeCode, kFlhDeviceCode, kFlhNumber, kFlhCapacity}) {
+    for (const IniSetting& key :
+         {kFlhType, kFlhMakeCode, kFlhDeviceCode, kFlhNumber, kFlhCapacity}) {
         copy(key);
     }
     log.Set("Card Info", "Capacity", Trimmed(param, kFlhCapacity, RoomFor(100)));

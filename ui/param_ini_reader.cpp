@@ -23,10 +23,6 @@ constexpr int kFwVersionChars = 5;
 constexpr int kMBPerGB = 1024;
 constexpr int kMBPerTB = 1048576;
 
-std::string Text(const std::string& param, const IniSetting& key, std::size_t maxChars) {
-    return platform::Trim(ReadIniText(param, key, maxChars + 1));
-}
-
 // An image named by the configuration, else the first of the folder's images, else empty.
 std::string ImageOrFirstIn(const std::string& configured, const char* folder) {
     if (!configured.empty()) {
@@ -67,10 +63,10 @@ void SetParamLogic::ReadParamIni() {
 void SetParamLogic::ReadDeviceAndFlash(const std::string& param) {
     m_Controls.SetListPos(kControllerList, 0);
     const bool br6120 =
-        platform::StartsWithNoCase(Text(param, pi::kControllerType, 39), "BR6120");
+        platform::StartsWithNoCase(TrimmedIniText(param, pi::kControllerType, 39), "BR6120");
     OnControllerChange();
     if (br6120) {
-        const std::string version = Text(param, pi::kISPCodeVersion, 254);
+        const std::string version = TrimmedIniText(param, pi::kISPCodeVersion, 254);
         for (int n = 0; n < kFwVersionChars && n < static_cast<int>(version.size()); ++n) {
             // A character the lists do not hold leaves its list as it is.
             if (const std::optional<int> item = VersionItem(version[n])) {
@@ -79,20 +75,20 @@ void SetParamLogic::ReadDeviceAndFlash(const std::string& param) {
             }
         }
     }
-    m_MPBinCode = ImageOrFirstIn(Text(param, pi::kISPMPBinCode, 259), ".\\FW\\MP\\");
+    m_MPBinCode = ImageOrFirstIn(TrimmedIniText(param, pi::kISPMPBinCode, 259), ".\\FW\\MP\\");
     m_Controls.SetText(kMpBin, m_MPBinCode);
-    m_RDTBinCode = ImageOrFirstIn(Text(param, pi::kISPRDTBinCode, 259), ".\\FW\\RDT\\");
+    m_RDTBinCode = ImageOrFirstIn(TrimmedIniText(param, pi::kISPRDTBinCode, 259), ".\\FW\\RDT\\");
     m_Controls.SetText(kBurnInBin, m_RDTBinCode);
     m_Controls.SetListPos(kSataSpeedList, ReadIniNumber(param, pi::kSATASpeed) - 1);
     OnSataSpeedChange();
-    m_Controls.SetListPos(kDeviceTypeList, DeviceTypeItem(Text(param, pi::kSSDSize, 39)));
+    m_Controls.SetListPos(kDeviceTypeList, DeviceTypeItem(TrimmedIniText(param, pi::kSSDSize, 39)));
     OnDeviceTypeChange();
     const int ddrSize = ReadIniNumber(param, pi::kDDRSize);
     if (ddrSize > 0) {
         m_Controls.SetText(kDdrSize, platform::Format("%d", ddrSize));
     }
-    m_Controls.SetText(kWorkingOrder, Text(param, pi::kWorkingNo, 249));
-    const std::string model = Text(param, pi::kModelName, 249);
+    m_Controls.SetText(kWorkingOrder, TrimmedIniText(param, pi::kWorkingNo, 249));
+    const std::string model = TrimmedIniText(param, pi::kModelName, 249);
     m_Controls.SetText(kModelName, model.empty() ? "SATA SSD" : model);
     if (ReadIniNumber(param, pi::kScanBardCode) == 1) {
         m_Controls.SetCheck(kScanBarCode, true);
@@ -103,9 +99,8 @@ void SetParamLogic::ReadDeviceAndFlash(const std::string& param) {
     m_Controls.SetCheck(kDevslpControl, ReadIniNumber(param, pi::kDEVSLPEnable) == 1);
     OnDevslpControl();
 
-    const std::string flashId = Text(param, pi::kFlhID, 259);
-    const std::size_t compareLength =
-        FlashIdCompareLength(ReadIniNumber(param, pi::kFlashIDCheckDigital));
+    const std::string flashId = TrimmedIniText(param, pi::kFlhID, 259);
+    const std::size_t compareLength = ConfiguredFlashIdCompareLength();
     int item = FindFlashRecord(gFlashList, flashId, ReadIniNumber(param, pi::kFlhNumber), false,
                                compareLength);
     if (item == 0) {
@@ -122,7 +117,7 @@ void SetParamLogic::ReadDeviceAndFlash(const std::string& param) {
                                           ? platform::Format("%dTB", capacityMB / kMBPerTB)
                                           : platform::Format("%dGB", capacityMB / kMBPerGB));
     }
-    const std::string setSize = Text(param, pi::kSetSSDSize, 19);
+    const std::string setSize = TrimmedIniText(param, pi::kSetSSDSize, 19);
     if (!setSize.empty() && setSize != "0") {
         m_Controls.SetText(kSsdSize, setSize);
         m_Controls.SetCheck(kSetSsdSize, true);
@@ -142,10 +137,10 @@ void SetParamLogic::ReadStationLayout() {
     }
     if (m_Station == kEraseAll) {
         m_Controls.Show(kForceToErase, true);
-        for (const int id : {kOnlyUpgradeIc, kUseSameSerialNum, kCapacityLabel, kCapacity,
-                             kCapacityUnit, kDeviceTypeLabel, kDeviceTypeList, kDdrSizeLabel,
-                             kDdrSize, kDdrSizeUnit, kSataSpeedLabel, kSataSpeedList, kSetSsdSize,
-                             kSsdSize, kSsdSizeUnit}) {
+        for (const int id :
+             {kOnlyUpgradeIc, kUseSameSerialNum, kCapacityLabel, kCapacity, kCapacityUnit,
+              kDeviceTypeLabel, kDeviceTypeList, kDdrSizeLabel, kDdrSize, kDdrSizeUnit,
+              kSataSpeedLabel, kSataSpeedList, kSetSsdSize, kSsdSize, kSsdSizeUnit}) {
             m_Controls.Show(id, false);
         }
         m_Controls.Enable(kModelName, false);

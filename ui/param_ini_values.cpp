@@ -18,9 +18,9 @@ struct DeviceTypePrefix {
     const char* prefix;
     int item;
 };
-constexpr DeviceTypePrefix kDeviceTypePrefixes[] = {
-    {"2.5 Lite", 10}, {"2.5", 0}, {"1.8", 1}, {"M.2", 6}, {"CFast", 3}, {"mSATA", 4},
-    {"BGA_NAND_uSSD", 5}};
+constexpr DeviceTypePrefix kDeviceTypePrefixes[] = {{"2.5 Lite", 10},    {"2.5", 0},   {"1.8", 1},
+                                                    {"M.2", 6},          {"CFast", 3}, {"mSATA", 4},
+                                                    {"BGA_NAND_uSSD", 5}};
 constexpr int kOtherDeviceType = 2;
 
 }  // namespace
@@ -99,4 +99,8 @@ int ItemOfText(std::span<const std::string> items, std::string_view text) {
         }
     }
     return 0;
+}
+
+std::string TrimmedIniText(const std::string& file, const IniSetting& key, std::size_t maxChars) {
+    return platform::Trim(ReadIniText(file, key, maxChars + 1));
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "file_formats/ini_setting.h"
+
 // The "Maximum capacity" and "Minimum capacity" lists, in GB, item 0 first.
 std::span<const int> CapacityListGB();
 
@@ -32,3 +34,6 @@ std::optional<int> VersionItem(char c);
 // The item the writer takes from a list whose text may be typed: the first item (after item 0,
 // wrapping round to it) whose text equals `text`, else 0.
 int ItemOfText(std::span<const std::string> items, std::string_view text);
+
+// A key's text, at most `maxChars` characters, trimmed on both sides.
+std::string TrimmedIniText(const std::string& file, const IniSetting& key, std::size_t maxChars);

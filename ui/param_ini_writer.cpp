@@ -18,8 +18,8 @@ using namespace set_param_ids;
 
 namespace {
 
-constexpr const char* kStationNames[] = {"EraseAll", "RDT", "RDTResult", "MP",
-                                         "ReMP",     "EraseMP", "QC",     "UpdateFW"};
+constexpr const char* kStationNames[] = {"EraseAll", "RDT",     "RDTResult", "MP",
+                                         "ReMP",     "EraseMP", "QC",        "UpdateFW"};
 constexpr int kSerialNumDigits = 20;
 
 // The record of a list position; the "Unknown" record for position 0, for a position the list

@@ -68,8 +68,8 @@ void SetParamLogic::WriteOptions(const std::string& target, const std::string& s
         m_Controls.SetCheck(set_param_ids::kFixedTemperature, false);
     }
     file.Always(pi::kFixedTemperature, m_Controls.IsChecked(set_param_ids::kFixedTemperature)
-                                                  ? platform::Format("%x", temperature)
-                                                  : "ff");
+                                           ? platform::Format("%x", temperature)
+                                           : "ff");
     file.IfAbsent(pi::kMPEraseCheckStatus, "0");
     if (file.IfAbsent(pi::kAutoCapacityEnable, "0")) {
         file.Always(pi::kAutoCapacitySizeArray, "");
@@ -104,13 +104,14 @@ void SetParamLogic::WriteRdtAndOthers(const std::string& target,
     const std::string firstPattern = platform::Format(pi::kRDTWrRdPatternFormat, 0);
     if (file.Absent(IniSetting{pi::kRDT, firstPattern.c_str()})) {
         for (int n = 0; n < kRdtPatternCount; ++n) {
-            file.In(pi::kRDT, platform::Format(pi::kRDTWrRdPatternFormat, n).c_str(), kRdtPatterns[n]);
+            file.In(pi::kRDT, platform::Format(pi::kRDTWrRdPatternFormat, n).c_str(),
+                    kRdtPatterns[n]);
         }
     }
     if (file.IfAbsent(pi::kSkipFLHSortCheckVL, "0")) {
-        for (const IniSetting& key : {pi::kSkipFLHEarlyBadTestVL, pi::kSkipFLHEraseTestVL,
-                                      pi::kSkipFLHProgramTestVL, pi::kSkipFLHReadTestVL,
-                                      pi::kFLHMultiPlaneTestVL}) {
+        for (const IniSetting& key :
+             {pi::kSkipFLHEarlyBadTestVL, pi::kSkipFLHEraseTestVL, pi::kSkipFLHProgramTestVL,
+              pi::kSkipFLHReadTestVL, pi::kFLHMultiPlaneTestVL}) {
             file.Always(key, "0");
         }
     }
@@ -131,9 +132,10 @@ void SetParamLogic::WriteRdtAndOthers(const std::string& target,
     const auto cycle = [&](const IniSetting& enable, const IniSetting& loops, int box, int field) {
         const bool on = rdt && m_Controls.IsChecked(box);
         file.Flag(enable, on);
-        file.Always(loops, on ? platform::Format("%d", platform::TextToInt(platform::Trim(
-                                                           m_Controls.Text(field))))
-                              : "");
+        file.Always(
+            loops,
+            on ? platform::Format("%d", platform::TextToInt(platform::Trim(m_Controls.Text(field))))
+               : "");
     };
     cycle(pi::kEnableSetCycle, pi::kCycle, kTestingCycle, kTestingLoops);
     cycle(pi::kEnableSetCycleSLC, pi::kCycleSLC, kSlcTestingCycle, kSlcTestingLoops);

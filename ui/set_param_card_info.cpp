@@ -95,9 +95,8 @@ bool SetParamLogic::ReadCardInfo() {
     const std::uint32_t channels = card->m_ChannelCount;
     card.reset();
 
-    const int index = FindFlashRecord(
-        gFlashList, m_FlashID, m_FlashCount, true,
-        FlashIdCompareLength(ReadIniNumber(gParamIniPath.Get(), param_ini::kFlashIDCheckDigital)));
+    const int index = FindFlashRecord(gFlashList, m_FlashID, m_FlashCount, true,
+                                      ConfiguredFlashIdCompareLength());
     std::string message = platform::Format(
         "Maker:%s\n Type:%s\n ID:%s\n Cap:%d\n FlashNum: %d\n Channel:%d\n flash index: %d",
         m_FlashMaker.c_str(), m_FlashType.c_str(), m_FlashID.c_str(), m_FlashCapacityMB,

@@ -42,7 +42,8 @@ int SetParamLogic::FirstMappedDrive(bool byDevicePath) {
     if (platform::FileExists(kAutoMappingPath)) {
         std::vector<StoredPort> ports;
         for (int port = 0; port < kMappedPortCount; ++port) {
-            ports.push_back({ReadPortValue(port, kSymbolicLinkKey), ReadPortValue(port, kPortNodeKey)});
+            ports.push_back(
+                {ReadPortValue(port, kSymbolicLinkKey), ReadPortValue(port, kPortNodeKey)});
         }
         for (std::size_t disk = 0; disk < list.size(); ++disk) {
             for (int port = 0; port < kMappedPortCount && list[disk].HasDisk(); ++port) {
@@ -66,9 +67,9 @@ int SetParamLogic::FirstMappedDrive(bool byDevicePath) {
             }
             std::int32_t number = -1;
             if (type == 0 || (byDevicePath && type == 2)) {
-                const bool numbered = type == 0 ||
-                                      (GetStorageDeviceNumber(list[disk].DevicePath, number) &&
-                                       number != -1);
+                const bool numbered =
+                    type == 0 ||
+                    (GetStorageDeviceNumber(list[disk].DevicePath, number) && number != -1);
                 if (numbered && counted < kLastSlotEntry) {
                     devicenum[++counted] = static_cast<std::uint32_t>(disk + 1);
                 }
@@ -86,36 +87,45 @@ int SetParamLogic::FirstMappedDrive(bool byDevicePath) {
     return -1;
 }
 
+std::unique_ptr<CSlotDevice> SetParamLogic::StartDetection(int button, bool byDevicePath) {
+    m_Controls.Enable(button, false);
+    const int drive = FirstMappedDrive(byDevicePath);
+    if (drive < 0) {
+        m_Controls.Enable(button, true);
+        return nullptr;
+    }
+    auto device = std::make_unique<CSlotDevice>(drive, m_ControllerKind, m_MPBinCode, 0, 0);
+    device->SetTestStation(m_Station);
+    return device;
+}
+
+void SetParamLogic::DetectionFailed(std::unique_ptr<CSlotDevice>& device, int button) {
+    AppendMessage(device->m_ErrorMessage);
+    device.reset();
+    platform::ShowMessageBox("Device Get Info Failed!!!");
+    m_Controls.Enable(button, true);
+}
+
 void SetParamLogic::OnDetect() {
     if (RunBusyRefuses()) {
         return;
     }
-    m_Controls.Enable(kDetect, false);
-    const int drive = FirstMappedDrive(false);
-    if (drive < 0) {
-        m_Controls.Enable(kDetect, true);
+    std::unique_ptr<CSlotDevice> device = StartDetection(kDetect, false);
+    if (!device) {
         return;
     }
-    auto device = std::make_unique<CSlotDevice>(drive, m_ControllerKind, m_MPBinCode, 0, 0);
-    device->SetTestStation(m_Station);
     if (!device->CheckFlashID(false, false)) {
-        AppendMessage(device->m_ErrorMessage);
-        device.reset();
-        platform::ShowMessageBox("Device Get Info Failed!!!");
-        m_Controls.Enable(kDetect, true);
-        return;
+        return DetectionFailed(device, kDetect);
     }
     m_FlashID = device->m_FlashIdText;
     device.reset();
     BuildFlashList(m_MPBinCode, false, m_FlashID);
     const int kinds = static_cast<int>(gFlashList.size()) - 1;
-    const std::string result = kinds <= 0
-                                   ? std::string("Found 0 Flash")
-                                   : platform::Format(
-                                         "Found %d kind Flash, please Select Your Flash", kinds);
-    const int index = FindFlashRecord(
-        gFlashList, m_FlashID, m_FlashCount, true,
-        FlashIdCompareLength(ReadIniNumber(gParamIniPath.Get(), param_ini::kFlashIDCheckDigital)));
+    const std::string result =
+        kinds <= 0 ? std::string("Found 0 Flash")
+                   : platform::Format("Found %d kind Flash, please Select Your Flash", kinds);
+    const int index = FindFlashRecord(gFlashList, m_FlashID, m_FlashCount, true,
+                                      ConfiguredFlashIdCompareLength());
     m_Controls.SetListPos(kFlashList, index);
     OnFlashSelChange();
     platform::ShowMessageBox(result);

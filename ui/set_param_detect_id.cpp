@@ -12,6 +12,7 @@
 #include "slot_engine/slot_device.h"
 #include "tester_link/link_globals.h"
 #include "ui/flash_list.h"
+#include "ui/param_ini_values.h"
 #include "ui/set_param_ids.h"
 #include "ui/set_param_logic.h"
 
@@ -41,8 +42,7 @@ void ShowProtectMode(CSlotDevice& device) {
             continue;
         }
         if ((entry[8] | entry[9] << 8) == kProtectModeCode) {
-            platform::ShowMessageBox(
-                platform::Format("%s = %d", "Protect Mode", data[7 + 12 * k]));
+            platform::ShowMessageBox(platform::Format("%s = %d", "Protect Mode", data[7 + 12 * k]));
             return;
         }
     }
@@ -51,9 +51,9 @@ void ShowProtectMode(CSlotDevice& device) {
 std::string FirmwareText(const std::uint8_t* info) {
     const std::uint8_t* v = info + kVersionAt;
     const std::uint8_t* d = info + kDateAt;
-    return platform::Format(" FW ver: %c%c%c%c%c%c%c%c\r\n FW Date: %c%c%c%c%c%c%c%c%c", v[1],
-                            v[0], v[3], v[2], v[5], v[4], v[7], v[6], d[0], d[1], d[2], d[3],
-                            d[4], d[5], d[6], d[7], d[8]);
+    return platform::Format(" FW ver: %c%c%c%c%c%c%c%c\r\n FW Date: %c%c%c%c%c%c%c%c%c", v[1], v[0],
+                            v[3], v[2], v[5], v[4], v[7], v[6], d[0], d[1], d[2], d[3], d[4], d[5],
+                            d[6], d[7], d[8]);
 }
 
 }  // namespace
@@ -66,18 +66,12 @@ void SetParamLogic::OnDetectId() {
         platform::ShowMessageBox("Not support tester!!");
         return;
     }
-    m_Controls.Enable(kDetectId, false);
-    const int drive = FirstMappedDrive(true);
-    if (drive < 0) {
-        m_Controls.Enable(kDetectId, true);
+    std::unique_ptr<CSlotDevice> device = StartDetection(kDetectId, true);
+    if (!device) {
         return;
     }
-    auto device = std::make_unique<CSlotDevice>(drive, m_ControllerKind, m_MPBinCode, 0, 0);
-    device->SetTestStation(m_Station);
-    const std::string controller = platform::Trim(platform::GetProfileString(
-        gParamIniPath.Get(), param_ini::kControllerType.section, param_ini::kControllerType.key,
-        "", 20));
-    device->m_IsBR6120 = platform::StartsWithNoCase(controller, "BR6120");
+    device->m_IsBR6120 = platform::StartsWithNoCase(
+        TrimmedIniText(gParamIniPath.Get(), param_ini::kControllerType, 19), "BR6120");
     device->CheckRunningCode(4, 0, 1, "", nullptr);
     if (device->m_OnFlashCode) {
         platform::ShowMessageBox("m_ROMMode");
@@ -91,14 +85,8 @@ void SetParamLogic::OnDetectId() {
     if (device->m_OnBurnerCode) {
         platform::ShowMessageBox("m_BurnMode");
     }
-    const auto fail = [&] {
-        AppendMessage(device->m_ErrorMessage);
-        device.reset();
-        platform::ShowMessageBox("Device Get Info Failed!!!");
-        m_Controls.Enable(kDetectId, true);
-    };
     if (!device->CheckFlashID(false, false)) {
-        return fail();
+        return DetectionFailed(device, kDetectId);
     }
     if (!device->CheckSystemInfo()) {
         platform::ShowMessageBox("GetSystemInfo failed!!");
@@ -109,18 +97,17 @@ void SetParamLogic::OnDetectId() {
     if (!device->ReadWriteInfoBlock(infoBlock.data(), false)) {
         platform::ShowMessageBox("Read InfoBlock failed!!");
     } else {
-        platform::ShowMessageBox(platform::Format("Info Block: interface=%d, clock=%d",
-                                                  infoBlock[107], infoBlock[108]));
+        platform::ShowMessageBox(
+            platform::Format("Info Block: interface=%d, clock=%d", infoBlock[107], infoBlock[108]));
     }
     std::array<std::uint8_t, 512> scan{};
     if (!device->DoScanAllFlashID(scan.data())) {
-        return fail();
+        return DetectionFailed(device, kDetectId);
     }
     m_FlashID = device->m_FlashIdText;
     std::string report = platform::Format("ID:%s\r\n", m_FlashID.c_str());
-    const int index = FindFlashRecord(
-        gFlashList, m_FlashID, 0, true,
-        FlashIdCompareLength(ReadIniNumber(gParamIniPath.Get(), param_ini::kFlashIDCheckDigital)));
+    const int index =
+        FindFlashRecord(gFlashList, m_FlashID, 0, true, ConfiguredFlashIdCompareLength());
     if (index != 0 && index < static_cast<int>(gFlashList.size())) {
         const mpbin::FlashRecord& record = gFlashList[index];
         report += platform::Format("PartNo:%s\r\n", record.partNumber.c_str());

@@ -6,12 +6,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "tester_link/tester_finder.h"
 #include "ui/mp_bin_check.h"
 #include "ui/set_param_controls.h"
+
+class CSlotDevice;
 
 class SetParamLogic {
 public:
@@ -174,6 +177,12 @@ private:
     bool PrepareSave();
     bool WriteSaved();
     int FirstMappedDrive(bool byDevicePath);
+    // Detect and Detect ID: `button` off, the first mapped drive's context for the page's station;
+    // null (and the button on again) when no drive was found.
+    std::unique_ptr<CSlotDevice> StartDetection(int button, bool byDevicePath);
+    // The device's failure: its message in the list, the context gone, "Device Get Info
+    // Failed!!!", the button on again.
+    void DetectionFailed(std::unique_ptr<CSlotDevice>& device, int button);
 
     SetParamControls& m_Controls;
 };

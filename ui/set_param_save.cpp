@@ -86,15 +86,17 @@ void SetParamLogic::OnCreateIni() {
         }
         m_KeyInCapacityMB = NormaliseKeyInCapacityMB(*keyedIn, m_UltraMLC);
         if (m_KeyInCapacityMB != m_FlashCapacityMB) {
-            return stop(platform::Format("Key In Total Capacity: %dMB\n        Not Matched\nCard "
-                                         "actually size: %dMB !!!\n\n",
-                                         m_KeyInCapacityMB, m_FlashCapacityMB));
+            return stop(
+                platform::Format("Key In Total Capacity: %dMB\n        Not Matched\nCard "
+                                 "actually size: %dMB !!!\n\n",
+                                 m_KeyInCapacityMB, m_FlashCapacityMB));
         }
         const int keyedDDR = platform::TextToInt(platform::Trim(m_Controls.Text(kDdrSize)));
         if (keyedDDR != m_DDRSizeMB) {
-            return stop(platform::Format("Key In DDR Size: %dMB\n        Not Matched\nDevice used "
-                                         "DDR size: %dMB !!!\n\n",
-                                         keyedDDR, m_DDRSizeMB));
+            return stop(
+                platform::Format("Key In DDR Size: %dMB\n        Not Matched\nDevice used "
+                                 "DDR size: %dMB !!!\n\n",
+                                 keyedDDR, m_DDRSizeMB));
         }
         m_DDRSizeMB = keyedDDR;
         if (m_DDRSizeMB != DefaultDDRSizeMB(m_KeyInCapacityMB, m_UltraMLC) &&

@@ -15,6 +15,18 @@ namespace {
 
 constexpr char kBinFilter[] = "(*.bin)|*.bin||";
 
+// The seven serial-number values, which the page and the settings dialog name alike.
+template <class From, class To>
+void CopySerialNumberSettings(const From& from, To& to) {
+    to.m_SerialNum = from.m_SerialNum;
+    to.m_SerialNumEnd = from.m_SerialNumEnd;
+    to.m_SerialNumMask = from.m_SerialNumMask;
+    to.m_SerialNumAddDate = from.m_SerialNumAddDate;
+    to.m_SerialNumDateType = from.m_SerialNumDateType;
+    to.m_SerialNumDatePos = from.m_SerialNumDatePos;
+    to.m_SerialNumLength = from.m_SerialNumLength;
+}
+
 }  // namespace
 
 void CThirdPropertyPage::OnLoadMpBin() {
@@ -26,27 +38,14 @@ void CThirdPropertyPage::OnLoadBurnInBin() {
 }
 
 void CThirdPropertyPage::OnSerialNumSettings() {
-    SetParamLogic& logic = m_Logic;
     CSNSettingDlg dialog(this);
-    dialog.m_SerialNum = logic.m_SerialNum;
-    dialog.m_SerialNumEnd = logic.m_SerialNumEnd;
-    dialog.m_SerialNumMask = logic.m_SerialNumMask;
-    dialog.m_SerialNumAddDate = logic.m_SerialNumAddDate;
-    dialog.m_SerialNumDateType = logic.m_SerialNumDateType;
-    dialog.m_SerialNumDatePos = logic.m_SerialNumDatePos;
-    dialog.m_SerialNumLength = logic.m_SerialNumLength;
+    CopySerialNumberSettings(m_Logic, dialog);
     dialog.m_ShowFWName = false;
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    logic.m_SerialNum = dialog.m_SerialNum;
-    logic.m_SerialNumEnd = dialog.m_SerialNumEnd;
-    logic.m_SerialNumMask = dialog.m_SerialNumMask;
-    logic.m_SerialNumAddDate = dialog.m_SerialNumAddDate;
-    logic.m_SerialNumDateType = dialog.m_SerialNumDateType;
-    logic.m_SerialNumDatePos = dialog.m_SerialNumDatePos;
-    logic.m_SerialNumLength = dialog.m_SerialNumLength;
-    SetText(kSerialNum, logic.m_SerialNum);
+    CopySerialNumberSettings(dialog, m_Logic);
+    SetText(kSerialNum, m_Logic.m_SerialNum);
 }
 
 void CThirdPropertyPage::OnSaveIniAs() {

@@ -15,8 +15,8 @@
 
 namespace oxbend_test {
 
-inline constexpr const char* kStationSettingNames[] = {"EraseAll", "RDT",     "RDTResult", "MP",
-                                                       "ReMP",     "EraseMP", "QC",        "UpdateFW"};
+inline constexpr const char* kStationSettingNames[] = {"EraseAll", "RDT", "RDTResult", "MP", "ReMP",
+                                                       "EraseMP",  "QC",  "UpdateFW"};
 
 class ParamIniPageTest : public SampleStationTest {
 protected:

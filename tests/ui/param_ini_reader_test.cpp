@@ -71,9 +71,10 @@ TEST_F(ParamIniReaderTest, BoxesAndFieldsFollowTheirKeys) {
     EXPECT_TRUE(m_Page.IsChecked(kUseSameSerialNum));
     EXPECT_TRUE(m_Recorder.Texts().empty());
 
-    OpenWith("[Options]\r\nFixedTemperature=FF\r\nAutoIncreseSerialNum=1\r\n"
-             "[Flash Info]\r\nFlh_Capacity=1000\r\nCurrent_DeviceSize=1572864\r\n"
-             "[General Info]\r\nCHCEMap=103\r\n");
+    OpenWith(
+        "[Options]\r\nFixedTemperature=FF\r\nAutoIncreseSerialNum=1\r\n"
+        "[Flash Info]\r\nFlh_Capacity=1000\r\nCurrent_DeviceSize=1572864\r\n"
+        "[General Info]\r\nCHCEMap=103\r\n");
     EXPECT_FALSE(m_Page.IsChecked(kFixedTemperature));
     EXPECT_EQ(m_Page.Text(kTemperature), "0");
     EXPECT_EQ(m_Page.Text(kCapacity), "1TB");
@@ -98,8 +99,8 @@ TEST_F(ParamIniReaderTest, AMissingFileIsReportedAndShowsTheDefaults) {
 
 TEST(ParamIniValues, TotalCapacityTextsInMB) {
     const std::pair<const char*, std::optional<int>> cases[] = {
-        {"240GB", 245760}, {" 1TB ", 1048576}, {"1.5TB", 1048576}, {"512MB", 512},
-        {"128gb", std::nullopt}, {"GB", 0}, {"9999999TB", 0}};
+        {"240GB", 245760},       {" 1TB ", 1048576}, {"1.5TB", 1048576}, {"512MB", 512},
+        {"128gb", std::nullopt}, {"GB", 0},          {"9999999TB", 0}};
     for (const auto& [text, mb] : cases) {
         EXPECT_EQ(TotalCapacityMB(text), mb) << text;
     }
@@ -111,10 +112,10 @@ TEST(ParamIniValues, KeyedInCapacitiesAreNormalised) {
         bool ultra;
         int normalised;
     };
-    const Case cases[] = {{245760, false, 245760}, {245000, false, 239 * 1024},
+    const Case cases[] = {{245760, false, 245760},     {245000, false, 239 * 1024},
                           {244000, false, 238 * 1024}, {244700, false, 239 * 1024},
-                          {500, false, 512},
-                          {700, false, 700}, {16384, true, 8192}};
+                          {500, false, 512},           {700, false, 700},
+                          {16384, true, 8192}};
     for (const Case& c : cases) {
         EXPECT_EQ(NormaliseKeyInCapacityMB(c.keyedIn, c.ultra), c.normalised) << c.keyedIn;
     }

@@ -188,18 +188,24 @@ TEST_F(ParamIniWriterTest, StationSwitchesLandWhereTheirStationReadsThem) {
     const std::string seed = "[RDT]\r\nDo_RDT=7\r\n[02_RDT]\r\nDo_RDT=5\r\n";
     const PlaceCase cases[] = {
         {SetParamLogic::kRDT,
-         {{"02_RDT/Do_RDT", "1"}, {"RDT/Do_RDT", "7"}, {"02_RDT/ForceToErase", "1"},
-          {"02_RDT/SkipScanBad", "0"}, {"Options/SkipScanBad", "<absent>"},
+         {{"02_RDT/Do_RDT", "1"},
+          {"RDT/Do_RDT", "7"},
+          {"02_RDT/ForceToErase", "1"},
+          {"02_RDT/SkipScanBad", "0"},
+          {"Options/SkipScanBad", "<absent>"},
           {"Options/CheckBBT", "1"}}},
         {SetParamLogic::kMP,
-         {{"RDT/Do_RDT", "0"}, {"02_RDT/Do_RDT", "5"}, {"04_MP/ForceToErase", "1"},
+         {{"RDT/Do_RDT", "0"},
+          {"02_RDT/Do_RDT", "5"},
+          {"04_MP/ForceToErase", "1"},
           // The MP layout checks "Check Self_BurnIn Table".
-          {"04_MP/Check_RDT_Table", "1"}, {"Options/Do_BurnIn_PreTest", "0"},
+          {"04_MP/Check_RDT_Table", "1"},
+          {"Options/Do_BurnIn_PreTest", "0"},
           {"04_MP/EraseType", "<absent>"}}},
-        {SetParamLogic::kReMP,
-         {{"05_ReMP/CheckBBT", "1"}, {"Options/CheckBBT", "<absent>"}}},
+        {SetParamLogic::kReMP, {{"05_ReMP/CheckBBT", "1"}, {"Options/CheckBBT", "<absent>"}}},
         {SetParamLogic::kQC,
-         {{"Options/ForceToErase", "1"}, {"07_QC/ForceToErase", "<absent>"},
+         {{"Options/ForceToErase", "1"},
+          {"07_QC/ForceToErase", "<absent>"},
           {"Options/Check_RDT_Table", "0"}}},
         {SetParamLogic::kRDTResult, {{"Options/ForceToErase", "1"}}},
     };
@@ -240,15 +246,15 @@ TEST_F(ParamIniWriterTest, BoxesAndListsGiveTheirValues) {
     };
     const std::vector<Case> cases = {
         {[&] { ceMap({0}); }, "General Info", "CHCEMap", "1"},
-        {[&] { ceMap({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}); }, "General Info",
-         "CHCEMap", "FFFF"},
+        {[&] {
+             ceMap({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
+         },
+         "General Info", "CHCEMap", "FFFF"},
         {[&] { m_Page.SetCheck(kCeMapEnable, false); }, "General Info", "CHCEMap", "0"},
-        {[&] { m_Page.SetListPos(kRdtMaxBadList, 1); }, "RDT", "RDT_En_AutoCap_MaxBadPercent",
-         "1"},
+        {[&] { m_Page.SetListPos(kRdtMaxBadList, 1); }, "RDT", "RDT_En_AutoCap_MaxBadPercent", "1"},
         {[&] { m_Page.SetListPos(kRdtMaxBadList, 1); }, "RDT", "RDT_Plane_MaxBadBlkRatio_VL", "0"},
         {[&] { m_Page.SetListPos(kRdtMaxBadList, 6); }, "RDT", "RDT_Plane_MaxBadBlkRatio_VL", "5"},
-        {[&] { m_Page.SetListPos(kRdtMaxBadList, 6); }, "RDT", "RDT_En_AutoCap_MaxBadPercent",
-         "0"},
+        {[&] { m_Page.SetListPos(kRdtMaxBadList, 6); }, "RDT", "RDT_En_AutoCap_MaxBadPercent", "0"},
         {[&] {
              m_Page.SetCheck(kFixedTemperature, true);
              m_Page.SetText(kTemperature, "40");
@@ -267,8 +273,7 @@ TEST_F(ParamIniWriterTest, BoxesAndListsGiveTheirValues) {
         {[&] { m_Page.SetListPos(kEccList, 31); }, "RDT", "ECC_threshold", "1f"},
         {[&] { m_Page.SetListPos(kMaxCapacityList, 28); }, "Options", "MaxCapacity", "100"},
         {[&] { m_Page.SetListPos(kMinCapacityList, 37); }, "Options", "MinCapacity", "8"},
-        {[&] { m_Page.SetCheck(kUseSameSerialNum, true); }, "Options", "AutoIncreseSerialNum",
-         "0"},
+        {[&] { m_Page.SetCheck(kUseSameSerialNum, true); }, "Options", "AutoIncreseSerialNum", "0"},
         {[&] {
              m_Page.SetCheck(kTestingCycle, true);
              m_Page.SetText(kTestingLoops, " 12 ");

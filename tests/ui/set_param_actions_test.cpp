@@ -210,8 +210,7 @@ TEST_F(SetParamActionsTest, DetectMapsTheBridgeAndSelectsItsFlash) {
     ASSERT_EQ(mapped.size(), 1u);
     EXPECT_EQ(Logic().m_FlashID, kBenchFlashId);
     EXPECT_GT(m_Page.ListPos(kFlashList), 0);
-    EXPECT_EQ(FlashIdText(gFlashList.at(m_Page.ListPos(kFlashList)).flashId.data()),
-              kBenchFlashId);
+    EXPECT_EQ(FlashIdText(gFlashList.at(m_Page.ListPos(kFlashList)).flashId.data()), kBenchFlashId);
     EXPECT_TRUE(m_Page.IsEnabled(kDetect));
 }
 
