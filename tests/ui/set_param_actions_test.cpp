@@ -3,6 +3,7 @@
 // Hubwalk, and the refusals while a run is busy.
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "slot_engine/station_globals.h"
 #include "support/sim_bench_fixture.h"
 #include "tester_link/hubwalk_loader.h"
+#include "tester_link/port_mapping_table.h"
 #include "ui/flash_list.h"
 
 namespace {
@@ -208,10 +210,45 @@ TEST_F(SetParamActionsTest, DetectMapsTheBridgeAndSelectsItsFlash) {
         }
     }
     ASSERT_EQ(mapped.size(), 1u);
+    const std::uint32_t drive = Logic().m_TesterFinder.devicenum[mapped[0]];
+    EXPECT_EQ(CopyDeviceList().at(drive - 1).DevicePath, m_Bench->DevicePath(1));
     EXPECT_EQ(Logic().m_FlashID, kBenchFlashId);
     EXPECT_GT(m_Page.ListPos(kFlashList), 0);
     EXPECT_EQ(FlashIdText(gFlashList.at(m_Page.ListPos(kFlashList)).flashId.data()), kBenchFlashId);
     EXPECT_TRUE(m_Page.IsEnabled(kDetect));
+}
+
+TEST_F(SetParamActionsTest, AMappingFileTiesPortsByNodeForDetectAndByPathForDetectId) {
+    StartBench(sim::BenchMode::Bridge);
+    InstallHubwalk();
+    OpenAt(SetParamLogic::kMP);
+    // Port 3 learned the bench drive's hub port under another path; port 5 has no path.
+    WriteFile("MP_SSD_NODE/AutoMapping.ini",
+              "[Port3]\r\nPortNode=1103\r\nSymbolicLink=\\\\?\\other\r\n"
+              "[Port5]\r\nPortNode=1103\r\nSymbolicLink=\r\n");
+    Logic().OnDetect();
+    EXPECT_NE(Logic().m_TesterFinder.devicenum[4], 0u);
+    EXPECT_EQ(Logic().m_TesterFinder.devicenum[6], 0u);
+    EXPECT_EQ(Logic().m_FlashID, kBenchFlashId);
+
+    Logic().OnDetectId();
+    EXPECT_EQ(Logic().m_TesterFinder.devicenum[4], 0u);
+    EXPECT_EQ(m_Recorder.Texts().back(), "Don't Get SATA Tester!!!");
+    EXPECT_TRUE(m_Page.IsEnabled(kDetectId));
+}
+
+TEST_F(SetParamActionsTest, RightDoubleClicksShowAndHideDetectId) {
+    OpenAt(SetParamLogic::kMP);
+    m_Page.show();
+    const QPoint background(m_Page.width() - 5, m_Page.height() - 5);
+    ASSERT_EQ(m_Page.childAt(background), nullptr);
+    for (const bool shown : {true, false, true}) {
+        QTest::mouseDClick(&m_Page, Qt::RightButton, {}, background);
+        EXPECT_EQ(m_Page.IsShown(kDetectId), shown);
+    }
+    // A left double click changes nothing.
+    QTest::mouseDClick(&m_Page, Qt::LeftButton, {}, background);
+    EXPECT_TRUE(m_Page.IsShown(kDetectId));
 }
 
 TEST_F(SetParamActionsTest, DetectIdReportsTheBridgeDrive) {
