@@ -219,8 +219,7 @@ TEST_P(CheckIOState, TheRdtStationsOwnDoRdtNamesTheRdtImage) {
         Param("02_RDT", "Do_RDT", c.stationSection);
         CSlotDevice& device = Start();
         device.CheckIOState(1);
-        EXPECT_TRUE(ReportHas(std::string("ISP FW: ") + c.image + ", Station:RDTtest"))
-            << c.image;
+        EXPECT_TRUE(ReportHas(std::string("ISP FW: ") + c.image + ", Station:RDTtest")) << c.image;
     }
 }
 
