@@ -6,6 +6,7 @@
 #include "platform/file_system.h"
 #include "platform/text.h"
 #include "platform/window_ui.h"
+#include "slot_engine/slot_job_records.h"
 #include "slot_engine/station_utils.h"
 #include "ui/flash_list.h"
 #include "ui/param_ini_values.h"
@@ -18,8 +19,6 @@ using namespace set_param_ids;
 
 namespace {
 
-constexpr const char* kStationNames[] = {"EraseAll", "RDT",     "RDTResult", "MP",
-                                         "ReMP",     "EraseMP", "QC",        "UpdateFW"};
 constexpr int kSerialNumDigits = 20;
 
 // The record of a list position; the "Unknown" record for position 0, for a position the list
@@ -66,8 +65,9 @@ bool SetParamLogic::WriteParamIni() {
 }
 
 void SetParamLogic::WriteStationAndSerialSettings(const std::string& target) {
-    if (m_Station >= 0 && m_Station < static_cast<int>(std::size(kStationNames))) {
-        WriteIniText(kMPToolSettingPath, mptool_setting::kTestStation, kStationNames[m_Station]);
+    if (m_Station >= kEraseAll && m_Station <= kUpdateFW) {
+        WriteIniText(kMPToolSettingPath, mptool_setting::kTestStation,
+                     CSlotJobRecords::StationWord(m_Station));
     }
     const ParamIniWrite file(target);
     file.Always(param_ini::kWorkingNo, m_WorkingNo);
