@@ -79,7 +79,9 @@ void SetParamLogic::ReadDeviceAndFlash(const std::string& param) {
     m_Controls.SetText(kMpBin, m_MPBinCode);
     m_RDTBinCode = ImageOrFirstIn(TrimmedIniText(param, pi::kISPRDTBinCode, 259), ".\\FW\\RDT\\");
     m_Controls.SetText(kBurnInBin, m_RDTBinCode);
-    m_Controls.SetListPos(kSataSpeedList, ReadIniNumber(param, pi::kSATASpeed) - 1);
+    // A speed outside 1-3 leaves the list without a selection.
+    const int speed = ReadIniNumber(param, pi::kSATASpeed);
+    m_Controls.SetListPos(kSataSpeedList, speed >= 1 && speed <= 3 ? speed - 1 : -1);
     OnSataSpeedChange();
     m_Controls.SetListPos(kDeviceTypeList, DeviceTypeItem(TrimmedIniText(param, pi::kSSDSize, 39)));
     OnDeviceTypeChange();

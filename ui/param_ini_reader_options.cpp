@@ -90,8 +90,8 @@ void SetParamLogic::ReadOptions(const std::string& param, const std::string& sta
     m_Controls.SetListPos(kRdtMaxBadList, 0);
     const std::string ratio = TrimmedIniText(param, pi::kRDTPlaneMaxBadBlkRatioVL, 9);
     if (!ratio.empty() && ratio != "0") {
-        m_Controls.SetListPos(kRdtMaxBadList,
-                              std::clamp(platform::TextToInt(ratio) + 1, 0, kLastRdtMaxBadItem));
+        m_Controls.SetListPos(
+            kRdtMaxBadList, std::clamp(platform::TextToInt(ratio), -1, kLastRdtMaxBadItem - 1) + 1);
     } else if (On(param, pi::kRDTEnAutoCapMaxBadPercent)) {
         m_Controls.SetListPos(kRdtMaxBadList, 1);
     }

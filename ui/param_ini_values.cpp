@@ -1,6 +1,8 @@
 #include "ui/param_ini_values.h"
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 
 #include "platform/text.h"
 
@@ -49,8 +51,8 @@ std::optional<int> TotalCapacityMB(std::string_view text) {
 int NormaliseKeyInCapacityMB(int capacityMB, bool ultraMLC) {
     int result = capacityMB;
     if (capacityMB > kWholeGBFloorMB) {
-        const int wholeGB = capacityMB / kMBPerGB;
-        result = (wholeGB + (capacityMB % kMBPerGB > 819.2 ? 1 : 0)) * kMBPerGB;
+        const long long wholeGB = capacityMB / kMBPerGB + (capacityMB % kMBPerGB > 819.2 ? 1 : 0);
+        result = static_cast<int>(std::min<long long>(wholeGB * kMBPerGB, INT_MAX));
     } else {
         for (int i = 2; i <= 9; ++i) {
             const int p = 1 << (i + 1);

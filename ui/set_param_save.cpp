@@ -112,9 +112,10 @@ void SetParamLogic::OnCreateIni() {
     m_SetSSDSizeGB = 0;
     if (m_Station != kEraseAll && m_Controls.IsChecked(kSetSsdSize)) {
         m_SetSSDSizeGB = platform::TextToInt(platform::Trim(m_Controls.Text(kSsdSize)));
-        if (static_cast<long long>(m_SetSSDSizeGB) * 1024 > m_KeyInCapacityMB) {
-            return stop(platform::Format("Set SSD Size: %d Can't > device Size: %d MB",
-                                         m_SetSSDSizeGB * 1024, m_KeyInCapacityMB));
+        const long long setSizeMB = static_cast<long long>(m_SetSSDSizeGB) * 1024;
+        if (setSizeMB > m_KeyInCapacityMB) {
+            return stop(platform::Format("Set SSD Size: %lld Can't > device Size: %d MB", setSizeMB,
+                                         m_KeyInCapacityMB));
         }
     }
     // Every check has passed: the new configuration starts from an empty file.

@@ -2,6 +2,7 @@
 // the writer.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ TEST_F(ParamIniReaderTest, KeysSelectTheirItems) {
         {"[RDT]\r\nRDT_Plane_MaxBadBlkRatio_VL=0\r\nRDT_En_AutoCap_MaxBadPercent=1\r\n",
          kRdtMaxBadList, 1},
         {"[RDT]\r\nRDT_Plane_MaxBadBlkRatio_VL=250\r\n", kRdtMaxBadList, 100},
+        {"[RDT]\r\nRDT_Plane_MaxBadBlkRatio_VL=99999999999\r\n", kRdtMaxBadList, 100},
+        {"[Device Info]\r\nSATASpeed=-99999999999\r\n", kSataSpeedList, -1},
         {"[RDT]\r\nECC_threshold=1f\r\n", kEccList, 31},
         {"[Options]\r\nScan_MaxBadPercent=120\r\n", kMaxBadList, 99},
         {"[Device Info]\r\nSSD Size=2.5 Lite\r\n", kDeviceTypeList, 10},
@@ -119,6 +122,7 @@ TEST(ParamIniValues, KeyedInCapacitiesAreNormalised) {
     for (const Case& c : cases) {
         EXPECT_EQ(NormaliseKeyInCapacityMB(c.keyedIn, c.ultra), c.normalised) << c.keyedIn;
     }
+    EXPECT_EQ(NormaliseKeyInCapacityMB(INT_MAX, false), INT_MAX);
     EXPECT_EQ(DefaultDDRSizeMB(32768, false), 8);
     EXPECT_EQ(DefaultDDRSizeMB(16385, true), 32);
 }
