@@ -90,4 +90,7 @@ inline constexpr IniSetting kSecurityErasePassword{kGlobalSetting, "SecurityEras
 inline constexpr IniSetting kScanDummySerialNumber{kGlobalSetting, "ScanDummySerialNumber", 0,
                                                    "53032282820597092545"};
 
+// ---- The Set Param page's serial-number settings ----
+inline constexpr IniSetting kSerialNumDatePos{kGeneralInfo, "SerialNumDatePos", 0, "1"};
+
 }  // namespace mptool_setting

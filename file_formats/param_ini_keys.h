@@ -144,7 +144,9 @@ inline constexpr IniSetting kStatisticsStandBy{kCurrentCheck, "Statistics_StandB
 inline constexpr IniSetting kStatisticsWR{kCurrentCheck, "Statistics_WR"};
 
 // [RDT]
-inline constexpr IniSetting kDoRDT{kRDT, "Do_RDT"};
+// In the station's own section at RDT (the RDT station reads it there), else [RDT] (kDoRDT).
+inline constexpr char kDoRDTKey[] = "Do_RDT";
+inline constexpr IniSetting kDoRDT{kRDT, kDoRDTKey};
 inline constexpr IniSetting kTimeOutLimitVL{kRDT, "TimeOutLimit_VL"};
 inline constexpr IniSetting kSkipDRAM{kRDT, "skip_DRAM"};
 inline constexpr IniSetting kStartWaitTime{kRDT, "start_wait_time", 15};
@@ -294,9 +296,27 @@ inline constexpr char kForceToEraseKey[] = "ForceToErase";
 inline constexpr char kEraseTypeKey[] = "EraseType";
 
 // The EraseAll and RDT stations: the CE map left out before their erase, the RDT run again on a
-// drive that ran it before, and the bad-block scan left out (in the station's own section).
+// drive that ran it before (the bad-block scan left out is kSkipScanBadKey below).
 inline constexpr IniSetting kSkipCEMapAtEraseAll{kGeneralInfo, "SkipCEMapAtEraseALl"};
 inline constexpr IniSetting kReDoRDT{kRDT, "reDo_RDT"};
+
+// ---- The Set Param page's writer and reader, and the station logs ----
+inline constexpr char kSecurity[] = "Security";
+inline constexpr char kLog[] = "Log";
+inline constexpr char kLogPath[] = "Log Path";
+inline constexpr IniSetting kISPCodeVersion{kDeviceInfo, "ISP_CodeVersion"};
+inline constexpr IniSetting kFlashInfoFlashClock{kFlashInfo, "Flash Clock"};
+inline constexpr IniSetting kFlhDeviceCode{kFlashInfo, "Flh_DeviceCode"};
+inline constexpr IniSetting kFlhLogicalSize{kFlashInfo, "Flh_LogicalSize"};
+inline constexpr IniSetting kScanBardCode{kOptions, "ScanBardCode"};
+inline constexpr IniSetting kScanWWN{kOptions, "ScanWWN"};
+inline constexpr IniSetting kAutoCapacityMaxBadPercent{kOptions, kAutoCapacityMaxBadPercentKey};
+inline constexpr IniSetting kSecurityLevelOne{kSecurity, "SecurityLevelOne"};
+inline constexpr IniSetting kEnableSetCycle{kRDT, "Enable_Set_Cycle"};
+inline constexpr IniSetting kEnableSetCycleSLC{kRDT, "Enable_Set_Cycle_SLC"};
+inline constexpr IniSetting kSaveCurrent{kLog, "save_current"};
+inline constexpr IniSetting kSetLogFolderPath{kLogPath, "SetLogFolderPath"};
+// In the station's own section at RDT, else [Options].
 inline constexpr char kSkipScanBadKey[] = "SkipScanBad";
 
 }  // namespace param_ini

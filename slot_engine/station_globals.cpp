@@ -14,3 +14,4 @@ std::atomic<bool> gRDTResultRerun{false};
 SharedText gRDTBadBlockLimit;
 std::atomic<bool> gLaterBadRerun{false};
 SharedText gLaterBadLimitText;
+std::atomic<bool> gRunBusy{false};

@@ -49,3 +49,8 @@ extern SharedText gRDTBadBlockLimit;
 // signs from it and clears the flag; the page clears the flag too when its run ends.
 extern std::atomic<bool> gLaterBadRerun;
 extern SharedText gLaterBadLimitText;
+
+// ---- Run in progress ----------------------------------------------------------------------------
+// Set by the main page's Start while a run goes on; the Set Param page's writing and detecting
+// actions refuse meanwhile (they would rewrite the configuration and gRootDevice under the run).
+extern std::atomic<bool> gRunBusy;

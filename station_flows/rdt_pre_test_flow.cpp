@@ -54,7 +54,7 @@ void CRDTPreTestFlow::ReadSettings() {
     m_RDTFirmware = ReadIniNumber(kMPToolSettingPath, mptool_setting::kRDTUseMPBin) != 1;
     m_EraseType = StationEraseType(kDefaultEraseType);
     m_ReRDT = ParamNumber(param_ini::kReDoRDT) == 1;
-    m_DoRDT = StationNumber(param_ini::kDoRDT.key) == 1;
+    m_DoRDT = StationNumber(param_ini::kDoRDTKey) == 1;
 }
 
 // The slot's serial number, which the pre-format records in the RDT parameter block; drawn one

@@ -98,9 +98,9 @@ void WriteStartSerialNumberRecord(const std::string& folder, const std::string& 
                                   const std::string& settingsFile) {
     const std::string record = platform::Format("%s\\%s", folder.c_str(), kRecordSNFileName);
     const bool existed = platform::FileExists(record);
-    const std::string lastSn = Trimmed(driveSnFile, "Global_Setting", "Last SN", RoomFor(250));
+    const std::string lastSn = Trimmed(driveSnFile, mptool_setting::kLastSN, RoomFor(250));
     const int length =
-        platform::TextToInt(Trimmed(settingsFile, "General Info", "SerialNumLength", 0, "20"));
+        platform::TextToInt(Trimmed(settingsFile, mptool_setting::kSerialNumLength, 0));
     std::string start = lastSn;
     if (lastSn.empty()) {
         start = Trimmed(settingsFile, mptool_setting::kSerialNum, 20);
@@ -167,7 +167,7 @@ bool PrepareFolder(const FolderPaths& paths, const StationLogNames& names,
     if (!platform::FileExists(summary)) {
         WriteNewSummaryLog(summary);
     }
-    if (platform::GetProfileInt(gParamIniPath.Get(), "Log", "save_current", 0) == 1) {
+    if (ReadIniNumber(gParamIniPath.Get(), param_ini::kSaveCurrent) == 1) {
         CreateFolderPath(platform::Format("%s\\Current\\", folder.c_str()));
     }
     WriteStartSerialNumberRecord(folder, prepared.serialNumberFilePath, settingsFile);
@@ -188,7 +188,7 @@ StationLogNames ReadStationLogNames() {
     const std::string param = gParamIniPath.Get();
     StationLogNames names;
     names.workOrder = Trimmed(param, param_ini::kWorkingNo, RoomFor(250));
-    names.logFolderPath = Trimmed(param, "Log Path", "SetLogFolderPath", RoomFor(250));
+    names.logFolderPath = Trimmed(param, param_ini::kSetLogFolderPath, RoomFor(250));
     names.computerName = platform::ComputerName();
     names.macText = MacText();
     return names;
@@ -243,8 +243,9 @@ std::string StationLogTimeStamp() {
 void InitTotalLog(const std::string& totalLogPath) {
     const std::string param = gParamIniPath.Get();
     IniBatch log(totalLogPath);
-    const auto copy = [&](const char* section, const char* key, std::size_t buffer = 100) {
-        log.Set(section, key, Trimmed(param, section, key, RoomFor(buffer)));
+    // The log keeps each key under the configuration's own section and name.
+    const auto copy = [&](const IniSetting& key, std::size_t buffer = 100) {
+        log.Set(key.section, key.key, Trimmed(param, key, RoomFor(buffer)));
     };
     const std::string controller = Trimmed(param, param_ini::kControllerType, RoomFor(255));
     const bool isBR6120 = platform::StartsWithNoCase(controller, "BR6120");
@@ -257,28 +258,29 @@ void InitTotalLog(const std::string& totalLogPath) {
     }
     log.Set("General Info", "TestStation",
             Trimmed(kMPToolSettingPath, mptool_setting::kTestStation, RoomFor(100)));
-    for (const char* key : {"WorkingNo", "ModelName", "MaxCurrent"}) {
-        copy("General Info", key);
+    using namespace param_ini;
+    for (const IniSetting& key : {kWorkingNo, kModelName, kMaxCurrent}) {
+        copy(key);
     }
     log.Set("General Info", "SlotNumber",
             Trimmed(kMPToolSettingPath, mptool_setting::kSlotNumber, RoomFor(100)));
-    for (const char* key :
-         {"Flh_Type", "Flh_MakeCode", "Flh_DeviceCode", "Flh_Number", "Flh_Capacity"}) {
-        copy("Flash Info", key);
+    for (const IniSetting& key :
+         {kFlhType, kFlhMakeCode, kFlhDeviceCode, kFlhNumber, kFlhCapacity}) {
+        copy(key);
     }
-    log.Set("Card Info", "Capacity", Trimmed(param, param_ini::kFlhCapacity, RoomFor(100)));
-    copy("Flash Info", "Flh_LogicalSize");
-    copy("Flash Info", "Flh_ID");
-    copy("Device Info", "ControllerType");
-    copy("Device Info", "ICFWVersion");
+    log.Set("Card Info", "Capacity", Trimmed(param, kFlhCapacity, RoomFor(100)));
+    copy(kFlhLogicalSize);
+    copy(kFlhID);
+    copy(kControllerType);
+    copy(kICFWVersion);
     if (isBR6120) {
-        for (const char* key : {"ISP_CodeVersion", "ISP_MPBINCode", "SATASpeed"}) {
-            copy("Device Info", key);
+        for (const IniSetting& key : {kISPCodeVersion, kISPMPBinCode, kSATASpeed}) {
+            copy(key);
         }
     }
-    copy("Options", "OnlyDoISP");
-    for (const char* key : {"SkipBuildFAT", "AutoIncreseSerialNum", "DDRSize"}) {
-        copy("Options", key, 10);
+    copy(kOnlyDoISP);
+    for (const IniSetting& key : {kSkipBuildFAT, kAutoIncreseSerialNum, kDDRSize}) {
+        copy(key, 10);
     }
     log.Set("General Info", "NetCardID",
             Trimmed(kPcMacFile, "PC Info", "MAC_Address", RoomFor(20)));

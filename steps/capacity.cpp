@@ -56,8 +56,8 @@ std::vector<std::int32_t> SizeList() {
 }
 
 std::vector<std::int32_t> PercentList(const std::string& key) {
-    std::vector<std::int32_t> percents =
-        NumberList(platform::GetProfileString(gParamIniPath.Get(), "Options", key, "", 512));
+    std::vector<std::int32_t> percents = NumberList(
+        platform::GetProfileString(gParamIniPath.Get(), param_ini::kOptions, key, "", 512));
     for (std::int32_t& percent : percents) {
         percent &= 0xFF;
     }

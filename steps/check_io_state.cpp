@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
 #include "slot_engine/station_globals.h"
+#include "slot_engine/station_utils.h"
 #include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
 #include "tester_link/tester_firmware_version.h"
@@ -114,7 +115,10 @@ void CSlotDevice::ReportIOStateHeader() {
     const std::string param = gParamIniPath.Get();
     CheckTesterFWVersion(true);
     const std::string label = StationLabel(m_StationNumber);
-    const bool rdtFirmware = ReadIniNumber(param, param_ini::kDoRDT) == 1 && label == "RDTtest";
+    // Do_RDT lies in the station's own section, where the Set Param page writes it at RDT.
+    const bool rdtFirmware =
+        label == "RDTtest" && platform::GetProfileInt(param, GetStationFolderName(m_StationNumber),
+                                                      param_ini::kDoRDTKey, 0) == 1;
     const std::string firmwareFile = AfterLastBackslash(
         ReadIniText(param, rdtFirmware ? param_ini::kISPRDTBinCode : param_ini::kISPMPBinCode));
     const std::string mac = platform::Trim(

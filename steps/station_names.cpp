@@ -1,5 +1,6 @@
 // The station's log pair, the customer firmware name, the flash database lookup and the plain
 // buffer dump.
+#include "file_formats/flash_info_keys.h"
 #include "file_formats/param_ini_keys.h"
 #include "platform/file_system.h"
 #include "platform/profile.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr char kFlashInfoPath[] = ".\\Configuration\\System\\FlashInfo.ini";
 // The firmware name field of the info block.
 constexpr std::size_t kCustomNameWidth = 8;
 
@@ -58,14 +58,14 @@ std::string CSlotDevice::GetCustomFwName(bool useSetName, const std::string& bin
 }
 
 std::string CSlotDevice::GetMPBinTypeByFlashID(const std::string& flashIdText) {
-    const int total = platform::GetProfileInt(kFlashInfoPath, "General Info", "TotalCount", 0);
+    const int total = ReadIniNumber(flash_info::kPath, flash_info::kTotalCount);
     for (int i = 0; i < total; ++i) {
-        const std::string section = platform::Format("Flh_%d", i);
-        const std::string id =
-            platform::Trim(platform::GetProfileString(kFlashInfoPath, section, "Flh_ID", "", 259));
+        const std::string section = platform::Format(flash_info::kSectionFormat, i);
+        const std::string id = platform::Trim(
+            platform::GetProfileString(flash_info::kPath, section, flash_info::kID, "", 259));
         if (platform::CompareNoCase(id, flashIdText) == 0) {
             return platform::Trim(
-                platform::GetProfileString(kFlashInfoPath, section, "Flh_MPBinType", ""));
+                platform::GetProfileString(flash_info::kPath, section, flash_info::kMPBinType, ""));
         }
     }
     return "";

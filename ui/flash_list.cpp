@@ -219,6 +219,11 @@ std::size_t FlashIdCompareLength(int checkDigital) {
     return checkDigital == 0 ? 17 : static_cast<std::size_t>(3 * checkDigital - 1);
 }
 
+std::size_t ConfiguredFlashIdCompareLength() {
+    return FlashIdCompareLength(
+        ReadIniNumber(gParamIniPath.Get(), param_ini::kFlashIDCheckDigital));
+}
+
 bool FlashIdTextsMatch(std::string_view left, std::string_view right, std::size_t length) {
     // As strnicmp: the comparison ends at the first end of either text within the length.
     for (std::size_t i = 0; i < length; ++i) {
@@ -241,8 +246,7 @@ FlashListSource FlashListSourceFromSettings(const std::string& imagePath) {
         ReadIniNumber(kMPToolSettingPath, mptool_setting::kUseFlashDBFile) != 0;
     source.databasePath = flash_info::kPath;
     const std::string param = gParamIniPath.Get();
-    source.compareLength =
-        FlashIdCompareLength(ReadIniNumber(param, param_ini::kFlashIDCheckDigital));
+    source.compareLength = ConfiguredFlashIdCompareLength();
     source.imagePath = imagePath;
     if (source.imagePath.empty()) {
         source.imagePath = platform::Trim(ReadIniText(param, param_ini::kISPMPBinCode, 259));

@@ -34,6 +34,8 @@ std::optional<std::string> FlashMakerNameByCode(std::uint8_t makerCode);
 // ID texts are compared over this many characters, letter case ignored: 17 (six bytes) for
 // [Options] FlashIDCheckDigital 0, else 3 * digits - 1.
 std::size_t FlashIdCompareLength(int checkDigital);
+// The compare length the active configuration ([Options] FlashIDCheckDigital) asks for.
+std::size_t ConfiguredFlashIdCompareLength();
 bool FlashIdTextsMatch(std::string_view left, std::string_view right, std::size_t length);
 
 // What a list build gives: the entries (entry 0 "Unknown"), their item texts, and a failure the

@@ -6,11 +6,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "tester_link/tester_finder.h"
 #include "ui/mp_bin_check.h"
 #include "ui/set_param_controls.h"
+
+class CSlotDevice;
 
 class SetParamLogic {
 public:
@@ -64,6 +68,53 @@ public:
     void AppendMessage(const std::string& text);
     void ClearMessages();
 
+    // ---- The configuration file: writer, reader, card read-out and the three actions ----
+    // Writes the page into the file the Path field names; false when it stopped ("Flash Unknown
+    // !!"), after the station and serial-number settings it writes first.
+    bool WriteParamIni();
+    // Loads the page from the file gParamIniPath names.
+    void ReadParamIni();
+    // Reads the first drive that answers on a tester into the page; false when none did.
+    bool ReadCardInfo();
+    bool DetectTesters();
+    void OnCreateIni();
+    void OnSaveIni();
+    // `chosenPath`: the file the Save dialog gave, none when cancelled.
+    void OnSaveIniAs(const std::optional<std::string>& chosenPath);
+    void OnDevslpControl();
+    void OnSataSpeedEnable();
+    // While a run is busy the writing and detecting actions refuse with a message (true).
+    bool RunBusyRefuses() const;
+
+    // ---- Flash detection ----
+    void OnDetect();
+    void OnDetectId();
+    // The right-button double click: shows or hides "Detect ID".
+    void ToggleDetectId();
+
+    // The configuration values the actions take from the controls and the writer writes.
+    std::string m_WorkingNo;
+    std::string m_ModelName;
+    std::string m_StartSN;
+    std::string m_ControllerType;
+    int m_SetSSDSizeGB = 0;
+    int m_DDRSizeMB = 0;
+    int m_KeyInCapacityMB = 0;
+    bool m_CheckBurnInMark = false;
+    bool m_ForceToErase = false;
+    bool m_DevslpPower = false;
+    std::string m_SerialNum;
+    std::string m_SerialNumEnd;
+    std::string m_SerialNumMask;
+    int m_SerialNumLength = 0;
+    bool m_SerialNumAddDate = false;
+    int m_SerialNumDateType = 0;
+    int m_SerialNumDatePos = 0;
+    std::string m_SNSettingFile;
+    // The testers and drives the card read-out and the flash detection find.
+    CTesterFinder m_TesterFinder;
+    bool m_DetectIdShown = false;
+
     // Page state (the configuration values themselves belong to the param.ini reader/writer).
     bool m_EditMode = false;
     bool m_Saved = false;
@@ -101,6 +152,37 @@ private:
     // and disables the writing buttons.
     bool PickImage(mpbin_check::ImageRole role, const std::optional<std::string>& chosenPath,
                    std::string& path, int field);
+
+    // The writer's parts, in the order it runs them.
+    void WriteStationAndSerialSettings(const std::string& target);
+    bool WriteFlashInfo(const std::string& target);
+    void WriteDeviceInfo(const std::string& target);
+    void WriteOptions(const std::string& target, const std::string& stationSection);
+    void WriteRdtAndOthers(const std::string& target, const std::string& stationSection);
+    // The reader's parts.
+    void ReadDeviceAndFlash(const std::string& param);
+    void ReadOptions(const std::string& param, const std::string& stationSection);
+    void ReadSerialNumberSettings();
+    void ReadStationLayout();
+    // The selected item of a list whose text may be typed, selected again as the writer sees it.
+    int SelectListByText(int id);
+    // A list's position, its first item when none is selected.
+    int ListPosOrFirst(int id) const;
+    // The three actions' common parts.
+    void BeginAction();
+    void EndAction(bool unlock);
+    void TakeActionFields();
+    void FinishSave();
+    // Save and Save as: the checks, the lock and the fields; then the write with its messages.
+    bool PrepareSave();
+    bool WriteSaved();
+    int FirstMappedDrive(bool byDevicePath);
+    // Detect and Detect ID: `button` off, the first mapped drive's context for the page's station;
+    // null (and the button on again) when no drive was found.
+    std::unique_ptr<CSlotDevice> StartDetection(int button, bool byDevicePath);
+    // The device's failure: its message in the list, the context gone, "Device Get Info
+    // Failed!!!", the button on again.
+    void DetectionFailed(std::unique_ptr<CSlotDevice>& device, int button);
 
     SetParamControls& m_Controls;
 };

@@ -37,6 +37,17 @@ std::optional<std::string> ChooseWithQt(QWidget* parent, const std::string& filt
     return platform::ToWindowsPath(chosen.toStdString());
 }
 
+// The Save file dialog of Save as: "(*.ini)|*.ini||", extension "ini", overwrite asked.
+std::optional<std::string> ChooseSaveFileWithQt(QWidget* parent) {
+    QFileDialog dialog(parent, QString(), QString(), QStringLiteral("(*.ini) (*.ini)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("ini"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return platform::ToWindowsPath(dialog.selectedFiles().front().toStdString());
+}
+
 QWidget* MakeControl(QWidget* page, const SetParamControl& control) {
     const QString caption = QString::fromUtf8(control.caption);
     QWidget* widget = nullptr;
@@ -85,7 +96,8 @@ QWidget* MakeControl(QWidget* page, const SetParamControl& control) {
 CThirdPropertyPage::CThirdPropertyPage(QWidget* parent)
     : CPropertyPage(QStringLiteral("Set Param"), QStringLiteral("CThirdPropertyPage"), parent),
       m_Logic(*this),
-      m_FileChooser([this](const std::string& filter) { return ChooseWithQt(this, filter); }) {
+      m_FileChooser([this](const std::string& filter) { return ChooseWithQt(this, filter); }),
+      m_SaveFileChooser([this] { return ChooseSaveFileWithQt(this); }) {
     CreateControls();
     ConnectHandlers();
     resize(DialogUnitsToPixels(*this, 571, 425));
@@ -232,6 +244,9 @@ std::string CThirdPropertyPage::Text(int id) const {
     }
     if (const auto* group = qobject_cast<const QGroupBox*>(control)) {
         return group->title().toStdString();
+    }
+    if (const auto* list = qobject_cast<const QComboBox*>(control)) {
+        return list->currentText().toStdString();
     }
     return "";
 }

@@ -31,9 +31,17 @@ public:
     void OnLoadMpBin();
     void OnLoadBurnInBin();
     void LayoutSetParamPage();
+    // Opens the serial-number settings dialog on the page's serial-number values.
+    void OnSerialNumSettings();
+    // Save as: the Save file dialog, then the save into the file chosen.
+    void OnSaveIniAs();
 
     SetParamLogic& Logic() { return m_Logic; }
     void SetFileChooser(FileChooser chooser) { m_FileChooser = std::move(chooser); }
+    // The Save file dialog of Save as: the file chosen, none on cancel.
+    void SetSaveFileChooser(std::function<std::optional<std::string>()> chooser) {
+        m_SaveFileChooser = std::move(chooser);
+    }
 
     // SetParamControls over the widgets.
     void Show(int id, bool shown) override;
@@ -53,6 +61,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // A right-button double click on the page's background shows or hides "Detect ID".
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void CreateControls();
@@ -63,6 +73,7 @@ private:
 
     SetParamLogic m_Logic;
     FileChooser m_FileChooser;
+    std::function<std::optional<std::string>()> m_SaveFileChooser;
     QFont m_PageFont;
     bool m_DialogInitialised = false;
     bool m_LayoutPending = false;

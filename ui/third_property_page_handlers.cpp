@@ -1,10 +1,12 @@
 // The Set Param page's message map: each control's notification to its handler.
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <functional>
 
 #include "ui/control_ids.h"
 #include "ui/set_param_ids.h"
+#include "ui/sn_setting_dlg.h"
 #include "ui/third_property_page.h"
 
 using namespace set_param_ids;
@@ -12,6 +14,18 @@ using namespace set_param_ids;
 namespace {
 
 constexpr char kBinFilter[] = "(*.bin)|*.bin||";
+
+// The seven serial-number values, which the page and the settings dialog name alike.
+template <class From, class To>
+void CopySerialNumberSettings(const From& from, To& to) {
+    to.m_SerialNum = from.m_SerialNum;
+    to.m_SerialNumEnd = from.m_SerialNumEnd;
+    to.m_SerialNumMask = from.m_SerialNumMask;
+    to.m_SerialNumAddDate = from.m_SerialNumAddDate;
+    to.m_SerialNumDateType = from.m_SerialNumDateType;
+    to.m_SerialNumDatePos = from.m_SerialNumDatePos;
+    to.m_SerialNumLength = from.m_SerialNumLength;
+}
 
 }  // namespace
 
@@ -21,6 +35,30 @@ void CThirdPropertyPage::OnLoadMpBin() {
 
 void CThirdPropertyPage::OnLoadBurnInBin() {
     m_Logic.PickBurnInBin(m_FileChooser(kBinFilter));
+}
+
+void CThirdPropertyPage::OnSerialNumSettings() {
+    CSNSettingDlg dialog(this);
+    CopySerialNumberSettings(m_Logic, dialog);
+    dialog.m_ShowFWName = false;
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    CopySerialNumberSettings(dialog, m_Logic);
+    SetText(kSerialNum, m_Logic.m_SerialNum);
+}
+
+void CThirdPropertyPage::OnSaveIniAs() {
+    if (!m_Logic.RunBusyRefuses()) {
+        m_Logic.OnSaveIniAs(m_SaveFileChooser());
+    }
+}
+
+void CThirdPropertyPage::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton && childAt(event->position().toPoint()) == nullptr) {
+        m_Logic.ToggleDetectId();
+    }
+    CPropertyPage::mouseDoubleClickEvent(event);
 }
 
 void CThirdPropertyPage::ConnectHandlers() {
@@ -57,4 +95,12 @@ void CThirdPropertyPage::ConnectHandlers() {
     onClicked(kManual, [&logic] { logic.OnManual(); });
     onSelected(kBoardTypeList, [&logic] { logic.OnBoardTypeChange(); });
     onClicked(kCeMapEnable, [&logic] { logic.OnChCeMapEnable(); });
+    onClicked(kCreateIni, [&logic] { logic.OnCreateIni(); });
+    onClicked(kSave, [&logic] { logic.OnSaveIni(); });
+    onClicked(kSaveAs, [this] { OnSaveIniAs(); });
+    onClicked(kDetect, [&logic] { logic.OnDetect(); });
+    onClicked(kDetectId, [&logic] { logic.OnDetectId(); });
+    onClicked(kSerialNumButton, [this] { OnSerialNumSettings(); });
+    onClicked(kDevslpControl, [&logic] { logic.OnDevslpControl(); });
+    onClicked(kSataSpeedBox, [&logic] { logic.OnSataSpeedEnable(); });
 }

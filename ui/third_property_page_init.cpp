@@ -11,6 +11,7 @@
 #include "tester_link/link_globals.h"
 #include "ui/control_ids.h"
 #include "ui/icon_button.h"
+#include "ui/param_ini_values.h"
 #include "ui/password_dlg.h"
 #include "ui/set_param_catalogue.h"
 #include "ui/set_param_ids.h"
@@ -30,9 +31,6 @@ constexpr int kBadPercents = 99;
 constexpr int kStations = 8;
 constexpr int kLetterA = 10;
 constexpr int kLetterM = 22;
-constexpr int kCapacitiesGB[] = {2000, 1024, 1000, 960, 896, 840, 768, 750, 720, 640, 600, 512, 500,
-                                 480,  448,  420,  384, 360, 320, 300, 256, 240, 192, 180, 160, 128,
-                                 120,  110,  100,  90,  64,  60,  32,  30,  28,  24,  16,  8,   0};
 
 std::vector<std::string> VersionEntries(bool withDot) {
     std::vector<std::string> entries;
@@ -144,7 +142,7 @@ bool CThirdPropertyPage::OnInitDialog() {
     SetListPos(kRdtMaxBadList, 0);
     LimitField(this, kTemperature, kTemperatureLimit);
     std::vector<std::string> capacities;
-    for (const int size : kCapacitiesGB) {
+    for (const int size : CapacityListGB()) {
         capacities.push_back(platform::Format("%d", size));
     }
     for (const int id : {kMaxCapacityList, kMinCapacityList}) {
@@ -181,6 +179,7 @@ bool CThirdPropertyPage::OnSetActive() {
         m_LayoutPending = false;
         LayoutSetParamPage();
     }
+    m_Logic.ReadParamIni();
     // The page always opens locked.
     m_Logic.EnablePageControls(false);
     return true;

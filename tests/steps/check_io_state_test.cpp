@@ -204,6 +204,25 @@ TEST_P(CheckIOState, QCStationArmsTheStandbyRecordAndTakesTheSerialNumber) {
                 "3.08, ISP FW: mp.bin, Station:QC "));
 }
 
+// The RDT station's Do_RDT lies in its own section, where the Set Param page writes it; the
+// header then names the RDT image. [RDT] Do_RDT is what the page writes at the other stations.
+TEST_P(CheckIOState, TheRdtStationsOwnDoRdtNamesTheRdtImage) {
+    struct Case {
+        const char* rdtSection;
+        const char* stationSection;
+        const char* image;
+    };
+    for (const Case& c : {Case{"0", "1", "rdt.bin"}, Case{"1", "0", "mp.bin"}}) {
+        SetStation("RDT");
+        Param("Device Info", "ISP_RDTBINCode", "C:\\FW\\RDT\\rdt.bin");
+        Param("RDT", "Do_RDT", c.rdtSection);
+        Param("02_RDT", "Do_RDT", c.stationSection);
+        CSlotDevice& device = Start();
+        device.CheckIOState(1);
+        EXPECT_TRUE(ReportHas(std::string("ISP FW: ") + c.image + ", Station:RDTtest")) << c.image;
+    }
+}
+
 // The standby current is recorded by the step's kind, not by the tester's: QC always, a
 // production run only on an RDT station (any letter case).
 TEST_P(CheckIOState, StandbyCurrentRecordByKindAndStation) {

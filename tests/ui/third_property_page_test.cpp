@@ -32,6 +32,8 @@ protected:
             oxbend_test::SourceFolder() / "station/Configuration/System/ENG.ini",
             SystemFolder() / "ENG.ini");
         SetStationSetting("Language", "1");
+        // A configuration without keys: the page shows what its reader defaults to.
+        WriteFile("param.ini", "[General Info]\r\n");
         m_Page.resize(1200, 800);
         m_Page.OnSetActive();
     }
@@ -55,10 +57,11 @@ TEST_F(SetParamPageTest, TheFirstActivationFillsThePageAndLocksIt) {
     EXPECT_EQ(List(kMaxCapacityList)->currentText(), QStringLiteral("0"));
     EXPECT_EQ(List(1525)->count(), 37);
     EXPECT_EQ(List(1524)->count(), 36);
-    EXPECT_EQ(List(kFwVersionLists[0])->currentText(), QStringLiteral("A"));
+    // The controller's default version letter and the serial-number settings' default.
+    EXPECT_EQ(List(kFwVersionLists[0])->currentText(), QStringLiteral("M"));
     EXPECT_EQ(List(kFlashList)->currentText(), QStringLiteral("Unknown"));
     EXPECT_EQ(m_Page.Text(kModelName), "SATA SSD");
-    EXPECT_EQ(m_Page.Text(kSerialNum), "00000000");
+    EXPECT_EQ(m_Page.Text(kSerialNum), "00000000000000000001");
     EXPECT_EQ(m_Page.ListItems(kMessageList),
               std::vector<std::string>{"Tool for Setting config. ini file."});
     // Captions from the language file; "Detect ID" keeps its template caption.

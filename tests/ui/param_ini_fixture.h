@@ -1,0 +1,52 @@
+// The Set Param page in a copy of the sample station (its param.ini and firmware images), for the
+// tests of the configuration writer, reader and actions.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/window_ui_recorder.h"
+#include "station_fixture.h"
+#include "tester_link/link_globals.h"
+#include "ui/set_param_ids.h"
+#include "ui/shell_open.h"
+#include "ui/third_property_page.h"
+
+namespace oxbend_test {
+
+inline constexpr const char* kStationSettingNames[] = {"EraseAll", "RDT", "RDTResult", "MP", "ReMP",
+                                                       "EraseMP",  "QC",  "UpdateFW"};
+
+class ParamIniPageTest : public SampleStationTest {
+protected:
+    ParamIniPageTest() : m_Boxes(m_Recorder) {
+        std::filesystem::copy_file(SourceFolder() / "station/Configuration/System/ENG.ini",
+                                   SystemFolder() / "ENG.ini");
+        std::filesystem::copy_file(SourceFolder() / "station/param.ini", Root() / "param.ini");
+        std::filesystem::copy(SourceFolder() / "station/FW", Root() / "FW",
+                              std::filesystem::copy_options::recursive);
+        SetStationSetting("Language", "1");
+        gParamIniPath.Set(".\\param.ini");
+        m_Page.resize(1200, 800);
+        m_PreviousShell = SetShellOpenHandler(
+            [this](const std::string& path, ShellVerb) { m_Opened.push_back(path); });
+    }
+    ~ParamIniPageTest() override { SetShellOpenHandler(m_PreviousShell); }
+
+    // The page activated at `station` and unlocked for editing.
+    void OpenAt(int station) {
+        SetStationSetting("TestStation", kStationSettingNames[station]);
+        m_Page.OnSetActive();
+        m_Page.Logic().BeginEditing();
+    }
+    SetParamLogic& Logic() { return m_Page.Logic(); }
+
+    std::vector<std::string> m_Opened;
+    ShellOpenHandler m_PreviousShell;
+    platform::RecordingMessageBox m_Recorder;
+    platform::ScopedMessageBoxProvider m_Boxes;
+    CThirdPropertyPage m_Page;
+};
+
+}  // namespace oxbend_test
