@@ -150,7 +150,9 @@ protected:
         std::string bytes;
         platform::ReadWholeFile(BlockInfoFilePath(slotNo), bytes);
         std::vector<BlockInfoRecord> records(bytes.size() / sizeof(BlockInfoRecord));
-        std::memcpy(records.data(), bytes.data(), records.size() * sizeof(BlockInfoRecord));
+        if (!records.empty()) {
+            std::memcpy(records.data(), bytes.data(), records.size() * sizeof(BlockInfoRecord));
+        }
         return records;
     }
 
