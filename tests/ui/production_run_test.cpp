@@ -29,6 +29,7 @@
 #include "support/after_rdt_drive.h"
 #include "support/sim_bench_fixture.h"
 #include "support/source_tree_helpers.h"
+#include "tester_link/hubwalk_loader.h"
 #include "ui/control_ids.h"
 #include "ui/icon_button.h"
 #include "ui/main_page.h"
@@ -232,6 +233,84 @@ TEST_F(ProductionRunTest, ATwoLoopRunWritesTheTotalsAfterEachLoop) {
     EXPECT_EQ(good + bad, 8);
     EXPECT_GE(bad, 2);  // the injected failure fails again
     EXPECT_EQ(Log("_Summary.log", "ErrorList", "I_V01"), "2");
+}
+
+// The sample station as the README starts it: eight USB bridges (slot 7 without a drive),
+// Hubwalk mapping the bridges to the slots; the drives as the RDT station leaves them.
+class BridgeBenchRunTest : public ProductionRunTest {
+protected:
+    BridgeBenchRunTest() {
+        SetStationSetting("VL_U2A", "1");
+        SetStationSetting("SlotNumber", "8");
+        InstallHubwalk();
+    }
+
+    void SetUp() override {
+        ProductionRunTest::SetUp();
+        DeleteHubwalkLoader();
+        // The DRAM tests cover 4 MB of each drive's DDR: the simulated DDR is real memory.
+        ASSERT_TRUE(platform::WriteProfileString(".\\bench\\bridge_8_slots.ini", "Defaults",
+                                                 "DDRTestEnd", "8192"));
+        std::string error;
+        m_Bench = sim::Bench::Load(".\\bench\\bridge_8_slots.ini", &error);
+        ASSERT_NE(m_Bench, nullptr) << error;
+        m_Mode = std::make_unique<sim_test::ModeScope>(*m_Bench);
+        fs::create_directories(Root() / "Prep" / "D_Reports");
+        for (const auto& slot : m_Bench->Slots()) {
+            const int slotNo = slot->config.slot;
+            if (!slot->config.drive.present) {
+                continue;
+            }
+            CSlotDevice device(sim_test::DriveNumber(*m_Bench, slotNo), 1, slotNo, "C:\\Prep",
+                               nullptr, nullptr);
+            ASSERT_EQ(oxbend_test::PrepareDriveAsAfterRDT(device, false), "") << slotNo;
+        }
+    }
+
+    void TearDown() override {
+        ProductionRunTest::TearDown();
+        DeleteHubwalkLoader();
+    }
+};
+
+TEST_F(BridgeBenchRunTest, ScanIdentifiesEachDriveOnItsTileAndStartRunsThem) {
+    const auto page = OpenPage();
+    page->OnScan();
+
+    // The probe found the drives' flash and loaded the stored configuration that names it.
+    EXPECT_EQ(FindControl<QComboBox>(page.get(), kParamIniList)->currentText().toStdString(),
+              "INI_files\\ini_Toshiba(98)\\OXBEND_A100_98 3C 98 B3 76 72 08.ini");
+    EXPECT_EQ(platform::GetProfileString(".\\param.ini", "Device Info", "ControllerType", "", 0),
+              "BR6120");
+
+    // The identify threads leave their texts; the page's timer shows them and stops.
+    ASSERT_TRUE(oxbend_test::PumpUntil([&] { return !page->IsTimerRunning(3); }, 20000));
+    for (int slot = 1; slot <= 8; ++slot) {
+        SCOPED_TRACE("slot " + std::to_string(slot));
+        const std::string text = page->Tile(slot - 1).GetText();
+        if (slot == 7) {
+            EXPECT_EQ(text, "");
+            continue;
+        }
+        EXPECT_NE(text.find(platform::Format("*OXBSIM0000*%02d*", slot)), std::string::npos)
+            << text;
+    }
+
+    Observe(*page, [&] { page->OnStart(); });
+
+    EXPECT_TRUE(m_Boxes.Texts().empty()) << m_Boxes.Texts().front();
+    for (int slot = 1; slot <= 8; ++slot) {
+        SCOPED_TRACE("slot " + std::to_string(slot));
+        const std::string state = page->Tile(slot - 1).GetStateText().Get();
+        if (slot == 7) {
+            EXPECT_EQ(gSlotResult[slot - 1].load(), -1);
+            continue;
+        }
+        EXPECT_TRUE(state == "Pass" || state == "Error")
+            << state << " " << page->Tile(slot - 1).GetText();
+        EXPECT_EQ(gSlotResult[slot - 1].load(), state == "Pass" ? 1 : 0);
+    }
+    EXPECT_EQ(Log("Total_Init.log", "Total Results", "Total"), "7");
 }
 
 }  // namespace
