@@ -19,6 +19,8 @@ public:
     explicit GuiPaintingJob(std::atomic<int>& painted) : m_Painted(painted) {}
     void Run(std::uint32_t) override {
         RunOnGuiThread([this] { ++m_Painted; });
+        // A job ends its own life, as a slot job does.
+        delete this;
     }
     void Release() override { delete this; }
 
