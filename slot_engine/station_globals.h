@@ -34,6 +34,10 @@ extern std::atomic<std::int32_t> gStopRequest;
 extern std::atomic<std::int32_t> gScanConfirmState;
 // 0 stop monitoring, 1 wait for a new card, 3 hide the scan dialog.
 extern std::atomic<std::int32_t> gCardMonitorState;
+// A run of a station page is in progress: set by its Start, cleared by its run-end timer and at
+// the end of its Start. The Set Param page's writing and detecting actions refuse meanwhile (they
+// would rewrite the configuration and gRootDevice under the run).
+extern std::atomic<bool> gRunBusy;
 
 // ---- Limit handed over by the "RDT Result" page -------------------------------------------------
 // The page sets the text (the trimmed limit field: a count, or a percent with "%") and then the
@@ -49,8 +53,3 @@ extern SharedText gRDTBadBlockLimit;
 // signs from it and clears the flag; the page clears the flag too when its run ends.
 extern std::atomic<bool> gLaterBadRerun;
 extern SharedText gLaterBadLimitText;
-
-// ---- Run in progress ----------------------------------------------------------------------------
-// Set by the main page's Start while a run goes on; the Set Param page's writing and detecting
-// actions refuse meanwhile (they would rewrite the configuration and gRootDevice under the run).
-extern std::atomic<bool> gRunBusy;
