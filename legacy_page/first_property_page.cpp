@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "legacy_page/first_page_ids.h"
+#include "slot_engine/station_globals.h"
 #include "ui/control_ids.h"
 #include "ui/dropdown_combo_box.h"
 #include "ui/icon_button.h"
@@ -150,7 +151,12 @@ void CFirstPropertyPage::CreateControls() {
 void CFirstPropertyPage::ConnectHandlers() {
     connect(m_ReloadParamButton, &QPushButton::clicked, this, [this] { OnButtonReloadParam(); });
     connect(m_ClearRecordButton, &QPushButton::clicked, this, [this] { OnClearRecord(); });
-    connect(m_DetectButton, &QPushButton::clicked, this, [this] { DetectTesters(); });
+    // The testers are not probed while a sweep or its card monitor uses them.
+    connect(m_DetectButton, &QPushButton::clicked, this, [this] {
+        if (!gRunBusy) {
+            DetectTesters();
+        }
+    });
     connect(m_LoopCheck, &QCheckBox::clicked, this, [this] { OnCheckLoop(); });
     connect(m_LockCheck, &QCheckBox::clicked, this, [this] { OnCheckLock(); });
     connect(m_ParamCombo, &QComboBox::activated, this, [this] { OnSelchangeComboParam(); });

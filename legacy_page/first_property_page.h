@@ -23,6 +23,7 @@
 #include "ui/color_holder.h"
 #include "ui/progress_ctrl.h"
 #include "ui/property_page.h"
+#include "ui/tester_checks.h"
 
 class QCheckBox;
 class QComboBox;
@@ -128,6 +129,7 @@ private:
     void ShowCounters();
     void WritePcIdentity();
     void ShowCounter(int index, const std::string& text);
+    TesterCheckPage TesterChecks();
     QWidget* Control(int id) const;
 
     CThreadPool m_Pool;

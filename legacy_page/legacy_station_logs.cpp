@@ -10,6 +10,7 @@
 #include "platform/text.h"
 #include "slot_engine/station_globals.h"
 #include "slot_engine/station_utils.h"
+#include "station_flows/run_totals.h"
 #include "station_flows/station_log_files.h"
 
 namespace {
@@ -70,14 +71,6 @@ const char* LegacyLogKind(int stationKind) {
     return stationKind == 1 ? "Init" : stationKind == 4 ? "QC" : "Debug";
 }
 
-std::string LegacyTotalLogPath(const std::string& logFolder, int stationKind) {
-    return platform::Format("%s\\Total_%s.log", logFolder.c_str(), LegacyLogKind(stationKind));
-}
-
-std::string LegacyErrorLogPath(const std::string& logFolder, int stationKind) {
-    return platform::Format("%s\\Error_%s.log", logFolder.c_str(), LegacyLogKind(stationKind));
-}
-
 LegacyLogFolder PrepareLegacyLogFolder(const std::string& workFolder, int stationKind) {
     LegacyLogFolder prepared;
     const std::string computerName = platform::ComputerName();
@@ -90,8 +83,9 @@ LegacyLogFolder PrepareLegacyLogFolder(const std::string& workFolder, int statio
     CreateFolderPath(platform::Format("%s\\D_Reports\\", folder.c_str()));
     CreateFolderPath(platform::Format("%s\\Fail_Log\\", folder.c_str()));
 
-    prepared.totalLogPath = LegacyTotalLogPath(folder, stationKind);
-    prepared.errorLogPath = LegacyErrorLogPath(folder, stationKind);
+    const RunTotalsLogPair logs = RunTotalsLogPaths(folder, stationKind);
+    prepared.totalLogPath = logs.totalLogPath;
+    prepared.errorLogPath = logs.errorLogPath;
     if (!platform::FileExists(prepared.totalLogPath)) {
         WriteLegacyTotalLogHeader(prepared.totalLogPath);
     }

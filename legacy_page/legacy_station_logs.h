@@ -6,12 +6,9 @@
 
 #include <string>
 
-// The name part of the Total_ and Error_ logs of a station kind: 1 "Init", 4 "QC", else "Debug".
+// The station part of the results list's name and header, as the Total_ and Error_ logs name the
+// station kind (RunTotalsLogPaths): 1 "Init", 4 "QC", else "Debug".
 const char* LegacyLogKind(int stationKind);
-
-// "<folder>\Total_<kind>.log" and "<folder>\Error_<kind>.log".
-std::string LegacyTotalLogPath(const std::string& logFolder, int stationKind);
-std::string LegacyErrorLogPath(const std::string& logFolder, int stationKind);
 
 struct LegacyLogFolder {
     std::string logFolder;

@@ -94,9 +94,12 @@ TEST_F(LegacyStationLogs, StationKindsNameTheirLogs) {
         const char* name;
     };
     for (const Case& c : {Case{0, "Debug"}, Case{1, "Init"}, Case{4, "QC"}, Case{7, "Debug"}}) {
+        SCOPED_TRACE(c.kind);
         EXPECT_STREQ(LegacyLogKind(c.kind), c.name);
-        EXPECT_EQ(LegacyTotalLogPath("L", c.kind), std::string("L\\Total_") + c.name + ".log");
-        EXPECT_EQ(LegacyErrorLogPath("L", c.kind), std::string("L\\Error_") + c.name + ".log");
+        const LegacyLogFolder prepared = PrepareLegacyLogFolder("C:\\", c.kind);
+        EXPECT_EQ(prepared.totalLogPath, WindowsFolder() + "\\Total_" + c.name + ".log");
+        EXPECT_EQ(prepared.errorLogPath, WindowsFolder() + "\\Error_" + c.name + ".log");
+        EXPECT_EQ(prepared.resultsListPath, WindowsFolder() + "\\WO_WO42_" + c.name + ".txt");
     }
 }
 
