@@ -167,7 +167,6 @@ private:
     std::uint8_t m_AutoDetect = 0;
     std::string m_ResultsListHeader;
     std::string m_CountsFilePath;
-    std::string m_TesterFilter;
     bool m_DialogInitialised = false;
 
     QLineEdit* m_TotalCountEdit = nullptr;
