@@ -39,6 +39,12 @@ protected:
         platform::SetDriveFolder('Z', {});
     }
 
+    ~MainPageRunTest() override {
+        for (auto& drive : gDeviceNum) {
+            drive = 0;
+        }
+    }
+
     void WriteParam() const {
         WriteFile("param.ini",
                   "[General Info]\r\nWorkingNo=WO9\r\nModelName=OXBEND SSD\r\n"

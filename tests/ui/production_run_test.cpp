@@ -30,6 +30,7 @@
 #include "support/sim_bench_fixture.h"
 #include "support/source_tree_helpers.h"
 #include "tester_link/hubwalk_loader.h"
+#include "tester_link/link_globals.h"
 #include "ui/control_ids.h"
 #include "ui/icon_button.h"
 #include "ui/main_page.h"
@@ -98,6 +99,10 @@ protected:
         m_Mode.reset();
         m_Bench.reset();
         m_Time.reset();
+        // Scan filled the process-wide drive table; the next test starts without drives.
+        for (auto& drive : gDeviceNum) {
+            drive = 0;
+        }
     }
 
     std::unique_ptr<CPropertyPage_VLMP> OpenPage() {
