@@ -322,4 +322,8 @@ inline constexpr IniSetting kSetLogFolderPath{kLogPath, "SetLogFolderPath"};
 // In the station's own section at RDT, else [Options].
 inline constexpr char kSkipScanBadKey[] = "SkipScanBad";
 
+// ---- Read by the legacy station page ----
+inline constexpr IniSetting kSlotNumber{kGeneralInfo, "SlotNumber", 24};
+inline constexpr IniSetting kSerialNum{kGeneralInfo, "SerialNum"};
+
 }  // namespace param_ini

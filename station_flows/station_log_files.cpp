@@ -79,6 +79,8 @@ std::string MacText() {
     return Trimmed(kPcMacFile, "PC Info", "MAC_Address", RoomFor(250));
 }
 
+}  // namespace
+
 void WriteErrorLogLegend(const std::string& errorLogPath) {
     Write(errorLogPath, "Error List", "[Year-Month-Day Hour:Min:Sec]   SlotNo:No   SN:xxxxx",
           "--Error_Code:Error_Msg");
@@ -93,6 +95,8 @@ void WriteNewSummaryLog(const std::string& summaryPath) {
     summary.Set("ErrorList", "ErrorCode", "count");
     summary.Save();
 }
+
+namespace {
 
 void WriteStartSerialNumberRecord(const std::string& folder, const std::string& driveSnFile,
                                   const std::string& settingsFile) {
@@ -117,7 +121,8 @@ void WriteStartSerialNumberRecord(const std::string& folder, const std::string& 
     batch.Save();
 }
 
-// Creates the results list with its header line and work order; false when it cannot be created.
+}  // namespace
+
 bool CreateResultsList(const std::string& path, const StationLogNames& names,
                        const StationLogFolder& folder) {
     if (platform::FileExists(path)) {
@@ -133,6 +138,8 @@ bool CreateResultsList(const std::string& path, const StationLogNames& names,
     return platform::WriteProfileString(path, "Base Info", "WorkOrder",
                                         SafeIniLineText(names.workOrder));
 }
+
+namespace {
 
 struct FolderPaths {
     std::string folder;
@@ -241,7 +248,15 @@ std::string StationLogTimeStamp() {
 }
 
 void InitTotalLog(const std::string& totalLogPath) {
-    const std::string param = gParamIniPath.Get();
+    TotalLogHeaderSource source;
+    source.paramPath = gParamIniPath.Get();
+    source.testStation = Trimmed(kMPToolSettingPath, mptool_setting::kTestStation, RoomFor(100));
+    source.slotNumber = Trimmed(kMPToolSettingPath, mptool_setting::kSlotNumber, RoomFor(100));
+    WriteTotalLogHeader(totalLogPath, source);
+}
+
+void WriteTotalLogHeader(const std::string& totalLogPath, const TotalLogHeaderSource& source) {
+    const std::string& param = source.paramPath;
     IniBatch log(totalLogPath);
     // The log keeps each key under the configuration's own section and name.
     const auto copy = [&](const IniSetting& key, std::size_t buffer = 100) {
@@ -256,14 +271,12 @@ void InitTotalLog(const std::string& totalLogPath) {
     for (const char* key : {"Total", "Good", "Bad"}) {
         log.Set("Total Results", key, "0");
     }
-    log.Set("General Info", "TestStation",
-            Trimmed(kMPToolSettingPath, mptool_setting::kTestStation, RoomFor(100)));
+    log.Set("General Info", "TestStation", source.testStation);
     using namespace param_ini;
     for (const IniSetting& key : {kWorkingNo, kModelName, kMaxCurrent}) {
         copy(key);
     }
-    log.Set("General Info", "SlotNumber",
-            Trimmed(kMPToolSettingPath, mptool_setting::kSlotNumber, RoomFor(100)));
+    log.Set("General Info", "SlotNumber", source.slotNumber);
     for (const IniSetting& key :
          {kFlhType, kFlhMakeCode, kFlhDeviceCode, kFlhNumber, kFlhCapacity}) {
         copy(key);
@@ -274,9 +287,11 @@ void InitTotalLog(const std::string& totalLogPath) {
     copy(kControllerType);
     copy(kICFWVersion);
     if (isBR6120) {
-        for (const IniSetting& key : {kISPCodeVersion, kISPMPBinCode, kSATASpeed}) {
-            copy(key);
-        }
+        copy(kISPCodeVersion);
+        copy(kISPMPBinCode);
+    }
+    if (isBR6120 || source.sataSpeedForEveryController) {
+        copy(kSATASpeed);
     }
     copy(kOnlyDoISP);
     for (const IniSetting& key : {kSkipBuildFAT, kAutoIncreseSerialNum, kDDRSize}) {

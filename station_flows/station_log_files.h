@@ -64,6 +64,17 @@ std::string StationLogTimeStamp();
 // Writes the start values and the copy of the settings into a Total_ log.
 void InitTotalLog(const std::string& totalLogPath);
 
+// Where the header of a new Total_ log takes its values: the product configuration it copies, the
+// texts of its TestStation and SlotNumber, and whether SATASpeed is copied for every controller
+// (else only for a BR6120 controller, as the firmware keys are).
+struct TotalLogHeaderSource {
+    std::string paramPath;
+    std::string testStation;
+    std::string slotNumber;
+    bool sataSpeedForEveryController = false;
+};
+void WriteTotalLogHeader(const std::string& totalLogPath, const TotalLogHeaderSource& source);
+
 // The tree after a preparation and the station it selected.
 struct PreparedStationLogs {
     std::string serialNumberFilePath;  // the drive serial-number file
@@ -99,3 +110,13 @@ YieldCounters ReadYieldCounters(const std::string& logRoot);
 
 // Sets Total, Good and Bad of a Total_ log to "0".
 void ResetYieldCounters(const std::string& totalLogPath);
+
+// ---- The pieces of a station folder, also used by the legacy station page ----
+// The first entry of a new Error_ log.
+void WriteErrorLogLegend(const std::string& errorLogPath);
+// A new _Summary.log: start time now, no end time, zero counts.
+void WriteNewSummaryLog(const std::string& summaryPath);
+// Creates a missing results list with its header line "<work order>\<header tag>\<last four
+// characters of the MAC text>\" and its work order; false when it cannot be created.
+bool CreateResultsList(const std::string& path, const StationLogNames& names,
+                       const StationLogFolder& folder);
