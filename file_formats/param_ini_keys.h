@@ -293,4 +293,7 @@ inline constexpr char kDoBurnInPreTestKey[] = "Do_BurnIn_PreTest";
 inline constexpr char kForceToEraseKey[] = "ForceToErase";
 inline constexpr char kEraseTypeKey[] = "EraseType";
 
+// [Log Path]
+inline constexpr IniSetting kSetLogFolderPath{"Log Path", "SetLogFolderPath"};
+
 }  // namespace param_ini

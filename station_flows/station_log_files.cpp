@@ -188,7 +188,7 @@ StationLogNames ReadStationLogNames() {
     const std::string param = gParamIniPath.Get();
     StationLogNames names;
     names.workOrder = Trimmed(param, param_ini::kWorkingNo, RoomFor(250));
-    names.logFolderPath = Trimmed(param, "Log Path", "SetLogFolderPath", RoomFor(250));
+    names.logFolderPath = Trimmed(param, param_ini::kSetLogFolderPath, RoomFor(250));
     names.computerName = platform::ComputerName();
     names.macText = MacText();
     return names;

@@ -49,6 +49,8 @@ inline const std::vector<LayerFolder>& LayerTable() {
         {"ui/widgets", {"ui"}},
         // The result pages: the block map and the widgets they open.
         {"result_pages", {"ui/widgets"}},
+        // The legacy station page and its dialogs.
+        {"legacy_page", {"ui/widgets"}},
         // The simulated bench: the platform and the back end's sysfs fixtures only.
         {"sim", {"platform/linux/fixtures"}},
         // Programs built beside the station.
@@ -77,6 +79,7 @@ inline const std::vector<LayerFolder>& LayerTable() {
         {"tests/widgets", {"ui/widgets", "tests/ui", "tests/flash_media", "tests/support"}},
         // The result pages end to end on the bench fixtures of the flash-media tests.
         {"tests/result_pages", {"result_pages", "fuzz", "tests/ui", "tests/flash_media", "tests/support"}},
+        {"tests/legacy_page", {"legacy_page", "tests/ui", "tests/support"}},
     };
     return table;
 }
