@@ -293,7 +293,9 @@ inline constexpr char kDoBurnInPreTestKey[] = "Do_BurnIn_PreTest";
 inline constexpr char kForceToEraseKey[] = "ForceToErase";
 inline constexpr char kEraseTypeKey[] = "EraseType";
 
-// [Log Path]
+// ---- Read by the legacy station page ----
+inline constexpr IniSetting kSlotNumber{kGeneralInfo, "SlotNumber", 24};
+inline constexpr IniSetting kSerialNum{kGeneralInfo, "SerialNum"};
 inline constexpr IniSetting kSetLogFolderPath{"Log Path", "SetLogFolderPath"};
 
 }  // namespace param_ini

@@ -34,6 +34,9 @@ extern std::atomic<std::int32_t> gStopRequest;
 extern std::atomic<std::int32_t> gScanConfirmState;
 // 0 stop monitoring, 1 wait for a new card, 3 hide the scan dialog.
 extern std::atomic<std::int32_t> gCardMonitorState;
+// A run of a station page is in progress: set by its Start, cleared by its run-end timer and at
+// the end of its Start.
+extern std::atomic<bool> gRunBusy;
 
 // ---- Limit handed over by the "RDT Result" page -------------------------------------------------
 // The page sets the text (the trimmed limit field: a count, or a percent with "%") and then the

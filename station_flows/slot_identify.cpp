@@ -1,6 +1,8 @@
 #include "station_flows/slot_identify.h"
 
 #include <cstdio>
+#include <cstring>
+#include <mutex>
 
 #include "file_formats/mp_tool_setting_keys.h"
 #include "file_formats/settings_paths.h"
@@ -54,6 +56,18 @@ std::string SizeText(CSlotDevice& device, std::uint64_t sizeMb, bool fullIdentif
     return sizeMb > 1024 ? platform::Format("%d GB", gb) : platform::Format("%d MB", mb);
 }
 
+// The device path of a drive number's map entry, read under the map's lock; empty when the
+// entry lies beyond the entries the last refill listed (a stale or foreign drive number).
+std::string MappedDevicePath(std::uint32_t driveNumber) {
+    std::lock_guard<std::mutex> lock(gRootDeviceLock);
+    const std::uint32_t index = driveNumber - 1u;
+    if (driveNumber == 0 || index >= gRootDevice.MapCount || index >= std::size(gRootDevice.Map)) {
+        return std::string();
+    }
+    const char* path = gRootDevice.Map[index].DevicePath;
+    return std::string(path, strnlen(path, sizeof gRootDevice.Map[index].DevicePath));
+}
+
 void Finish(SlotIdentifyRecord& record, const std::string& text) {
     std::snprintf(record.text, sizeof record.text, "%s", text.c_str());
     record.textReady = 1;
@@ -92,7 +106,8 @@ std::string ComposeIdentifyText(const std::string& sizeText, const IdentifyStrin
 }
 
 std::uint32_t IdentifySlotThread(SlotIdentifyRecord& record) {
-    if (record.driveNumber == 0) {
+    const std::string devicePath = MappedDevicePath(record.driveNumber);
+    if (devicePath.empty()) {
         Finish(record, "Error");
         return 0;
     }
@@ -100,7 +115,7 @@ std::uint32_t IdentifySlotThread(SlotIdentifyRecord& record) {
     const int slotNumber = ReadIniNumber(kMPToolSettingPath, mptool_setting::kSlotNumber);
 
     DiskGeometryEx geometry{};
-    GetDriveGeometryEx(CopyDevicePath(record.driveNumber - 1u), &geometry);
+    GetDriveGeometryEx(devicePath, &geometry);
     const std::uint64_t sizeMb =
         geometry.DiskSize > 0 ? static_cast<std::uint64_t>(geometry.DiskSize) / kMegabyte : 0;
 

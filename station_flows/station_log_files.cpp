@@ -79,6 +79,8 @@ std::string MacText() {
     return Trimmed(kPcMacFile, "PC Info", "MAC_Address", RoomFor(250));
 }
 
+}  // namespace
+
 void WriteErrorLogLegend(const std::string& errorLogPath) {
     Write(errorLogPath, "Error List", "[Year-Month-Day Hour:Min:Sec]   SlotNo:No   SN:xxxxx",
           "--Error_Code:Error_Msg");
@@ -93,6 +95,8 @@ void WriteNewSummaryLog(const std::string& summaryPath) {
     summary.Set("ErrorList", "ErrorCode", "count");
     summary.Save();
 }
+
+namespace {
 
 void WriteStartSerialNumberRecord(const std::string& folder, const std::string& driveSnFile,
                                   const std::string& settingsFile) {
@@ -117,7 +121,8 @@ void WriteStartSerialNumberRecord(const std::string& folder, const std::string& 
     batch.Save();
 }
 
-// Creates the results list with its header line and work order; false when it cannot be created.
+}  // namespace
+
 bool CreateResultsList(const std::string& path, const StationLogNames& names,
                        const StationLogFolder& folder) {
     if (platform::FileExists(path)) {
@@ -133,6 +138,8 @@ bool CreateResultsList(const std::string& path, const StationLogNames& names,
     return platform::WriteProfileString(path, "Base Info", "WorkOrder",
                                         SafeIniLineText(names.workOrder));
 }
+
+namespace {
 
 struct FolderPaths {
     std::string folder;

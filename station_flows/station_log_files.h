@@ -99,3 +99,13 @@ YieldCounters ReadYieldCounters(const std::string& logRoot);
 
 // Sets Total, Good and Bad of a Total_ log to "0".
 void ResetYieldCounters(const std::string& totalLogPath);
+
+// ---- The pieces of a station folder, also used by the legacy station page ----
+// The first entry of a new Error_ log.
+void WriteErrorLogLegend(const std::string& errorLogPath);
+// A new _Summary.log: start time now, no end time, zero counts.
+void WriteNewSummaryLog(const std::string& summaryPath);
+// Creates a missing results list with its header line "<work order>\<header tag>\<last four
+// characters of the MAC text>\" and its work order; false when it cannot be created.
+bool CreateResultsList(const std::string& path, const StationLogNames& names,
+                       const StationLogFolder& folder);

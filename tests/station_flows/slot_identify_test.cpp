@@ -117,4 +117,15 @@ TEST_F(SlotIdentifyTest, NoDriveOrNoAnswerGivesError) {
     EXPECT_STREQ(Identified(5, true).text, "Error");
 }
 
+TEST_F(SlotIdentifyTest, AnEntryBeyondTheMapsCountIsNotRead) {
+    OpenBench(sim::CodeState::Boot);
+    // A stale entry behind the listed ones still names the bench's drive.
+    RefillRootDevice([&](ROOT_Device& root) {
+        std::strncpy(root.Map[1].DevicePath, m_Bench->DevicePath(1).c_str(),
+                     sizeof root.Map[1].DevicePath - 1);
+    });
+    EXPECT_STREQ(Identified(2, true).text, "Error");
+    EXPECT_STRNE(Identified(1, true).text, "Error");
+}
+
 }  // namespace

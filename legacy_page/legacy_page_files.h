@@ -1,0 +1,29 @@
+// The files behind the legacy station page's commands: the product configuration's working copy
+// and the INI files offered for it, a slot's report for its result view, and a process lookup
+// the page offers.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Copies `chosen` over the working copy. The copy goes to a file beside the working copy first
+// and replaces it only when complete, so a failed copy leaves the working copy as it was.
+bool ReplaceWorkingParamIni(const std::string& chosen, const std::string& workingCopy);
+
+// The "*.ini" files of the current folder in listing order, without the product configuration
+// itself ("param.ini" in any letter case); nothing when no file matches at all.
+std::optional<std::vector<std::string>> ListProductIniFiles();
+
+// A slot's report and the folder the result view opens: the report folder under the program's
+// folder, with every ".\" removed and doubled backslashes made single.
+struct SlotResultFiles {
+    std::string reportFile;
+    std::string folder;
+};
+SlotResultFiles FindSlotResultFiles(const std::string& logFolder, int slot);
+
+// The id of the first running process whose executable file name equals `name` (letter case
+// ignored); 0 when none does, or when the name has 256 characters or more.
+std::uint32_t FindProcessIdByName(const std::string& name);

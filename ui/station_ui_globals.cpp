@@ -1,0 +1,6 @@
+#include "ui/station_ui_globals.h"
+
+SharedText gModelName;
+SharedText gPCMacText;
+SharedText gPCIpText;
+SharedText gPCName;
