@@ -78,14 +78,15 @@ std::optional<std::vector<SummaryCodeRow>> ReadSummaryCodeRows(const std::string
         if (rows.size() == kMaxSummaryCodes) {
             break;
         }
-        bool listed = key.empty() || platform::EqualsNoCase(key, kLegendKey);
+        // The legend is no code; a later entry of a name already listed is one the profile
+        // reader never sees.
+        bool skipped = key.empty() || platform::EqualsNoCase(key, kLegendKey);
         for (const SummaryCodeRow& row : rows) {
-            listed = listed || platform::EqualsNoCase(row.code, key);
+            skipped = skipped || platform::EqualsNoCase(row.code, key);
         }
-        if (listed) {
+        if (skipped) {
             continue;
         }
-        // A later entry of a name already listed is one the profile reader never sees.
         SummaryCodeRow row;
         row.code = key;
         row.count = static_cast<std::uint32_t>(platform::TextToInt(value));
