@@ -21,7 +21,7 @@ std::string FileNameOf(const std::string& path) {
 
 }  // namespace
 
-std::string CapacityText(int megabytes) {
+std::string ProductCapacityText(int megabytes) {
     return megabytes < 1024 ? platform::Format("%d MB", megabytes)
                             : platform::Format("%d GB", megabytes / 1024);
 }
@@ -42,7 +42,7 @@ ProductInfo ReadProductInfo(const std::string& sourceName) {
         Format("(2) Controller Type : %s", controller.c_str()),
         Format("(3) Model Name : %s", info.modelName.c_str()),
         Format("(4) ISP_FW Code : %s", firmware.c_str()),
-        Format("(5) SSD Total Capacity : %s", CapacityText(capacity).c_str()),
+        Format("(5) SSD Total Capacity : %s", ProductCapacityText(capacity).c_str()),
         Format("      DDR Size : %s MB", Value(param_ini::kDDRSize).c_str()),
         Format("(6) Flash MakeCode : %s", Value(param_ini::kFlhMakeCode).c_str()),
         Format("(7) Flash Type : %s", Value(param_ini::kFlhType).c_str()),

@@ -14,4 +14,4 @@ struct ProductInfo {
 ProductInfo ReadProductInfo(const std::string& sourceName);
 
 // "%d MB" below 1024 MB, else the whole gigabytes as "%d GB".
-std::string CapacityText(int megabytes);
+std::string ProductCapacityText(int megabytes);

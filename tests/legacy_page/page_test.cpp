@@ -295,10 +295,18 @@ TEST_F(LegacyPageTest, EscapeIsSwallowedAnywhereInThePage) {
     CFirstPropertyPage& page = ShowPage();
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     EXPECT_TRUE(page.PreTranslateMessage(&page.SlotNumberBox(5), &escape));
+    EXPECT_TRUE(page.PreTranslateMessage(&page, &escape));
     QKeyEvent other(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
     EXPECT_FALSE(page.PreTranslateMessage(&page.SlotNumberBox(5), &other));
     QWidget outside;
     EXPECT_FALSE(page.PreTranslateMessage(&outside, &escape));
+}
+
+TEST_F(LegacyPageTest, DynamicCreationMakesANamedPage) {
+    const auto page = CFirstPropertyPage::CreateObject();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->objectName(), QStringLiteral("CFirstPropertyPage"));
+    EXPECT_EQ(page->SlotCount(), 0);  // nothing laid out before the page is shown
 }
 
 TEST_F(LegacyPageTest, CardCountsOverwriteTheStartOfAnExistingFile) {

@@ -55,10 +55,10 @@ TEST_F(LegacyProductInfo, MissingConfigurationGivesEmptyValuesAndZeroMegabytes) 
 }
 
 TEST(LegacyCapacityText, MegabytesBelowOneGigabyteElseWholeGigabytes) {
-    EXPECT_EQ(CapacityText(1023), "1023 MB");
-    EXPECT_EQ(CapacityText(1024), "1 GB");
-    EXPECT_EQ(CapacityText(1536), "1 GB");
-    EXPECT_EQ(CapacityText(0), "0 MB");
+    EXPECT_EQ(ProductCapacityText(1023), "1023 MB");
+    EXPECT_EQ(ProductCapacityText(1024), "1 GB");
+    EXPECT_EQ(ProductCapacityText(1536), "1 GB");
+    EXPECT_EQ(ProductCapacityText(0), "0 MB");
 }
 
 }  // namespace
