@@ -17,8 +17,10 @@ namespace {
 class GuiPaintingJob final : public CThreadJob {
 public:
     explicit GuiPaintingJob(std::atomic<int>& painted) : m_Painted(painted) {}
+    // A posted job deletes itself when it has run, as a slot job does.
     void Run(std::uint32_t) override {
         RunOnGuiThread([this] { ++m_Painted; });
+        delete this;
     }
     void Release() override { delete this; }
 
