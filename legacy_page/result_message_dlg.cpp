@@ -1,9 +1,9 @@
 #include "legacy_page/result_message_dlg.h"
 
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
-#include <QShortcut>
 
 #include "platform/text.h"
 #include "slot_engine/station_utils.h"
@@ -50,8 +50,33 @@ void CResultMessageDlg::CreateControls() {
     connect(open, &QPushButton::clicked, this, &CResultMessageDlg::OnButtonOpen);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     // The dialog's accelerator: Space, whatever control has the focus.
-    auto* space = new QShortcut(QKeySequence(Qt::Key_Space), this);
-    connect(space, &QShortcut::activated, this, &CResultMessageDlg::OnCloseKey);
+    for (QWidget* control : findChildren<QWidget*>()) {
+        control->installEventFilter(this);
+    }
+}
+
+bool CResultMessageDlg::PreTranslateMessage(QObject* /*watched*/, QEvent* event) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) {
+        return false;
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Space || key->modifiers() != Qt::NoModifier) {
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress && !key->isAutoRepeat()) {
+        OnCloseKey();
+    }
+    return true;
+}
+
+bool CResultMessageDlg::eventFilter(QObject* watched, QEvent* event) {
+    return PreTranslateMessage(watched, event) || CStationDialog::eventFilter(watched, event);
+}
+
+void CResultMessageDlg::keyPressEvent(QKeyEvent* event) {
+    if (!PreTranslateMessage(this, event)) {
+        CStationDialog::keyPressEvent(event);
+    }
 }
 
 void CResultMessageDlg::OnInitDialog() {

@@ -9,6 +9,8 @@
 #include "ui/report_tail_thread.h"
 #include "ui/station_dialog.h"
 
+class QEvent;
+class QKeyEvent;
 class QListWidget;
 
 class CResultMessageDlg : public CStationDialog {
@@ -30,8 +32,14 @@ public:
     // The caption of control `id` in the operator's language, set as its text.
     QString LoadCaption(int id);
 
+    // Space, the dialog's accelerator, is taken before any control sees it: true when the event
+    // was consumed.
+    bool PreTranslateMessage(QObject* watched, QEvent* event);
+
 protected:
     void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void CreateControls();
