@@ -58,6 +58,9 @@ void WriteByteSumField(std::uint8_t* bytes, std::size_t size);
 // 16-bit byte sum: the byte values added modulo 65536.
 std::uint16_t ByteSum16(const std::uint8_t* bytes, std::size_t count);
 
+// A firmware file holds a few images of at most 2 MB each; anything far larger is not one.
+inline constexpr std::uint64_t kLargestFile = 256ull * 1024 * 1024;
+
 // Image header.
 inline constexpr std::size_t kHeaderSize = 512;
 inline constexpr std::uint16_t kIcType = 5207;

@@ -160,6 +160,7 @@ void CFirstPropertyPage::ConnectHandlers() {
     connect(m_LoopCheck, &QCheckBox::clicked, this, [this] { OnCheckLoop(); });
     connect(m_LockCheck, &QCheckBox::clicked, this, [this] { OnCheckLock(); });
     connect(m_ParamCombo, &QComboBox::activated, this, [this] { OnSelchangeComboParam(); });
+    ConnectSlotResultButtons();
     QApplication::instance()->installEventFilter(this);
 }
 

@@ -92,6 +92,16 @@ public:
     // The page's message filter: true consumes the event (Escape anywhere in the page).
     bool PreTranslateMessage(QObject* watched, QEvent* event);
 
+    // ---- Slot result buttons and run clock ----
+    static constexpr int kRunClockTimer = 2;
+    // Shows the result view of the slot's report (the slot's "..." button).
+    void OpenSlotResult(int slot);
+    // Takes the process clock the run clock counts from, when a run starts.
+    void MarkRunStart();
+    // The page's timer: the run clock timer shows the time since the run started.
+    void OnTimer(int timerId);
+    void DisableSlotResultButtons();
+
     // ---- What tests and the sweeps read ----
     CTesterFinder& TesterFinder() { return m_TesterFinder; }
     CColorEdit& Tile(int slot) { return *m_SlotTile[slot - 1]; }
@@ -124,6 +134,7 @@ private:
     void CreateSlotControls();
     void CreateHiddenServerPanel();
     void ConnectHandlers();
+    void ConnectSlotResultButtons();
     void ApplyGridPlan(const LegacyGridPlan& plan);
     void SetWorkFolderFromCurrentDir();
     void ShowCounters();
@@ -168,6 +179,7 @@ private:
     std::string m_ResultsListHeader;
     std::string m_CountsFilePath;
     bool m_DialogInitialised = false;
+    std::uint32_t m_RunStartClock = 0;
 
     QLineEdit* m_TotalCountEdit = nullptr;
     QLineEdit* m_GoodCountEdit = nullptr;

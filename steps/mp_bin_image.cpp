@@ -23,8 +23,6 @@
 namespace {
 
 constexpr std::uint32_t kImageBufferBytes = 2u * 1024 * 1024;
-// A firmware file holds a few images of at most 2 MB each; anything far larger is not one.
-constexpr std::uint64_t kLargestFile = 256ull * 1024 * 1024;
 
 std::string FileNamePart(const std::string& path) {
     const std::size_t slash = path.find_last_of('\\');
@@ -158,7 +156,7 @@ bool CSlotDevice::ReadMPBinFile(const MPBinLoad& request, platform::ReadOnlyFile
         return FailImageLoad(request, "S_x01",
                              "Set MP BIN File Pointer Failed: INVALID_SET_FILE_POINTER");
     }
-    if (fileSize > kLargestFile) {
+    if (fileSize > mpbin::kLargestFile) {
         return FailImageLoad(request, "S_x04",
                              platform::Format("Read MP BIN File fail: file of %llu bytes is too "
                                               "large for an MP BIN.",

@@ -9,8 +9,6 @@
 namespace mpbin_check {
 namespace {
 
-// A firmware file holds a few images of at most 2 MB each; anything far larger is not one.
-constexpr std::uint64_t kLargestFile = 256ull * 1024 * 1024;
 constexpr char kFileNamePrefix[] = "15002";
 
 // The texts of one caller: the pickers and the check before a write differ only in these.
@@ -64,7 +62,7 @@ std::string ReadFile(const std::string& path, const Texts& texts,
     if (!file.Size(size)) {
         return WithPath(texts.size, path);
     }
-    if (size > kLargestFile) {
+    if (size > mpbin::kLargestFile) {
         return WithPath(texts.read, path);
     }
     bytes.assign(static_cast<std::size_t>(size), 0);

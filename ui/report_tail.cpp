@@ -53,7 +53,10 @@ std::optional<ReportTailChange> CReportTail::Poll() {
         m_ShownCounted = 0;
     } else {
         for (std::size_t index = m_ShownReads; index < reads.size(); ++index) {
-            change.lines.push_back(platform::TrimRight(reads[index]));
+            std::string line = platform::TrimRight(reads[index]);
+            if (!line.empty() || !m_SkipBlankLines) {
+                change.lines.push_back(std::move(line));
+            }
         }
         m_ShownReads = reads.size();
         m_ShownCounted = counted;

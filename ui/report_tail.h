@@ -3,7 +3,8 @@
 // Lines are read 254 characters at a time (a longer line goes on as the next one) with trailing
 // white space removed. A file with fewer lines, or fewer non-empty ones, than were shown was
 // written anew. A last line without its line end is still being written and waits for the next
-// change, so no line ever shows torn.
+// change, so no line ever shows torn. A tail that skips blank lines hands out none that is empty
+// once trimmed.
 #pragma once
 
 #include <chrono>
@@ -19,13 +20,15 @@ struct ReportTailChange {
 
 class CReportTail {
 public:
-    explicit CReportTail(std::string path) : m_Path(std::move(path)) {}
+    explicit CReportTail(std::string path, bool skipBlankLines = false)
+        : m_Path(std::move(path)), m_SkipBlankLines(skipBlankLines) {}
 
     // Nothing when the file is missing or unchanged since the last change read.
     std::optional<ReportTailChange> Poll();
 
 private:
     std::string m_Path;
+    bool m_SkipBlankLines;
     std::chrono::system_clock::time_point m_LastWrite{};
     std::uint64_t m_LastSize = 0;
     // Since the last clear: the line reads handed out, and how many of them were not empty.

@@ -18,7 +18,6 @@
 #include "ui/control_ids.h"
 #include "ui/dialog_captions.h"
 #include "ui/dialog_units.h"
-#include "ui/report_tail.h"
 #include "ui/shell_open.h"
 
 namespace {
@@ -84,7 +83,7 @@ CTestMessageDlg::CTestMessageDlg(QWidget* parent)
 }
 
 CTestMessageDlg::~CTestMessageDlg() {
-    StopReportTail();
+    m_ReportTail.Stop();
 }
 
 void CTestMessageDlg::CreateControls() {
@@ -164,7 +163,7 @@ void CTestMessageDlg::OnInitDialog() {
         m_Channel0->setEnabled(false);
         m_Channel1->setEnabled(false);
     }
-    StartReportTail();
+    m_ReportTail.Start(m_ReportList, CReportTail(m_ReportFile));
 }
 
 void CTestMessageDlg::SetUpList(QTableWidget* list, int firstCE) {
@@ -237,48 +236,7 @@ void CTestMessageDlg::OnSpace() {
     }
 }
 
-void CTestMessageDlg::StartReportTail() {
-    m_StopTail = false;
-    m_TailThread =
-        std::thread([this, list = m_ReportList, tail = CReportTail(m_ReportFile)]() mutable {
-            std::unique_lock<std::mutex> lock(m_StopLock);
-            while (!m_StopTail) {
-                lock.unlock();
-                if (std::optional<ReportTailChange> change = tail.Poll()) {
-                    // The list belongs to the GUI thread; a change still queued when the dialog
-                    // goes is dropped with the list.
-                    QMetaObject::invokeMethod(
-                        list,
-                        [list, change = std::move(*change)] {
-                            if (change.clear) {
-                                list->clear();
-                            }
-                            for (const std::string& line : change.lines) {
-                                list->addItem(QString::fromStdString(line));
-                            }
-                            list->setCurrentRow(list->count() - 1);
-                        },
-                        Qt::QueuedConnection);
-                }
-                lock.lock();
-                m_StopSignal.wait_for(lock, std::chrono::milliseconds(kReportPollMs),
-                                      [this] { return m_StopTail; });
-            }
-        });
-}
-
-void CTestMessageDlg::StopReportTail() {
-    {
-        std::lock_guard<std::mutex> lock(m_StopLock);
-        m_StopTail = true;
-    }
-    m_StopSignal.notify_all();
-    if (m_TailThread.joinable()) {
-        m_TailThread.join();
-    }
-}
-
 void CTestMessageDlg::done(int result) {
-    StopReportTail();
+    m_ReportTail.Stop();
     QDialog::done(result);
 }

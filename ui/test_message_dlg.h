@@ -4,11 +4,9 @@
 // it ends before the dialog does.
 #pragma once
 
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <string>
-#include <thread>
+
+#include "ui/report_tail_thread.h"
 #include "ui/station_dialog.h"
 
 class QLabel;
@@ -36,7 +34,6 @@ public:
     static constexpr int IDC_STATIC_OVER_LIMIT = 1797;
     static constexpr int IDC_BTN_BAD = 1272;
     static constexpr int IDC_LIST_REPORT = 1803;
-    static constexpr int kReportPollMs = 100;
 
     explicit CTestMessageDlg(QWidget* parent = nullptr);
     ~CTestMessageDlg() override;
@@ -65,8 +62,6 @@ private:
     void OnOpenFile();
     void OnOpenFolder();
     void OnSpace();
-    void StartReportTail();
-    void StopReportTail();
 
     QLabel* m_StateLabel;
     QLabel* m_ErrorCodeLabel;
@@ -78,9 +73,5 @@ private:
     QTableWidget* m_Channel0;
     QTableWidget* m_Channel1;
     QListWidget* m_ReportList;
-
-    std::thread m_TailThread;
-    std::mutex m_StopLock;
-    std::condition_variable m_StopSignal;
-    bool m_StopTail = false;
+    CReportTailThread m_ReportTail;
 };
