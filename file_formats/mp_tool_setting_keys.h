@@ -70,6 +70,8 @@ inline constexpr IniSetting kSerialNumAddDate{kGeneralInfo, "SerialNumAddDate", 
 inline constexpr IniSetting kSerialNumDateType{kGeneralInfo, "SerialNumDateType", 0, "0"};
 inline constexpr IniSetting kSerialNumEnd{kGeneralInfo, "SerialNumEnd", 0, "99999999999999999999"};
 inline constexpr char kPortNoFormat[] = "Port_No%d";
+// Where the settings dialog puts the date code in a serial number.
+inline constexpr IniSetting kSerialNumDatePos{kGeneralInfo, "SerialNumDatePos", 0, "1"};
 inline constexpr IniSetting kSSDSizePercent{kGeneralInfo, "SSDSizePercent"};
 
 // [Global_Setting]: values the station keeps out of the program.

@@ -288,6 +288,9 @@ inline constexpr IniSetting kBurnInSetPercent{kWriteReadBurnIn, "SetPercent"};
 inline constexpr IniSetting kBurnInPercent{kWriteReadBurnIn, "Percent"};
 inline constexpr IniSetting kBurnInSetCapacity{kWriteReadBurnIn, "SetCapacity"};
 inline constexpr IniSetting kBurnInCapacity{kWriteReadBurnIn, "Capacity"};
+// The production run's repetition: loops per Start, and RDT and EraseMP taking turns.
+inline constexpr IniSetting kTestLoop{kRDDebug, "TestLoop", 1};
+inline constexpr IniSetting kChangeStation{kRDDebug, "ChangeStation"};
 // In the station's own section (GetStationFolderName).
 inline constexpr char kDoBurnInPreTestKey[] = "Do_BurnIn_PreTest";
 inline constexpr char kForceToEraseKey[] = "ForceToErase";

@@ -25,6 +25,7 @@ int gParamIniChosenIndex = -1;
 
 namespace {
 
+constexpr int kRunClockTimer = 2;
 constexpr int kIdentifyTimer = 3;
 constexpr int kBlinkTimer = 6;
 constexpr int kIdentifyPorts = 24;
@@ -185,6 +186,7 @@ void CPropertyPage_VLMP::ConnectHandlers() {
     }
     // An edit tells of every change of its text, also one the program makes (EN_CHANGE).
     connect(m_FlashIdMask, &QLineEdit::textChanged, this, [this] { OnChangeFlashIdMask(); });
+    ConnectRunHandlers();
 }
 
 QWidget* CPropertyPage_VLMP::Control(int id) const {
@@ -298,7 +300,9 @@ void CPropertyPage_VLMP::PostToPage(std::function<void()> work) {
 }
 
 void CPropertyPage_VLMP::OnTimer(int timerId) {
-    if (timerId == kIdentifyTimer) {
+    if (timerId == kRunClockTimer) {
+        OnRunClockTimer();
+    } else if (timerId == kIdentifyTimer) {
         ShowIdentifyTexts();
     } else if (timerId == kBlinkTimer) {
         BlinkCustomModeLabel();

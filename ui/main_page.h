@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "station_flows/slot_identify.h"
+#include "station_flows/station_run.h"
 #include "tester_link/disk_arrival.h"
 #include "tester_link/main_page_link.h"
 #include "tester_link/tester_finder.h"
@@ -28,6 +29,7 @@
 #include "ui/color_holder.h"
 #include "ui/progress_ctrl.h"
 #include "ui/property_page.h"
+#include "ui/tester_checks.h"
 
 class QCheckBox;
 class QComboBox;
@@ -84,6 +86,23 @@ public:
     // The page's timers 3 to 6.
     void OnTimer(int timerId);
 
+    // ---- Scan, Start and the run (main_page_scan.cpp, main_page_run.cpp) ----
+    void OnScan();
+    void OnStart();
+    // Adds a finished loop's per-slot result texts (entry 0 for slot 1) to the yield counters.
+    void UpdateRunTotals(const std::vector<std::string>& resultTexts);
+    bool CheckTesterFirmware(int driveNumber, int slot);
+    bool CheckTesterUsbMode(int driveNumber, int slot);
+    void StartAllSlotIdentify();
+    // Start is on the stack: a run goes on or is still closing.
+    bool IsRunActive() const { return m_RunActive; }
+    const std::string& TesterFirmwareText() const { return m_TesterFwText; }
+
+    // ---- Slot buttons, Space key and serial numbers (main_page_slots.cpp) ----
+    void OpenSlotReport(int slot);
+    void OnSpaceAccelerator();
+    void OnSnSetting();
+
     // MainPageLink.
     platform::SlotTile& SlotTileAt(int index) override;
     platform::ProgressBar& SlotProgressAt(int index) override;
@@ -136,6 +155,24 @@ private:
     void JoinIdentifyWorkers(bool finishedOnly);
     void BlinkCustomModeLabel();
     QWidget* Control(int id) const;
+
+    // The run (main_page_run.cpp, main_page_scan.cpp, main_page_slots.cpp).
+    bool PassStartChecks(int station);
+    void PrepareRunFolders();
+    // One loop: false when the pool could not start.
+    bool RunLoop(int station);
+    void ShowRunClock();
+    void OnRunClockTimer();
+    void EnableStartAndScan(bool enable);
+    void EnableSettingsControls(bool enable);
+    void ShowSerialNumberSetting();
+    std::string SerialNumberSettingsPath();
+    std::vector<StationRunSlot> RunSlots(bool firstOnly);
+    void ScanTesters();
+    void ScanBridges();
+    void ProbeFlashIds();
+    TesterCheckPage TesterChecks();
+    void ConnectRunHandlers();
 
     CTesterFinder m_TesterFinder;
     std::unique_ptr<CDiskArrival> m_DiskArrival;
@@ -199,6 +236,20 @@ private:
     std::vector<IdentifyWorker> m_IdentifyWorkers;
 
     std::map<int, QTimer*> m_Timers;
+
+    // The run and the Scan's tester checks.
+    std::unique_ptr<CStationRun> m_Run;
+    bool m_RunActive = false;
+    bool m_ScanActive = false;
+    bool m_SingleSlotRequest = false;
+    bool m_SingleSlotPosted = false;
+    int m_OccupiedCount = 0;
+    int m_SlotLimit = 24;
+    std::array<std::int32_t, 25> m_FwCheckFlags{};
+    std::array<std::int32_t, 25> m_UsbCheckFlags{};
+    std::array<std::int32_t, 25> m_TesterKinds{};
+    std::array<std::int32_t, 25> m_UsbModes{};
+    std::string m_TesterFwText;
 };
 
 // The index of the configuration list's entry chosen last (one per process); -1 for none.

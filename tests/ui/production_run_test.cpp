@@ -1,0 +1,321 @@
+// The production run end to end in the window: the main page on a simulated bench of 24 SATA
+// tester boards, Scan, then Start at the MP station, in virtual time. While the run goes on the
+// page keeps dispatching: the run clock, the tiles and the progress bars move. At the end every
+// tile shows "Pass" or its injected failure, and the yield counters, _Summary.log and the results
+// list hold the run.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/profile.h"
+#include "platform/system_info.h"
+#include "platform/text.h"
+#include "platform/win_path.h"
+#include "platform/window_ui_recorder.h"
+#include "qt_test_app.h"
+#include "sim/bench.h"
+#include "slot_engine/station_globals.h"
+#include "station_fixture.h"
+#include "support/after_rdt_drive.h"
+#include "support/sim_bench_fixture.h"
+#include "support/source_tree_helpers.h"
+#include "tester_link/hubwalk_loader.h"
+#include "tester_link/link_globals.h"
+#include "ui/control_ids.h"
+#include "ui/icon_button.h"
+#include "ui/main_page.h"
+#include "ui/main_page_ids.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace main_page_ids;
+
+constexpr int kRunTesters = 24;
+
+// What the page showed while the run went on, sampled from the GUI thread.
+struct RunObservation {
+    std::set<std::string> clockTexts;
+    std::set<int> slotsSeenTesting;
+    std::set<int> slotsSeenInProgress;
+    int samples = 0;
+};
+
+class ProductionRunTest : public oxbend_test::SampleStationTest {
+protected:
+    ProductionRunTest() : m_Provider(m_Boxes) {
+        fs::copy(oxbend_test::SourceFolder() / "station", Root(),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        WriteFile("PC_MAC_Address.txt", "[PC Info]\r\nMAC_Address=0011AABBCC\r\n");
+        SetStationSetting("VL_U2A", "0");
+        SetStationSetting("SlotNumber", "24");
+        SetStationSetting("TestStation", "MP");
+        // The run's temporary folder lies under the program's folder, which other test
+        // programs share: without a drive for it, it lies in this station instead.
+        platform::SetDriveFolder('Z', {});
+    }
+
+    void SetUp() override { m_Time = std::make_unique<platform::VirtualTimeScope>(); }
+
+    // `testers` tester boards in slots 1 onward, each drive as the RDT station leaves it; slot 4
+    // holds an unknown controller and slot 9 a drive whose SMART fails.
+    void BuildBench(int testers) {
+        sim::BenchConfig config;
+        config.mode = sim::BenchMode::Tester;
+        for (int slot = 1; slot <= testers; ++slot) {
+            sim::SlotConfig s;
+            s.slot = slot;
+            s.tester.number = static_cast<std::uint8_t>(slot);
+            s.tester.diskNumber = static_cast<std::uint32_t>(slot);
+            s.drive.serialNumber = platform::Format("OXBGUI%02d", slot);
+            s.drive.ddrTestEndSectors = 8192;
+            config.slots.push_back(s);
+        }
+        config.slots[3].drive.icVersionCode = 3;
+        if (testers >= 9) {
+            config.slots[8].drive.smartThresholdExceeded = true;
+        }
+        m_Bench = sim::Bench::Create(config);
+        m_Mode = std::make_unique<sim_test::ModeScope>(*m_Bench);
+        fs::create_directories(Root() / "Prep" / "D_Reports");
+        for (int slot = 1; slot <= testers; ++slot) {
+            CSlotDevice device(static_cast<std::uint32_t>(slot), 1, slot, "C:\\Prep", nullptr,
+                               nullptr);
+            ASSERT_EQ(oxbend_test::PrepareDriveAsAfterRDT(device, true), "") << slot;
+        }
+    }
+
+    void TearDown() override {
+        m_Mode.reset();
+        m_Bench.reset();
+        m_Time.reset();
+        // Scan filled the process-wide drive table; the next test starts without drives.
+        for (auto& drive : gDeviceNum) {
+            drive = 0;
+        }
+    }
+
+    std::unique_ptr<CPropertyPage_VLMP> OpenPage() {
+        auto page = std::make_unique<CPropertyPage_VLMP>();
+        page->resize(1400, 900);
+        page->show();
+        page->OnSetActive();
+        return page;
+    }
+
+    // Samples the page every 20 ms while `action` runs; each sample also lets a second of the
+    // GUI thread's virtual time pass and runs the run clock's tick.
+    RunObservation Observe(CPropertyPage_VLMP& page, const std::function<void()>& action) {
+        RunObservation seen;
+        QTimer sampler;
+        QObject::connect(&sampler, &QTimer::timeout, [&] {
+            ++seen.samples;
+            platform::SleepMs(1000);
+            if (page.IsTimerRunning(2)) {
+                page.OnTimer(2);
+            }
+            seen.clockTexts.insert(
+                FindControl<QPushButton>(&page, kRunClock)->text().toStdString());
+            for (int slot = 1; slot <= kRunTesters; ++slot) {
+                if (page.Tile(slot - 1).GetText().rfind("Testing", 0) == 0) {
+                    seen.slotsSeenTesting.insert(slot);
+                }
+                if (FindControl<QProgressBar>(&page, kFirstSlotProgress + slot - 1)->value() > 0) {
+                    seen.slotsSeenInProgress.insert(slot);
+                }
+            }
+        });
+        sampler.start(20);
+        action();
+        sampler.stop();
+        return seen;
+    }
+
+    std::string LogRoot() const { return ".\\WO0001_" + platform::ComputerName() + "\\MP"; }
+    std::string Log(const char* file, const char* section, const char* key) const {
+        return platform::GetProfileString(LogRoot() + "\\" + file, section, key, "<missing>", 0);
+    }
+
+    platform::RecordingMessageBox m_Boxes;
+    platform::ScopedMessageBoxProvider m_Provider;
+    std::unique_ptr<platform::VirtualTimeScope> m_Time;
+    std::unique_ptr<sim::Bench> m_Bench;
+    std::unique_ptr<sim_test::ModeScope> m_Mode;
+};
+
+TEST_F(ProductionRunTest, ScanThenStartRunsEveryTesterAndCountsTheRun) {
+    ASSERT_NO_FATAL_FAILURE(BuildBench(kRunTesters));
+    const auto page = OpenPage();
+
+    page->OnScan();
+    EXPECT_TRUE(m_Boxes.Texts().empty());
+    for (int slot = 1; slot <= kRunTesters; ++slot) {
+        EXPECT_EQ(FindControl<QPushButton>(page.get(), kFirstSlotButton + slot - 1)->text(),
+                  QString::number(slot));
+    }
+    EXPECT_EQ(page->TesterFirmwareText(), "3.08");
+
+    bool busyDuringRun = false;
+    bool settingsLockedDuringRun = false;
+    QTimer::singleShot(50, [&] {
+        busyDuringRun = gRunBusy.load() && page->IsRunActive();
+        settingsLockedDuringRun = !FindControl<QComboBox>(page.get(), kStationList)->isEnabled() &&
+                                  !FindControl<QComboBox>(page.get(), kParamIniList)->isEnabled();
+        // A second Start while the run goes on is refused.
+        page->OnStart();
+    });
+    const RunObservation seen = Observe(*page, [&] { page->OnStart(); });
+
+    EXPECT_TRUE(busyDuringRun);
+    EXPECT_TRUE(settingsLockedDuringRun);
+    EXPECT_FALSE(gRunBusy.load());
+    EXPECT_FALSE(page->IsRunActive());
+    EXPECT_TRUE(FindControl<QPushButton>(page.get(), kStart)->isEnabled());
+    EXPECT_TRUE(FindControl<QComboBox>(page.get(), kStationList)->isEnabled());
+    EXPECT_TRUE(m_Boxes.Texts().empty());
+
+    // The window lived through the run, and what it shows moved.
+    EXPECT_GT(seen.samples, 5);
+    EXPECT_GT(seen.clockTexts.size(), 2u);
+    // A sample every 20 ms may miss a slot that fails at once.
+    EXPECT_GE(seen.slotsSeenTesting.size(), static_cast<std::size_t>(kRunTesters / 2));
+    EXPECT_FALSE(seen.slotsSeenInProgress.empty());
+
+    const std::map<int, std::string> failures = {{4, "I_V01"}, {9, "F_x26"}};
+    for (int slot = 1; slot <= kRunTesters; ++slot) {
+        SCOPED_TRACE("slot " + std::to_string(slot));
+        CColorEdit& tile = page->Tile(slot - 1);
+        const auto failure = failures.find(slot);
+        if (failure == failures.end()) {
+            EXPECT_EQ(gSlotResult[slot - 1].load(), 1);
+            EXPECT_EQ(tile.GetText().substr(0, 4), "Pass") << tile.GetText();
+        } else {
+            EXPECT_EQ(gSlotResult[slot - 1].load(), 0);
+            EXPECT_EQ(tile.GetStateText().Get(), "Error");
+            EXPECT_EQ(tile.GetErrorCodeText().Get(), tile.GetText().substr(0, 5));
+        }
+    }
+
+    EXPECT_EQ(Log("Total_Init.log", "Total Results", "Total"), "24");
+    EXPECT_EQ(Log("Total_Init.log", "Total Results", "Good"), "22");
+    EXPECT_EQ(Log("Total_Init.log", "Total Results", "Bad"), "2");
+    EXPECT_EQ(FindControl<QLineEdit>(page.get(), kTotalCount)->text(), "24");
+    EXPECT_EQ(FindControl<QLineEdit>(page.get(), kPassCount)->text(), "22");
+    EXPECT_EQ(FindControl<QLineEdit>(page.get(), kFailCount)->text(), "2");
+    EXPECT_EQ(Log("_Summary.log", "Results", "Pass"), "22");
+    EXPECT_EQ(Log("_Summary.log", "Results", "TotalErrorCount"), "2");
+    for (const auto& [slot, code] : failures) {
+        EXPECT_EQ(Log("_Summary.log", "ErrorList", code.c_str()), "1") << code;
+    }
+    EXPECT_EQ(platform::GetProfileSection(LogRoot() + "\\WO_WO0001_MP.txt", "Results List").size(),
+              static_cast<std::size_t>(kRunTesters));
+    // The block-information files went to this station's temporary folder.
+    EXPECT_TRUE(Exists("Configuration/Temp/#1.bin"));
+}
+
+TEST_F(ProductionRunTest, ATwoLoopRunWritesTheTotalsAfterEachLoop) {
+    ASSERT_NO_FATAL_FAILURE(BuildBench(4));
+    ASSERT_TRUE(platform::WriteProfileString(".\\param.ini", "RD Debug", "TestLoop", "2"));
+    const auto page = OpenPage();
+    page->OnScan();
+
+    const RunObservation seen = Observe(*page, [&] { page->OnStart(); });
+
+    EXPECT_GT(seen.clockTexts.size(), 2u);
+    EXPECT_EQ(Log("Total_Init.log", "Total Results", "Total"), "8");
+    const int good = platform::TextToInt(Log("Total_Init.log", "Total Results", "Good"));
+    const int bad = platform::TextToInt(Log("Total_Init.log", "Total Results", "Bad"));
+    EXPECT_EQ(good + bad, 8);
+    EXPECT_GE(bad, 2);  // the injected failure fails again
+    EXPECT_EQ(Log("_Summary.log", "ErrorList", "I_V01"), "2");
+}
+
+// The sample station as the README starts it: eight USB bridges (slot 7 without a drive),
+// Hubwalk mapping the bridges to the slots; the drives as the RDT station leaves them.
+class BridgeBenchRunTest : public ProductionRunTest {
+protected:
+    BridgeBenchRunTest() {
+        SetStationSetting("VL_U2A", "1");
+        SetStationSetting("SlotNumber", "8");
+        InstallHubwalk();
+    }
+
+    void SetUp() override {
+        ProductionRunTest::SetUp();
+        DeleteHubwalkLoader();
+        // The DRAM tests cover 4 MB of each drive's DDR: the simulated DDR is real memory.
+        ASSERT_TRUE(platform::WriteProfileString(".\\bench\\bridge_8_slots.ini", "Defaults",
+                                                 "DDRTestEnd", "8192"));
+        std::string error;
+        m_Bench = sim::Bench::Load(".\\bench\\bridge_8_slots.ini", &error);
+        ASSERT_NE(m_Bench, nullptr) << error;
+        m_Mode = std::make_unique<sim_test::ModeScope>(*m_Bench);
+        fs::create_directories(Root() / "Prep" / "D_Reports");
+        for (const auto& slot : m_Bench->Slots()) {
+            const int slotNo = slot->config.slot;
+            if (!slot->config.drive.present) {
+                continue;
+            }
+            CSlotDevice device(sim_test::DriveNumber(*m_Bench, slotNo), 1, slotNo, "C:\\Prep",
+                               nullptr, nullptr);
+            ASSERT_EQ(oxbend_test::PrepareDriveAsAfterRDT(device, false), "") << slotNo;
+        }
+    }
+
+    void TearDown() override {
+        ProductionRunTest::TearDown();
+        DeleteHubwalkLoader();
+    }
+};
+
+TEST_F(BridgeBenchRunTest, ScanIdentifiesEachDriveOnItsTileAndStartRunsThem) {
+    const auto page = OpenPage();
+    page->OnScan();
+
+    // The probe found the drives' flash and loaded the stored configuration that names it.
+    EXPECT_EQ(FindControl<QComboBox>(page.get(), kParamIniList)->currentText().toStdString(),
+              "INI_files\\ini_Toshiba(98)\\OXBEND_A100_98 3C 98 B3 76 72 08.ini");
+    EXPECT_EQ(platform::GetProfileString(".\\param.ini", "Device Info", "ControllerType", "", 0),
+              "BR6120");
+
+    // The identify threads leave their texts; the page's timer shows them and stops.
+    ASSERT_TRUE(oxbend_test::PumpUntil([&] { return !page->IsTimerRunning(3); }, 20000));
+    for (int slot = 1; slot <= 8; ++slot) {
+        SCOPED_TRACE("slot " + std::to_string(slot));
+        const std::string text = page->Tile(slot - 1).GetText();
+        if (slot == 7) {
+            EXPECT_EQ(text, "");
+            continue;
+        }
+        EXPECT_NE(text.find(platform::Format("*OXBSIM0000*%02d*", slot)), std::string::npos)
+            << text;
+    }
+
+    Observe(*page, [&] { page->OnStart(); });
+
+    EXPECT_TRUE(m_Boxes.Texts().empty()) << m_Boxes.Texts().front();
+    for (int slot = 1; slot <= 8; ++slot) {
+        SCOPED_TRACE("slot " + std::to_string(slot));
+        const std::string state = page->Tile(slot - 1).GetStateText().Get();
+        if (slot == 7) {
+            EXPECT_EQ(gSlotResult[slot - 1].load(), -1);
+            continue;
+        }
+        EXPECT_TRUE(state == "Pass" || state == "Error")
+            << state << " " << page->Tile(slot - 1).GetText();
+        EXPECT_EQ(gSlotResult[slot - 1].load(), state == "Pass" ? 1 : 0);
+    }
+    EXPECT_EQ(Log("Total_Init.log", "Total Results", "Total"), "7");
+}
+
+}  // namespace
