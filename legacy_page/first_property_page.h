@@ -178,7 +178,6 @@ private:
     std::uint8_t m_AutoDetect = 0;
     std::string m_ResultsListHeader;
     std::string m_CountsFilePath;
-    std::string m_TesterFilter;
     bool m_DialogInitialised = false;
     std::uint32_t m_RunStartClock = 0;
 

@@ -19,6 +19,7 @@
 #include "platform/window_ui.h"
 #include "slot_engine/station_globals.h"
 #include "ui/control_ids.h"
+#include "ui/param_ini_list.h"
 
 using namespace first_page_ids;
 
@@ -74,7 +75,7 @@ void CFirstPropertyPage::OnButtonReloadParam() {
 void CFirstPropertyPage::ReloadParamFrom(const std::string& chosenPath) {
     if (!chosenPath.empty() && chosenPath != m_ParamIniPath &&
         !SameFile(chosenPath, m_ParamIniPath)) {
-        if (ReplaceWorkingParamIni(chosenPath, m_ParamIniPath)) {
+        if (CopyConfigurationOver(chosenPath, m_ParamIniPath)) {
             platform::ShowMessageBox("Load file Success !!!", {}, platform::MessageBoxButtons::Ok,
                                      platform::MessageBoxIcon::Information);
         } else {
@@ -120,7 +121,7 @@ void CFirstPropertyPage::OnSelchangeComboParam() {
     // The name comes from the folder's own listing; the copy replaces the working copy only
     // when it is complete.
     if (!name.empty()) {
-        ReplaceWorkingParamIni(".\\" + name, m_ParamIniPath);
+        CopyConfigurationOver(".\\" + name, m_ParamIniPath);
     }
     ShowProductInfo();
     PrepareLogFolders();

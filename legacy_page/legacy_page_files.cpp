@@ -18,19 +18,6 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 
 }  // namespace
 
-bool ReplaceWorkingParamIni(const std::string& chosen, const std::string& workingCopy) {
-    const std::string partial = workingCopy + ".part";
-    if (!platform::CopyFileTo(chosen, partial, false)) {
-        platform::DeleteFileAt(partial);
-        return false;
-    }
-    if (!platform::MoveFileTo(partial, workingCopy, true)) {
-        platform::DeleteFileAt(partial);
-        return false;
-    }
-    return true;
-}
-
 std::optional<std::vector<std::string>> ListProductIniFiles() {
     std::vector<platform::FileEntry> found;
     if (!platform::FindFiles(".\\*.ini", found) || found.empty()) {

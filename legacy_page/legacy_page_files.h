@@ -1,16 +1,12 @@
-// The files behind the legacy station page's commands: the product configuration's working copy
-// and the INI files offered for it, a slot's report for its result view, and a process lookup
-// the page offers.
+// The files behind the legacy station page's commands: the INI files offered for the product
+// configuration's working copy (CopyConfigurationOver of ui/param_ini_list.h replaces it), a
+// slot's report for its result view, and a process lookup the page offers.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-// Copies `chosen` over the working copy. The copy goes to a file beside the working copy first
-// and replaces it only when complete, so a failed copy leaves the working copy as it was.
-bool ReplaceWorkingParamIni(const std::string& chosen, const std::string& workingCopy);
 
 // The "*.ini" files of the current folder in listing order, without the product configuration
 // itself ("param.ini" in any letter case); nothing when no file matches at all.

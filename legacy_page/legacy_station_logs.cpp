@@ -124,45 +124,12 @@ LegacyLogFolder PrepareLegacyLogFolder(const std::string& workFolder, int statio
 }
 
 void WriteLegacyTotalLogHeader(const std::string& totalLogPath) {
-    const std::string controller = Trimmed(kParamIni, param_ini::kControllerType, RoomFor(255));
-    const bool isBR6120 = platform::StartsWithNoCase(controller, "BR6120");
-    std::string bytes;
-    platform::ReadWholeFile(totalLogPath, bytes);
-    platform::CIniDocument log(bytes);
-    const auto copy = [&](const char* section, const char* key, std::size_t buffer = 100) {
-        log.Set(section, key, Trimmed(kParamIni, section, key, RoomFor(buffer)));
-    };
-    const std::string now = StationLogTimeStamp();
-    log.Set("Time", "Start Time", now);
-    log.Set("Time", "End Time", now);
-    for (const char* key : {"Total", "Good", "Bad"}) {
-        log.Set("Total Results", key, "0");
-    }
-    for (const char* key : {"TestStation", "WorkingNo", "ModelName", "MaxCurrent", "SlotNumber"}) {
-        copy("General Info", key);
-    }
-    for (const char* key :
-         {"Flh_Type", "Flh_MakeCode", "Flh_DeviceCode", "Flh_Number", "Flh_Capacity"}) {
-        copy("Flash Info", key);
-    }
-    log.Set("Card Info", "Capacity", Trimmed(kParamIni, param_ini::kFlhCapacity, RoomFor(100)));
-    copy("Flash Info", "Flh_LogicalSize");
-    copy("Flash Info", "Flh_ID");
-    copy("Device Info", "ControllerType");
-    copy("Device Info", "ICFWVersion");
-    if (isBR6120) {
-        copy("Device Info", "ISP_CodeVersion");
-        copy("Device Info", "ISP_MPBINCode");
-    }
-    copy("Device Info", "SATASpeed");
-    copy("Options", "OnlyDoISP");
-    for (const char* key : {"SkipBuildFAT", "AutoIncreseSerialNum", "DDRSize"}) {
-        copy("Options", key, 10);
-    }
-    log.Set("General Info", "NetCardID",
-            Trimmed(kPcMacFile, "PC Info", "MAC_Address", RoomFor(20)));
-    log.Set("General Info", "MPVersion", platform::Format("%x.%02x", 2, 4));
-    platform::WriteWholeFile(totalLogPath, log.Serialize());
+    TotalLogHeaderSource source;
+    source.paramPath = kParamIni;
+    source.testStation = Trimmed(kParamIni, "General Info", "TestStation", RoomFor(100));
+    source.slotNumber = Trimmed(kParamIni, "General Info", "SlotNumber", RoomFor(100));
+    source.sataSpeedForEveryController = true;
+    WriteTotalLogHeader(totalLogPath, source);
 }
 
 std::string SerialNumberRangeText(const std::string& logFolder) {

@@ -248,7 +248,15 @@ std::string StationLogTimeStamp() {
 }
 
 void InitTotalLog(const std::string& totalLogPath) {
-    const std::string param = gParamIniPath.Get();
+    TotalLogHeaderSource source;
+    source.paramPath = gParamIniPath.Get();
+    source.testStation = Trimmed(kMPToolSettingPath, mptool_setting::kTestStation, RoomFor(100));
+    source.slotNumber = Trimmed(kMPToolSettingPath, mptool_setting::kSlotNumber, RoomFor(100));
+    WriteTotalLogHeader(totalLogPath, source);
+}
+
+void WriteTotalLogHeader(const std::string& totalLogPath, const TotalLogHeaderSource& source) {
+    const std::string& param = source.paramPath;
     IniBatch log(totalLogPath);
     const auto copy = [&](const char* section, const char* key, std::size_t buffer = 100) {
         log.Set(section, key, Trimmed(param, section, key, RoomFor(buffer)));
@@ -262,13 +270,11 @@ void InitTotalLog(const std::string& totalLogPath) {
     for (const char* key : {"Total", "Good", "Bad"}) {
         log.Set("Total Results", key, "0");
     }
-    log.Set("General Info", "TestStation",
-            Trimmed(kMPToolSettingPath, mptool_setting::kTestStation, RoomFor(100)));
+    log.Set("General Info", "TestStation", source.testStation);
     for (const char* key : {"WorkingNo", "ModelName", "MaxCurrent"}) {
         copy("General Info", key);
     }
-    log.Set("General Info", "SlotNumber",
-            Trimmed(kMPToolSettingPath, mptool_setting::kSlotNumber, RoomFor(100)));
+    log.Set("General Info", "SlotNumber", source.slotNumber);
     for (const char* key :
          {"Flh_Type", "Flh_MakeCode", "Flh_DeviceCode", "Flh_Number", "Flh_Capacity"}) {
         copy("Flash Info", key);
@@ -279,9 +285,11 @@ void InitTotalLog(const std::string& totalLogPath) {
     copy("Device Info", "ControllerType");
     copy("Device Info", "ICFWVersion");
     if (isBR6120) {
-        for (const char* key : {"ISP_CodeVersion", "ISP_MPBINCode", "SATASpeed"}) {
-            copy("Device Info", key);
-        }
+        copy("Device Info", "ISP_CodeVersion");
+        copy("Device Info", "ISP_MPBINCode");
+    }
+    if (isBR6120 || source.sataSpeedForEveryController) {
+        copy("Device Info", "SATASpeed");
     }
     copy("Options", "OnlyDoISP");
     for (const char* key : {"SkipBuildFAT", "AutoIncreseSerialNum", "DDRSize"}) {

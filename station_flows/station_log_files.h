@@ -64,6 +64,17 @@ std::string StationLogTimeStamp();
 // Writes the start values and the copy of the settings into a Total_ log.
 void InitTotalLog(const std::string& totalLogPath);
 
+// Where the header of a new Total_ log takes its values: the product configuration it copies, the
+// texts of its TestStation and SlotNumber, and whether SATASpeed is copied for every controller
+// (else only for a BR6120 controller, as the firmware keys are).
+struct TotalLogHeaderSource {
+    std::string paramPath;
+    std::string testStation;
+    std::string slotNumber;
+    bool sataSpeedForEveryController = false;
+};
+void WriteTotalLogHeader(const std::string& totalLogPath, const TotalLogHeaderSource& source);
+
 // The tree after a preparation and the station it selected.
 struct PreparedStationLogs {
     std::string serialNumberFilePath;  // the drive serial-number file

@@ -1,5 +1,5 @@
-// The files behind the legacy page's commands: the working copy of the product configuration,
-// the INI list, a slot's result files and the process lookup.
+// The files behind the legacy page's commands: the INI list, a slot's result files and the
+// process lookup.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -13,21 +13,6 @@
 namespace {
 
 class LegacyPageFiles : public oxbend_test::StationFolderTest {};
-
-TEST_F(LegacyPageFiles, ChosenFileReplacesTheWorkingCopy) {
-    WriteFile("param.INI", "old");
-    WriteFile("other/new.ini", "new");
-    ASSERT_TRUE(ReplaceWorkingParamIni(".\\other\\new.ini", "C:\\param.INI"));
-    EXPECT_EQ(ReadFile("param.INI"), "new");
-    EXPECT_FALSE(Exists("param.INI.part"));
-}
-
-TEST_F(LegacyPageFiles, AFailedCopyKeepsTheWorkingCopy) {
-    WriteFile("param.INI", "old");
-    EXPECT_FALSE(ReplaceWorkingParamIni(".\\missing.ini", "C:\\param.INI"));
-    EXPECT_EQ(ReadFile("param.INI"), "old");
-    EXPECT_FALSE(Exists("param.INI.part"));
-}
 
 TEST_F(LegacyPageFiles, IniListLeavesTheProductConfigurationOut) {
     EXPECT_FALSE(ListProductIniFiles().has_value());
