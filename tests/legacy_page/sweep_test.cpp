@@ -21,12 +21,13 @@
 #include "platform/win_path.h"
 #include "sim/sim_slot.h"
 #include "slot_engine/station_globals.h"
+#include "summary_rows.h"
 #include "support/after_rdt_drive.h"
 #include "support/source_tree_helpers.h"
+#include "support/tester_bench.h"
 #include "ui/control_ids.h"
 #include "ui/icon_button.h"
 #include "ui/qt_test_app.h"
-#include "ui/widgets/sortable_list_ctrl.h"
 
 namespace {
 
@@ -36,16 +37,6 @@ using namespace first_page_ids;
 constexpr platform::ColorRef kPassedAndPulled = platform::Rgb(0, 128, 0);
 constexpr platform::ColorRef kFailedAndPulled = platform::Rgb(255, 100, 100);
 constexpr platform::ColorRef kNewCard = platform::Rgb(0, 100, 255);
-
-std::vector<std::string> SummaryRows(const CSortableListCtrl& list) {
-    std::vector<std::string> rows;
-    for (int row = 0; row < list.rowCount(); ++row) {
-        rows.push_back(list.GetItemText(row, 0).toStdString() + "|" +
-                       list.GetItemText(row, 1).toStdString() + "|" +
-                       list.GetItemText(row, 2).toStdString());
-    }
-    return rows;
-}
 
 class LegacySweepTest : public legacy_page_test::LegacyPageTest {
 protected:
@@ -72,17 +63,7 @@ protected:
     // Tester boards on slots 1 to `testers` (disk = slot), each drive as the RDT station leaves
     // it; slot 2 holds an unknown controller, which fails MP with "I_V01".
     void BuildBench(int testers) {
-        sim::BenchConfig config;
-        config.mode = sim::BenchMode::Tester;
-        for (int slotNo = 1; slotNo <= testers; ++slotNo) {
-            sim::SlotConfig slot;
-            slot.slot = slotNo;
-            slot.tester.number = static_cast<std::uint8_t>(slotNo);
-            slot.tester.diskNumber = static_cast<std::uint32_t>(slotNo);
-            slot.drive.serialNumber = platform::Format("OXBLEG%02d", slotNo);
-            slot.drive.ddrTestEndSectors = 8192;
-            config.slots.push_back(slot);
-        }
+        sim::BenchConfig config = oxbend_test::TesterBenchConfig(testers, "OXBLEG");
         if (testers >= 2) {
             config.slots[1].drive.icVersionCode = 3;
         }
@@ -205,10 +186,11 @@ TEST_F(LegacySweepTest, InitialSweepShowsItsResultsAndTheMonitorEndsWhenTheCards
     CSecondPropertyPage summary;
     summary.show();
     ASSERT_TRUE(oxbend_test::PumpUntil([&] { return summary.m_listCodes->isVisible(); }));
-    EXPECT_EQ(SummaryRows(*summary.m_listTotals),
+    EXPECT_EQ(legacy_page_test::SummaryListRows(*summary.m_listTotals),
               (std::vector<std::string>{"Total Card|3|100%", "Total Pass Card|2|66.67%",
                                         "Total Fail Card|1|33.33%"}));
-    EXPECT_EQ(SummaryRows(*summary.m_listCodes), (std::vector<std::string>{"I_V01|1|100.00%"}));
+    EXPECT_EQ(legacy_page_test::SummaryListRows(*summary.m_listCodes),
+              (std::vector<std::string>{"I_V01|1|100.00%"}));
 }
 
 TEST_F(LegacySweepTest, PressingF4AgainEndsTheCardMonitor) {
