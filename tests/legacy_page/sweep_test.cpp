@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
@@ -214,9 +215,15 @@ TEST_F(LegacySweepTest, PressingF4AgainEndsTheCardMonitor) {
 }
 
 // Presses that run no card monitor: each ends by itself with its sweeps counted.
+struct RdDebugKey {
+    const char* key;
+    const char* value;
+};
+
 struct PressCase {
     void (CFirstPropertyPage::*press)();
-    const char* testLoop;  // [RD Debug] TestLoop, empty for none
+    int testers;
+    std::vector<RdDebugKey> rdDebug;  // [RD Debug] keys of the product configuration
     bool slotOneEnabled;
     const char* total;  // Total of the press's Total_ log
     const char* totalLog;
@@ -225,9 +232,9 @@ struct PressCase {
 class LegacyPressTest : public LegacySweepTest {
 protected:
     void RunsItsSweepsAndCountsThem(const PressCase& c) {
-        ASSERT_NO_FATAL_FAILURE(BuildBench(1));
-        if (*c.testLoop != '\0') {
-            SetParam("RD Debug", "TestLoop", c.testLoop);
+        ASSERT_NO_FATAL_FAILURE(BuildBench(c.testers));
+        for (const RdDebugKey& setting : c.rdDebug) {
+            SetParam("RD Debug", setting.key, setting.value);
         }
         CFirstPropertyPage& page = ShowPage();
         page.SetSlotEnabled(1, c.slotOneEnabled);
@@ -247,20 +254,55 @@ protected:
 
 // Repeat mode: two sweeps, each with its own detection and totals.
 TEST_F(LegacyPressTest, InitialRunsTestLoopSweepsWithoutMonitor) {
-    RunsItsSweepsAndCountsThem({&CFirstPropertyPage::OnInitial, "2", true, "2", "Total_Init.log"});
+    RunsItsSweepsAndCountsThem(
+        {&CFirstPropertyPage::OnInitial, 1, {{"TestLoop", "2"}}, true, "2", "Total_Init.log"});
+}
+
+// Endless passes end after the pass in which a card failed with StopIfFail set.
+TEST_F(LegacyPressTest, EndlessPassesStopAtAFailure) {
+    RunsItsSweepsAndCountsThem({&CFirstPropertyPage::OnQC,
+                                2,
+                                {{"TestInFinity", "1"}, {"StopIfFail", "1"}},
+                                true,
+                                "2",
+                                "Total_QC.log"});
 }
 
 // A disabled slot stays out of Initial but takes part in Pretest and Bad Block.
 TEST_F(LegacyPressTest, InitialLeavesADisabledSlotOut) {
-    RunsItsSweepsAndCountsThem({&CFirstPropertyPage::OnInitial, "1", false, "0", "Total_Init.log"});
+    RunsItsSweepsAndCountsThem(
+        {&CFirstPropertyPage::OnInitial, 1, {{"TestLoop", "1"}}, false, "0", "Total_Init.log"});
 }
 
-TEST_F(LegacyPressTest, PretestRunsADisabledSlot) {
-    RunsItsSweepsAndCountsThem({&CFirstPropertyPage::OnPretest, "", false, "1", "Total_QC.log"});
+TEST_F(LegacyPressTest, PretestRunsADisabledSlotAndShowsTheSweepsTime) {
+    RunsItsSweepsAndCountsThem({&CFirstPropertyPage::OnPretest, 1, {}, false, "1", "Total_QC.log"});
+    const QString clock = FindControl<CIconButton>(m_Page.get(), kTime)->text();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d$")).match(clock).hasMatch())
+        << clock.toStdString();
 }
 
 TEST_F(LegacyPressTest, BadBlockRunsItsSweep) {
-    RunsItsSweepsAndCountsThem({&CFirstPropertyPage::OnBadBlock, "", true, "1", "Total_QC.log"});
+    RunsItsSweepsAndCountsThem({&CFirstPropertyPage::OnBadBlock, 1, {}, true, "1", "Total_QC.log"});
+}
+
+// Another station button ends the monitor of Initial and shows its own caption.
+TEST_F(LegacySweepTest, PretestEndsTheMonitorOfInitial) {
+    ASSERT_NO_FATAL_FAILURE(BuildBench(1));
+    CFirstPropertyPage& page = ShowPage();
+    QString pretestCaption;
+    WhilePressing([&] { page.OnInitial(); },
+                  [&] {
+                      if (pretestCaption.isEmpty() && InitialCaption() == "Finish") {
+                          page.OnPretest();
+                          pretestCaption = FindControl<CIconButton>(&page, kPretest)->text();
+                      }
+                  });
+    EXPECT_EQ(pretestCaption, "Pretest");
+    EXPECT_EQ(InitialCaption(), "Initial");
+    EXPECT_EQ(gCardMonitorState.load(), 0);
+    // Only Initial's sweep was counted.
+    EXPECT_EQ(Counter(kTotalCount), "1");
+    EXPECT_TRUE(FindControl(&page, kPretest)->isEnabled());
 }
 
 TEST_F(LegacySweepTest, ABadProductConfigurationRefusesThePress) {
