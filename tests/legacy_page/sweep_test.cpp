@@ -24,6 +24,7 @@
 #include "slot_engine/station_globals.h"
 #include "summary_rows.h"
 #include "support/after_rdt_drive.h"
+#include "support/sim_bench_fixture.h"
 #include "support/source_tree_helpers.h"
 #include "support/tester_bench.h"
 #include "ui/control_ids.h"
@@ -283,6 +284,24 @@ TEST_F(LegacyPressTest, PretestRunsADisabledSlotAndShowsTheSweepsTime) {
 
 TEST_F(LegacyPressTest, BadBlockRunsItsSweep) {
     RunsItsSweepsAndCountsThem({&CFirstPropertyPage::OnBadBlock, 1, {}, true, "1", "Total_QC.log"});
+}
+
+// Behind USB bridges the detection finds nothing, and QC runs slot 1 on the mapping's first drive.
+TEST_F(LegacySweepTest, BehindBridgesQCRunsSlotOneOnTheFirstDrive) {
+    sim::BenchConfig config = oxbend_test::TesterBenchConfig(1, "OXBU2A");
+    config.mode = sim::BenchMode::Bridge;
+    config.slots[0].bridge.usbPort = "1-1";
+    m_Bench = sim::Bench::Create(config);
+    sim_test::ModeScope bridges(*m_Bench);
+    SetParam("RD Debug", "TestLoop", "1");
+    CFirstPropertyPage& page = ShowPage();
+    page.OnQC();
+    // The job painted slot 1's tile over the sweep's reset text.
+    EXPECT_NE(page.Tile(1).GetText(), " 1 ");
+    EXPECT_EQ(page.Tile(2).GetText(), " 2 ");
+    EXPECT_EQ(page.TotalLogPath(), page.LogFolder() + "\\Total_QC.log");
+    EXPECT_EQ(Counter(kTotalCount), "1");
+    EXPECT_TRUE(Messages().empty()) << Messages().front();
 }
 
 // Another station button ends the monitor of Initial and shows its own caption.
