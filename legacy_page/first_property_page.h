@@ -163,7 +163,7 @@ private:
 
     // The sweeps (first_property_page_sweeps.cpp).
     void ConnectStationButtons();
-    enum class SweepEnd { Ran, PassEnds, PressEnds };
+    enum class SweepEnd { Ran, RanWithoutSlot, PassEnds, PressEnds };
     void RunStationPress(const StationButton& button);
     bool EndCardMonitor(const StationButton& button, bool repeatMode);
     bool PassPressChecks();

@@ -191,7 +191,7 @@ void CFirstPropertyPage::RunStationPress(const StationButton& button) {
         for (int sweep = 0; sweep < (endless ? 1 : sweeps); ++sweep) {
             end = RunSweep(button, autoDetect, repeatMode);
             anyJob = anyJob || end == SweepEnd::Ran;
-            if (end != SweepEnd::Ran || gStopOnFail) {
+            if (end == SweepEnd::PassEnds || end == SweepEnd::PressEnds || gStopOnFail) {
                 break;
             }
         }
@@ -257,6 +257,7 @@ CFirstPropertyPage::SweepEnd CFirstPropertyPage::RunSweep(const StationButton& b
     if (button.monitored && m_LoopCheck->isChecked() && slots.empty()) {
         return SweepEnd::PassEnds;
     }
+    const SweepEnd ran = slots.empty() ? SweepEnd::RanWithoutSlot : SweepEnd::Ran;
     if (!StartSweepJobs(button.jobMode, slots, true)) {
         return SweepEnd::PressEnds;
     }
@@ -276,7 +277,7 @@ CFirstPropertyPage::SweepEnd CFirstPropertyPage::RunSweep(const StationButton& b
     } else if (!autoDetect && !repeatMode) {
         RunCardMonitor(button);
     }
-    return SweepEnd::Ran;
+    return ran;
 }
 
 void CFirstPropertyPage::RunCardMonitor(const StationButton& button) {

@@ -339,6 +339,18 @@ TEST_F(LegacySweepTest, ABadProductConfigurationRefusesThePress) {
     EXPECT_FALSE(gRunBusy.load());
 }
 
+// Endless passes without a slot could never be stopped by a failing card: the press ends.
+TEST_F(LegacySweepTest, EndlessPassesWithoutATesterEndAfterOnePass) {
+    ASSERT_NO_FATAL_FAILURE(BuildBench(0));
+    SetParam("RD Debug", "TestInFinity", "1");
+    CFirstPropertyPage& page = ShowPage();
+    page.OnInitial();
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Detect SATA Testers failed !!!"});
+    EXPECT_FALSE(page.PressActive());
+    EXPECT_FALSE(gRunBusy.load());
+    EXPECT_EQ(Counter(kTotalCount), "0");
+}
+
 TEST_F(LegacySweepTest, WithLoopTickedAndNoTesterThePassEndsWithoutAPool) {
     ASSERT_NO_FATAL_FAILURE(BuildBench(0));
     CFirstPropertyPage& page = ShowPage();
