@@ -161,6 +161,7 @@ void CFirstPropertyPage::ConnectHandlers() {
     connect(m_LockCheck, &QCheckBox::clicked, this, [this] { OnCheckLock(); });
     connect(m_ParamCombo, &QComboBox::activated, this, [this] { OnSelchangeComboParam(); });
     ConnectSlotResultButtons();
+    ConnectStationButtons();
     QApplication::instance()->installEventFilter(this);
 }
 

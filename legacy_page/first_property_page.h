@@ -10,6 +10,7 @@
 
 #include <QFont>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -17,7 +18,7 @@
 #include <vector>
 
 #include "legacy_page/legacy_grid_layout.h"
-#include "slot_engine/thread_pool.h"
+#include "station_flows/station_run.h"
 #include "tester_link/tester_finder.h"
 #include "ui/color_edit.h"
 #include "ui/color_holder.h"
@@ -31,6 +32,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QTimer;
 class CIconButton;
 class CShapedBitmapButton;
 
@@ -89,7 +91,8 @@ public:
     void DisableStationButtons();
     // Rewrites a text file as Base64 lines; keeps the last line as the results-list header.
     bool EncodeFileLines(const std::string& source, const std::string& target);
-    // The page's message filter: true consumes the event (Escape anywhere in the page).
+    // The page's message filter: true consumes the event (Escape anywhere in the page; the release
+    // of F4 or F8, which runs Initial or QC).
     bool PreTranslateMessage(QObject* watched, QEvent* event);
 
     // ---- Slot result buttons and run clock ----
@@ -101,6 +104,21 @@ public:
     // The page's timer: the run clock timer shows the time since the run started.
     void OnTimer(int timerId);
     void DisableSlotResultButtons();
+
+    // ---- Station buttons and sweeps (first_property_page_sweeps.cpp) ----
+    struct StationButton;  // what tells the four buttons apart
+    // Each runs its sweeps, or ends a running card monitor; refused while a sweep runs.
+    void OnInitial();
+    void OnQC();
+    void OnPretest();
+    void OnBadBlock();
+    void OnAutoDetect();
+    // Shuts the sweep's pool down on a waiter thread while the page keeps dispatching.
+    void WaitForRunEnd();
+    bool IsRunClockRunning() const;
+    // A station button's press is on the call stack (its sweeps or its card monitor).
+    bool PressActive() const { return m_PressActive; }
+    void SetSlotEnabled(int slot, bool enabled) { m_SlotEnabled[slot] = enabled ? 1 : 0; }
 
     // ---- What tests and the sweeps read ----
     CTesterFinder& TesterFinder() { return m_TesterFinder; }
@@ -143,7 +161,24 @@ private:
     TesterCheckPage TesterChecks();
     QWidget* Control(int id) const;
 
-    CThreadPool m_Pool;
+    // The sweeps (first_property_page_sweeps.cpp).
+    void ConnectStationButtons();
+    enum class SweepEnd { Ran, RanWithoutSlot, PassEnds, PressEnds };
+    void RunStationPress(const StationButton& button);
+    bool EndCardMonitor(const StationButton& button, bool repeatMode);
+    bool PassPressChecks();
+    SweepEnd RunSweep(const StationButton& button, bool autoDetect, bool repeatMode);
+    std::vector<StationRunSlot> SweepSlots(const StationButton& button) const;
+    bool StartSweepJobs(std::int32_t jobMode, const std::vector<StationRunSlot>& slots,
+                        bool resetRunState);
+    void RunCardMonitor(const StationButton& button);
+    void ShowButtonIdle(const StationButton& button);
+    void StartRunClock(const char* text);
+    void StopRunClock();
+
+    // The sweeps' pool with one worker per slot taking part, the 24 critical sections the jobs
+    // share, the per-slot job states and the per-slot result texts.
+    CStationRun m_Run;
     CTesterFinder m_TesterFinder;
     std::string m_CurrentDir;
 
@@ -180,6 +215,10 @@ private:
     std::string m_CountsFilePath;
     bool m_DialogInitialised = false;
     std::uint32_t m_RunStartClock = 0;
+    bool m_PressActive = false;
+    // The Auto Detect box as the jobs read it from their workers.
+    std::atomic<bool> m_AutoDetectTicked{false};
+    QTimer* m_RunClockTimer = nullptr;
 
     QLineEdit* m_TotalCountEdit = nullptr;
     QLineEdit* m_GoodCountEdit = nullptr;

@@ -159,6 +159,15 @@ bool CFirstPropertyPage::PreTranslateMessage(QObject* watched, QEvent* event) {
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         return true;
     }
+    if (event->type() == QEvent::KeyRelease) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->isAutoRepeat() && (key->key() == Qt::Key_F8 || key->key() == Qt::Key_F4)) {
+            // Taken here: passed on, the release would come back through each parent of the
+            // focus widget and start the sweep again.
+            key->key() == Qt::Key_F8 ? OnQC() : OnInitial();
+            return true;
+        }
+    }
     return false;
 }
 

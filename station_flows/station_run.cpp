@@ -14,12 +14,15 @@ bool ValidSlot(std::int32_t slotNo) {
 }  // namespace
 
 bool CStationRun::Start(StationRunPage& page, const std::string& logFolder,
-                        const std::vector<StationRunSlot>& slots) {
-    for (auto& result : gSlotResult) {
-        result = -1;
+                        const std::vector<StationRunSlot>& slots,
+                        const StationRunOptions& options) {
+    if (options.resetRunState) {
+        for (auto& result : gSlotResult) {
+            result = -1;
+        }
+        gStopOnFail = false;
+        gScanConfirmState = 0;
     }
-    gStopOnFail = false;
-    gScanConfirmState = 0;
     for (auto& text : m_ResultTexts) {
         text.Set("H_F8");
     }
@@ -44,7 +47,8 @@ bool CStationRun::Start(StationRunPage& page, const std::string& logFolder,
         return false;
     }
     m_Started = true;
-    const std::int32_t mode = CSlotJob::JobModeForStation(GetTestStation());
+    const std::int32_t mode =
+        options.jobMode != 0 ? options.jobMode : CSlotJob::JobModeForStation(GetTestStation());
     for (std::size_t i = 0; i < occupied.size(); ++i) {
         const StationRunSlot& s = occupied[i];
         SlotJobLinks links;
@@ -52,13 +56,14 @@ bool CStationRun::Start(StationRunPage& page, const std::string& logFolder,
         links.statusTile = page.SlotTileOf(s.slotNo);
         links.progressBar = page.SlotProgressOf(s.slotNo);
         links.counterEdits = page.CounterEdits();
-        links.loopCheckBox = &m_LoopCheckBox;
+        links.loopCheckBox = options.loopCheckBox ? options.loopCheckBox : &m_LoopCheckBox;
+        links.runClock = options.runClock;
         links.logFolder = logFolder;
         links.resultText = &m_ResultTexts[s.slotNo - 1];
         links.slotStates = m_SlotStates.data();
         m_Pool.PostJob(new CSlotJob(mode, links, static_cast<std::int32_t>(s.driveNo), s.slotNo));
-        if (i + 1 < occupied.size()) {
-            platform::SleepMs(kPostIntervalMs);
+        if (i + 1 < occupied.size() && options.postIntervalMs > 0) {
+            platform::SleepMs(options.postIntervalMs);
         }
     }
     return true;

@@ -36,9 +36,20 @@ struct StationRunSlot {
     std::uint32_t driveNo = 0;
 };
 
+// What a page's run chooses apart from the main page's Start.
+struct StationRunOptions {
+    static constexpr std::uint32_t kMainPagePostIntervalMs = 100;
+    std::int32_t jobMode = 0;  // 0: the mode of the test station
+    std::uint32_t postIntervalMs = kMainPagePostIntervalMs;
+    const std::atomic<bool>* loopCheckBox = nullptr;  // the page's loop check box; null: unticked
+    void* runClock = nullptr;
+    // A card monitor keeps the slot results and the stop flag of the sweep it follows.
+    bool resetRunState = true;
+};
+
 class CStationRun {
 public:
-    static constexpr std::uint32_t kPostIntervalMs = 100;
+    static constexpr std::uint32_t kPostIntervalMs = StationRunOptions::kMainPagePostIntervalMs;
 
     CStationRun() = default;
     ~CStationRun() { Wait(); }
@@ -47,9 +58,10 @@ public:
 
     // Resets the run state (gSlotResult, gStopOnFail, the scan confirmation, the result texts
     // and slot states), starts one worker per slot and posts a job of the station's mode for
-    // each, 100 ms apart. False when the pool could not start (no job was posted).
+    // each, 100 ms apart, unless `options` say otherwise. False when the pool could not start (no
+    // job was posted).
     bool Start(StationRunPage& page, const std::string& logFolder,
-               const std::vector<StationRunSlot>& slots);
+               const std::vector<StationRunSlot>& slots, const StationRunOptions& options = {});
     // Returns when every posted job has ended. Never on a worker; a page whose tiles paint
     // through its window thread calls it from another thread.
     void Wait();

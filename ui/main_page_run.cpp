@@ -26,6 +26,7 @@
 #include "ui/icon_button.h"
 #include "ui/main_page.h"
 #include "ui/main_page_ids.h"
+#include "ui/page_run_view.h"
 #include "ui/run_end_wait.h"
 
 using namespace main_page_ids;
@@ -40,26 +41,6 @@ constexpr int kStationRDT = 1;
 constexpr int kStationRDTResult = 2;
 constexpr int kStationEraseMP = 5;
 constexpr char kPcMacFile[] = ".\\PC_MAC_Address.txt";
-
-// The page's tiles and progress bars as the station run borrows them.
-class MainPageRunView final : public StationRunPage {
-public:
-    MainPageRunView(std::array<CColorEdit*, 32>& tiles, std::array<CProgressCtrl*, 32>& bars)
-        : m_Tiles(tiles), m_Bars(bars) {}
-    platform::SlotTile* SlotTileOf(std::int32_t slotNo) override {
-        return InRange(slotNo) ? m_Tiles[slotNo - 1] : nullptr;
-    }
-    platform::ProgressBar* SlotProgressOf(std::int32_t slotNo) override {
-        return InRange(slotNo) ? m_Bars[slotNo - 1] : nullptr;
-    }
-    // The jobs of a page run leave the counters to the end-of-run totals.
-    std::array<platform::SlotTile*, 3> CounterEdits() override { return {}; }
-
-private:
-    static bool InRange(std::int32_t slotNo) { return slotNo >= 1 && slotNo <= 32; }
-    std::array<CColorEdit*, 32>& m_Tiles;
-    std::array<CProgressCtrl*, 32>& m_Bars;
-};
 
 std::string ParamText(const IniSetting& setting, std::size_t buffer) {
     return platform::Trim(ReadIniText(gParamIniPath.Get(), setting, platform::RoomFor(buffer)));
@@ -216,7 +197,8 @@ bool CPropertyPage_VLMP::RunLoop(int station) {
     }
 
     m_Run = std::make_unique<CStationRun>();
-    MainPageRunView view(m_SlotTiles, m_SlotProgress);
+    // The jobs of a page run leave the counters to the end-of-run totals.
+    PageRunView view(m_SlotTiles, m_SlotProgress);
     bool started = false;
     if (singleSlot && !slots.empty()) {
         started = m_Run->Start(view, m_LogRoot, slots);

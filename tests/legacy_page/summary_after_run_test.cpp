@@ -20,26 +20,16 @@
 #include "station_flows/run_totals.h"
 #include "station_flows/station_log_files.h"
 #include "station_flows/station_run.h"
+#include "summary_rows.h"
 #include "support/after_rdt_drive.h"
 #include "support/sim_bench_fixture.h"
 #include "support/source_tree_helpers.h"
 #include "support/station_state_fixture.h"
 #include "ui/qt_test_app.h"
-#include "ui/widgets/sortable_list_ctrl.h"
 
 namespace {
 
 constexpr int kRunSlots = 4;
-
-std::vector<std::string> ShownRows(const CSortableListCtrl& list) {
-    std::vector<std::string> rows;
-    for (int row = 0; row < list.rowCount(); ++row) {
-        rows.push_back(list.GetItemText(row, 0).toStdString() + "|" +
-                       list.GetItemText(row, 1).toStdString() + "|" +
-                       list.GetItemText(row, 2).toStdString());
-    }
-    return rows;
-}
 
 class SummaryAfterRunTest : public oxbend_test::StationStateTest {
 protected:
@@ -111,10 +101,10 @@ TEST_F(SummaryAfterRunTest, ThePageShowsWhatTheRunWroteInItsSummaryLog) {
     ASSERT_TRUE(oxbend_test::PumpUntil([&] { return page.m_listCodes->isVisible(); }));
     EXPECT_EQ(page.m_strSummaryLog, run.LogRoot() + "\\_Summary.log");
     EXPECT_TRUE(m_MessageBoxes.Texts().empty());
-    EXPECT_EQ(ShownRows(*page.m_listTotals),
+    EXPECT_EQ(legacy_page_test::SummaryListRows(*page.m_listTotals),
               (std::vector<std::string>{"Total Card|4|100%", "Total Pass Card|2|50.00%",
                                         "Total Fail Card|2|50.00%"}));
-    std::vector<std::string> codes = ShownRows(*page.m_listCodes);
+    std::vector<std::string> codes = legacy_page_test::SummaryListRows(*page.m_listCodes);
     std::sort(codes.begin(), codes.end());
     EXPECT_EQ(codes, (std::vector<std::string>{"F_x26|1|50.00%", "I_V01|1|50.00%"}));
 

@@ -29,6 +29,7 @@
 #include "support/after_rdt_drive.h"
 #include "support/sim_bench_fixture.h"
 #include "support/source_tree_helpers.h"
+#include "support/tester_bench.h"
 #include "tester_link/hubwalk_loader.h"
 #include "tester_link/link_globals.h"
 #include "ui/control_ids.h"
@@ -70,17 +71,7 @@ protected:
     // `testers` tester boards in slots 1 onward, each drive as the RDT station leaves it; slot 4
     // holds an unknown controller and slot 9 a drive whose SMART fails.
     void BuildBench(int testers) {
-        sim::BenchConfig config;
-        config.mode = sim::BenchMode::Tester;
-        for (int slot = 1; slot <= testers; ++slot) {
-            sim::SlotConfig s;
-            s.slot = slot;
-            s.tester.number = static_cast<std::uint8_t>(slot);
-            s.tester.diskNumber = static_cast<std::uint32_t>(slot);
-            s.drive.serialNumber = platform::Format("OXBGUI%02d", slot);
-            s.drive.ddrTestEndSectors = 8192;
-            config.slots.push_back(s);
-        }
+        sim::BenchConfig config = oxbend_test::TesterBenchConfig(testers, "OXBGUI");
         config.slots[3].drive.icVersionCode = 3;
         if (testers >= 9) {
             config.slots[8].drive.smartThresholdExceeded = true;
