@@ -160,8 +160,9 @@ TEST_F(ProductionRunTest, ScanThenStartRunsEveryTesterAndCountsTheRun) {
     bool settingsLockedDuringRun = false;
     QTimer::singleShot(50, [&] {
         busyDuringRun = gRunBusy.load() && page->IsRunActive();
-        settingsLockedDuringRun = !FindControl<QComboBox>(page.get(), kStationList)->isEnabled() &&
-                                  !FindControl<QComboBox>(page.get(), kParamIniList)->isEnabled();
+        settingsLockedDuringRun =
+            !FindControl<QComboBox>(page.get(), main_page_ids::kStationList)->isEnabled() &&
+            !FindControl<QComboBox>(page.get(), kParamIniList)->isEnabled();
         // A second Start while the run goes on is refused.
         page->OnStart();
     });
@@ -172,7 +173,7 @@ TEST_F(ProductionRunTest, ScanThenStartRunsEveryTesterAndCountsTheRun) {
     EXPECT_FALSE(gRunBusy.load());
     EXPECT_FALSE(page->IsRunActive());
     EXPECT_TRUE(FindControl<QPushButton>(page.get(), kStart)->isEnabled());
-    EXPECT_TRUE(FindControl<QComboBox>(page.get(), kStationList)->isEnabled());
+    EXPECT_TRUE(FindControl<QComboBox>(page.get(), main_page_ids::kStationList)->isEnabled());
     EXPECT_TRUE(m_Boxes.Texts().empty());
 
     // The window lived through the run, and what it shows moved.
