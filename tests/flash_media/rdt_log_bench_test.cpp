@@ -109,8 +109,7 @@ class RdtSampleBench : public oxbend_test::StationStateTest {
 protected:
     void SetUp() override {
         StationStateTest::SetUp();
-        fs::copy(oxbend_test::SourceFolder() / "station", Root(),
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        oxbend_test::CopySampleStation(Root());
         platform::WriteProfileString(kMPToolSettingPath, "General Info", "VL_U2A", "0");
         platform::WriteProfileString(kMPToolSettingPath, "General Info", "TestStation",
                                      "RDTResult");

@@ -44,8 +44,7 @@ class LegacySweepTest : public legacy_page_test::LegacyPageTest {
 protected:
     void SetUp() override {
         LegacyPageTest::SetUp();
-        fs::copy(oxbend_test::SourceFolder() / "station", Root(),
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        oxbend_test::CopySampleStation(Root());
         WriteFile("PC_MAC_Address.txt", "[PC Info]\r\nMAC_Address=0011AABBCC\r\n");
         platform::WriteProfileString(kMPToolSettingPath, "General Info", "VL_U2A", "0");
         platform::WriteProfileString(kMPToolSettingPath, "General Info", "SlotNumber", "24");

@@ -22,9 +22,7 @@ class SampleStationTest : public oxbend_test::StationStateTest {
 protected:
     void SetUp() override {
         StationStateTest::SetUp();
-        std::filesystem::copy(oxbend_test::SourceFolder() / "station", Root(),
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing);
+        oxbend_test::CopySampleStation(Root());
         WriteFile("PC_MAC_Address.txt", "[PC Info]\r\nMAC_Address=0011AABBCC\r\n");
     }
 };

@@ -63,8 +63,7 @@ class SampleStation : public oxbend_test::StationStateTest {
 protected:
     void SetUp() override {
         StationStateTest::SetUp();
-        fs::copy(oxbend_test::SourceFolder() / "station", Root(),
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        oxbend_test::CopySampleStation(Root());
     }
 
     void TearDown() override {

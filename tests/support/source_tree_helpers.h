@@ -13,4 +13,12 @@ inline std::filesystem::path SourceFolder() {
     return std::filesystem::path(chosen != nullptr && *chosen != '\0' ? chosen : OXBEND_SOURCE_DIR);
 }
 
+// Copies the committed sample station (settings, configurations, firmware images, benches) into
+// a test's station folder, over what is there.
+inline void CopySampleStation(const std::filesystem::path& root) {
+    std::filesystem::copy(SourceFolder() / "station", root,
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+}
+
 }  // namespace oxbend_test

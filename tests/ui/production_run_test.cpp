@@ -55,8 +55,7 @@ struct RunObservation {
 class ProductionRunTest : public oxbend_test::SampleStationTest {
 protected:
     ProductionRunTest() : m_Provider(m_Boxes) {
-        fs::copy(oxbend_test::SourceFolder() / "station", Root(),
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        oxbend_test::CopySampleStation(Root());
         WriteFile("PC_MAC_Address.txt", "[PC Info]\r\nMAC_Address=0011AABBCC\r\n");
         SetStationSetting("VL_U2A", "0");
         SetStationSetting("SlotNumber", "24");
