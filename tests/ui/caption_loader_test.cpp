@@ -58,7 +58,7 @@ TEST_F(CaptionLoaderTest, EveryLanguageFileHasTheSameSectionsAndKeys) {
         return keys;
     };
     const std::vector<std::string> english = keysOf("ENG.ini");
-    EXPECT_EQ(english.size(), 103u);
+    EXPECT_EQ(english.size(), 104u);
     EXPECT_EQ(keysOf("CHS.ini"), english);
     EXPECT_EQ(keysOf("CHT.ini"), english);
 }
