@@ -15,6 +15,7 @@
 #include "legacy_page/second_property_page.h"
 #include "platform/profile.h"
 #include "platform/text.h"
+#include "platform/win_path.h"
 #include "sim/bench.h"
 #include "slot_engine/slot_device.h"
 #include "station_flows/run_totals.h"
@@ -36,6 +37,9 @@ protected:
     void SetUp() override {
         StationStateTest::SetUp();
         oxbend_test::CopySampleStation(Root());
+        // The run's block-information files lie under the program's folder, which other test
+        // programs share: without a drive for it, they lie in this station instead.
+        platform::SetDriveFolder('Z', {});
         WriteFile("PC_MAC_Address.txt", "[PC Info]\r\nMAC_Address=0011AABBCC\r\n");
     }
     void TearDown() override {
