@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/win_path.h"
 #include "platform/window_ui.h"
 #include "slot_engine/station_globals.h"
 #include "station_flows/slot_job.h"
@@ -23,6 +24,10 @@ protected:
     void SetUp() override {
         StationStateTest::SetUp();
         oxbend_test::CopySampleStation(Root());
+        // Slot jobs keep block-information files under the program's folder, which every test
+        // program shares and writes for the same slots; without a drive for that folder they
+        // land in this station instead.
+        platform::SetDriveFolder('Z', {});
         WriteFile("PC_MAC_Address.txt", "[PC Info]\r\nMAC_Address=0011AABBCC\r\n");
     }
 };

@@ -20,6 +20,7 @@
 #include "sim/bench.h"
 #include "sim/fault_rule.h"
 #include "slot_engine/slot_device.h"
+#include "slot_engine/slot_job_records.h"
 #include "slot_engine/station_globals.h"
 #include "station_flows/station_run.h"
 #include "support/after_rdt_drive.h"
@@ -122,9 +123,9 @@ protected:
         return run;
     }
 
+    // Where the jobs write the slot's records: inside this station (sample_station_fixture.h).
     static fs::path BlockInfoFile(int slotNo) {
-        return platform::ProgramFolder() / "Configuration" / "Temp" /
-               ("#" + std::to_string(slotNo) + ".bin");
+        return platform::ToHostPath(BlockInfoFilePath(slotNo));
     }
 
     static std::string Read(const std::string& windowsPath) {
