@@ -16,6 +16,7 @@
 #include "platform/window_ui_recorder.h"
 #include "qt_test_app.h"
 #include "slot_engine/station_globals.h"
+#include "slot_engine/station_utils.h"
 #include "station_fixture.h"
 #include "tester_link/link_globals.h"
 #include "ui/control_ids.h"
@@ -144,8 +145,9 @@ TEST_F(MainPageRunTest, AStartWithoutDrivesWritesTheTotalsAndTheClockCountsFromI
         platform::GetProfileString("C:\\SATA_Setting.ini", "Global_Setting", "Last SN", "", 0),
         "SN0042");
     EXPECT_EQ(Text(*page, kSerialNumberBox), "SN0042");
-    EXPECT_TRUE(
-        std::filesystem::is_directory(platform::ProgramFolder() / "Configuration" / "Temp"));
+    // The run's block-information folder, under the program's folder (here in the station).
+    EXPECT_TRUE(std::filesystem::is_directory(platform::ToHostPath(
+        GetModuleDirectory() + "\\Configuration\\Temp")));
 
     // Hours are shown modulo 60.
     platform::SleepMs((61u * 3600u + 61u) * 1000u);
