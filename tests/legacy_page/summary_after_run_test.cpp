@@ -24,24 +24,15 @@
 #include "summary_rows.h"
 #include "support/after_rdt_drive.h"
 #include "support/sim_bench_fixture.h"
-#include "support/source_tree_helpers.h"
-#include "support/station_state_fixture.h"
+#include "support/run_station_fixture.h"
 #include "ui/qt_test_app.h"
 
 namespace {
 
 constexpr int kRunSlots = 4;
 
-class SummaryAfterRunTest : public oxbend_test::StationStateTest {
+class SummaryAfterRunTest : public oxbend_test::RunStationTest {
 protected:
-    void SetUp() override {
-        StationStateTest::SetUp();
-        oxbend_test::CopySampleStation(Root());
-        // The run's block-information files lie under the program's folder, which other test
-        // programs share: without a drive for it, they lie in this station instead.
-        platform::SetDriveFolder('Z', {});
-        WriteFile("PC_MAC_Address.txt", "[PC Info]\r\nMAC_Address=0011AABBCC\r\n");
-    }
     void TearDown() override {
         m_Mode.reset();
         m_Bench.reset();

@@ -10,20 +10,21 @@
 
 #include "file_formats/mp_tool_setting_keys.h"
 #include "platform/profile.h"
-#include "sample_station_fixture.h"
+#include "test_job_links.h"
 #include "sim/bench.h"
 #include "slot_engine/station_globals.h"
 #include "station_flows/station_run.h"
+#include "support/run_station_fixture.h"
 #include "support/sim_bench_fixture.h"
 
 namespace {
 
 using platform::Rgb;
 
-class SlotJobTest : public flow_test::SampleStationTest {
+class SlotJobTest : public oxbend_test::RunStationTest {
 protected:
     void SetUp() override {
-        SampleStationTest::SetUp();
+        RunStationTest::SetUp();
         MakeLogRoot();
     }
     void TearDown() override {

@@ -17,13 +17,14 @@
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "platform/win_path.h"
-#include "sample_station_fixture.h"
+#include "test_job_links.h"
 #include "sim/bench.h"
 #include "slot_engine/block_info_record.h"
 #include "slot_engine/error_code_map.h"
 #include "slot_engine/slot_job_records.h"
 #include "slot_engine/station_globals.h"
 #include "station_flows/station_run.h"
+#include "support/run_station_fixture.h"
 #include "support/sim_bench_fixture.h"
 
 namespace flow_test {
@@ -39,7 +40,7 @@ struct SlotOutcome {
 };
 
 // Parameterised by the bench mode (sim_test::ModeParameter).
-class StationBenchTest : public SampleStationTest, public sim_test::ModeParameter {
+class StationBenchTest : public oxbend_test::RunStationTest, public sim_test::ModeParameter {
 public:
     using sim_test::ModeParameter::GetParam;
     using sim_test::ModeParameter::SetParam;

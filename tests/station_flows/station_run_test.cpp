@@ -16,7 +16,6 @@
 #include "platform/system_info.h"
 #include "platform/text.h"
 #include "platform/win_path.h"
-#include "sample_station_fixture.h"
 #include "sim/bench.h"
 #include "sim/fault_rule.h"
 #include "slot_engine/slot_device.h"
@@ -24,6 +23,7 @@
 #include "slot_engine/station_globals.h"
 #include "station_flows/station_run.h"
 #include "support/after_rdt_drive.h"
+#include "support/run_station_fixture.h"
 #include "support/sim_bench_fixture.h"
 #include "support/source_tree_helpers.h"
 #include "support/station_state_fixture.h"
@@ -61,7 +61,7 @@ std::vector<std::string> Fields(const std::string& value) {
     }
 }
 
-class StationRunTest : public flow_test::SampleStationTest {
+class StationRunTest : public oxbend_test::RunStationTest {
 protected:
     void TearDown() override {
         m_Mode.reset();
@@ -123,7 +123,7 @@ protected:
         return run;
     }
 
-    // Where the jobs write the slot's records: inside this station (sample_station_fixture.h).
+    // Where the jobs write the slot's records: inside this station (support/run_station_fixture.h).
     static fs::path BlockInfoFile(int slotNo) {
         return platform::ToHostPath(BlockInfoFilePath(slotNo));
     }
