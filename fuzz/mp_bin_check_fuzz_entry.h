@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "file_formats/mp_bin_format.h"
-#include "ui/flash_list.h"
-#include "ui/mp_bin_check.h"
+#include "set_param/flash_list.h"
+#include "set_param/mp_bin_check.h"
 
 namespace mpbin_check_fuzz {
 

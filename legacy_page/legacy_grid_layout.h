@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "ui/main_page_layout.h"
+#include "ui/control_rect.h"
 
 inline constexpr int kLegacySlots = 48;
 

@@ -7,8 +7,8 @@
 // the folder of the subsystem that owns it (slot_engine/, steps/, flash_media/), in a file named
 // by topic. The fields are public, as the steps of every subsystem read and write them directly;
 // each topic declares its group in a header of its own that the class inherits (the slot
-// engine's beside this header, the steps' in steps/fields/), so a folder shows the state its
-// steps use. A subsystem adds its steps here and its fields in its own group.
+// engine's beside this header, the steps' in fields/ below it), so a reader finds the state a
+// step uses by its topic. A subsystem adds its steps here and its fields in its own group.
 //
 // How a step reports a failure: `return FailStep("I_B24", message);` sets the id and message and
 // writes the failure block (error log, Fail_Log copy); when an operation it called failed with an
@@ -27,22 +27,22 @@
 #include <vector>
 
 #include "slot_engine/card_power_fields.h"
+#include "slot_engine/fields/bad_block_table_fields.h"
+#include "slot_engine/fields/card_information_fields.h"
+#include "slot_engine/fields/efuse_fields.h"
+#include "slot_engine/fields/firmware_image_fields.h"
+#include "slot_engine/fields/flash_id_fields.h"
+#include "slot_engine/fields/host_test_fields.h"
+#include "slot_engine/fields/identity_fields.h"
+#include "slot_engine/fields/info_block_fields.h"
+#include "slot_engine/fields/running_code_fields.h"
+#include "slot_engine/fields/sdll_scan_fields.h"
+#include "slot_engine/fields/system_info_fields.h"
+#include "slot_engine/fields/tester_info_fields.h"
 #include "slot_engine/job_record_fields.h"
 #include "slot_engine/slot_buffer_fields.h"
 #include "slot_engine/slot_context_fields.h"
 #include "slot_engine/slot_report_fields.h"
-#include "steps/fields/bad_block_table_fields.h"
-#include "steps/fields/card_information_fields.h"
-#include "steps/fields/efuse_fields.h"
-#include "steps/fields/firmware_image_fields.h"
-#include "steps/fields/flash_id_fields.h"
-#include "steps/fields/host_test_fields.h"
-#include "steps/fields/identity_fields.h"
-#include "steps/fields/info_block_fields.h"
-#include "steps/fields/running_code_fields.h"
-#include "steps/fields/sdll_scan_fields.h"
-#include "steps/fields/system_info_fields.h"
-#include "steps/fields/tester_info_fields.h"
 
 struct BlockInfoRecord;
 struct CEScanMatch;

@@ -1,5 +1,5 @@
-// The five pages of the sheet, each made by its factory. The result pages' three are in
-// result_pages/result_page_factories.cpp, above the widgets they open.
+// The five pages of the sheet, each made by its factory in the page's own folder
+// (main_page/, set_param/, result_pages/), above the widgets and dialogs the page opens.
 #pragma once
 
 #include <memory>

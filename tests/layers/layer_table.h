@@ -37,16 +37,22 @@ inline const std::vector<LayerFolder>& LayerTable() {
         {"file_formats", {"platform"}},
         {"tester_link", {"file_formats", "hubwalk/abi"}},
         // The steps' field groups are plain data the slot context inherits: a layer below the
-        // slot engine, kept in the steps' folder so that it shows the state its steps use.
-        {"steps/fields", {}},
-        {"slot_engine", {"tester_link", "steps/fields"}},
+        // slot engine, kept beside the slot context.
+        {"slot_engine/fields", {}},
+        {"slot_engine", {"tester_link", "slot_engine/fields"}},
         {"steps", {"slot_engine", "flash_media"}},
         {"flash_media", {"slot_engine", "steps"}},
         {"station_flows", {"steps", "flash_media"}},
-        // The window: the station and, for the default bench, the simulator.
+        // The window: the application, the sheet and what every page shares, over the station
+        // and, for the default bench, the simulator.
         {"ui", {"station_flows", "sim"}},
         // The report list, the block map and the small widgets the pages are built from.
         {"ui/widgets", {"ui"}},
+        // The operator dialogs (serial numbers, test message, flash ID, password, error codes).
+        {"dialogs", {"ui"}},
+        // The main page and the Set Param page with its param.ini writer and reader.
+        {"main_page", {"dialogs", "ui/widgets"}},
+        {"set_param", {"dialogs", "ui/widgets"}},
         // The result pages: the block map and the widgets they open.
         {"result_pages", {"ui/widgets"}},
         // The legacy station page and its dialogs.
@@ -58,7 +64,7 @@ inline const std::vector<LayerFolder>& LayerTable() {
         {"util_lib", {"platform"}},
         // The fuzz targets: the RDT log scanners, the Set Param page's image checks and the
         // result pages' report parsers.
-        {"fuzz", {"flash_media", "ui", "result_pages"}},
+        {"fuzz", {"flash_media", "set_param", "result_pages"}},
         {"benchmarks", {"sim", "station_flows", "util_lib", "tests/support"}},
         // Tests: each folder what its test program links, and the shared test helpers.
         {"tests/support", {"sim", "station_flows"}, true},
@@ -73,12 +79,14 @@ inline const std::vector<LayerFolder>& LayerTable() {
         {"tests/flash_media", {"flash_media", "fuzz", "sim", "tests/steps", "tests/support"}},
         {"tests/station_flows", {"station_flows", "sim", "tests/support"}},
         {"tests/util_lib", {"util_lib", "tests/support"}},
-        {"tests/ui", {"ui", "fuzz", "tests/support"}},
+        // The window's own pages and dialogs share one GUI test program and application object.
+        {"tests/ui", {"ui", "main_page", "set_param", "dialogs", "fuzz", "tests/support"}},
         // The widgets' tests run in the GUI tests' application object; the block map reads
         // reports of the flash-media read-out.
         {"tests/widgets", {"ui/widgets", "tests/ui", "tests/flash_media", "tests/support"}},
         // The result pages end to end on the bench fixtures of the flash-media tests.
-        {"tests/result_pages", {"result_pages", "fuzz", "tests/ui", "tests/flash_media", "tests/support"}},
+        {"tests/result_pages",
+         {"result_pages", "fuzz", "tests/ui", "tests/flash_media", "tests/support"}},
         {"tests/legacy_page", {"legacy_page", "tests/ui", "tests/support"}},
     };
     return table;

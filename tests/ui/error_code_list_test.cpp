@@ -1,4 +1,4 @@
-#include "ui/error_code_list.h"
+#include "dialogs/error_code_list.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/error_code_list_dlg.h"
 #include "qt_test_app.h"
 #include "station_fixture.h"
 #include "support/station_folder_fixture.h"
 #include "ui/control_ids.h"
-#include "ui/error_code_list_dlg.h"
 #include "ui/get_field.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/flash_id_dlg.h"
+#include "dialogs/flash_id_dlg.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "dialog_fixture.h"
+#include "dialogs/flash_id_readout.h"
 #include "platform/clock.h"
 #include "qt_test_app.h"
 #include "sim/bench.h"
 #include "support/fault_rule_helpers.h"
 #include "support/sim_bench_fixture.h"
 #include "ui/control_ids.h"
-#include "ui/flash_id_readout.h"
 
 namespace {
 

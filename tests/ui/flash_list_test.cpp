@@ -1,6 +1,6 @@
 // The flash list: the records of a sample FlashInfo.ini and of an MP image's flash table, the
 // ID match rule, the lookups and the name and capacity tables.
-#include "ui/flash_list.h"
+#include "set_param/flash_list.h"
 
 #include <gtest/gtest.h>
 

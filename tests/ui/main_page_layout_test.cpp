@@ -1,10 +1,10 @@
-#include "ui/main_page_layout.h"
+#include "main_page/main_page_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "ui/main_page_ids.h"
+#include "main_page/main_page_ids.h"
 
 namespace {
 

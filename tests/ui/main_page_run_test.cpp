@@ -9,6 +9,10 @@
 #include <memory>
 #include <string>
 
+#include "dialogs/sn_setting_dlg.h"
+#include "dialogs/test_message_dlg.h"
+#include "main_page/main_page.h"
+#include "main_page/main_page_ids.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "platform/system_info.h"
@@ -20,10 +24,6 @@
 #include "station_fixture.h"
 #include "tester_link/link_globals.h"
 #include "ui/control_ids.h"
-#include "ui/main_page.h"
-#include "ui/main_page_ids.h"
-#include "ui/sn_setting_dlg.h"
-#include "ui/test_message_dlg.h"
 
 namespace {
 
@@ -146,8 +146,8 @@ TEST_F(MainPageRunTest, AStartWithoutDrivesWritesTheTotalsAndTheClockCountsFromI
         "SN0042");
     EXPECT_EQ(Text(*page, kSerialNumberBox), "SN0042");
     // The run's block-information folder, under the program's folder (here in the station).
-    EXPECT_TRUE(std::filesystem::is_directory(platform::ToHostPath(
-        GetModuleDirectory() + "\\Configuration\\Temp")));
+    EXPECT_TRUE(std::filesystem::is_directory(
+        platform::ToHostPath(GetModuleDirectory() + "\\Configuration\\Temp")));
 
     // Hours are shown modulo 60.
     platform::SleepMs((61u * 3600u + 61u) * 1000u);

@@ -1,4 +1,4 @@
-#include "ui/main_page.h"
+#include "main_page/main_page.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "main_page/main_page_ids.h"
 #include "platform/profile.h"
 #include "platform/system_info.h"
 #include "platform/window_ui_recorder.h"
@@ -25,7 +26,6 @@
 #include "support/source_tree_helpers.h"
 #include "tester_link/link_globals.h"
 #include "ui/control_ids.h"
-#include "ui/main_page_ids.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The Set Param page's firmware image checks on images made with the image packer's functions:
 // each check's message, in the order the checks run.
-#include "ui/mp_bin_check.h"
+#include "set_param/mp_bin_check.h"
 
 #include <gtest/gtest.h>
 

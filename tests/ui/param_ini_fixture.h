@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "platform/window_ui_recorder.h"
+#include "set_param/set_param_ids.h"
+#include "set_param/third_property_page.h"
 #include "station_fixture.h"
 #include "tester_link/link_globals.h"
-#include "ui/set_param_ids.h"
 #include "ui/shell_open.h"
-#include "ui/third_property_page.h"
 
 namespace oxbend_test {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "param_ini_fixture.h"
-#include "ui/param_ini_values.h"
+#include "set_param/param_ini_values.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "file_formats/mp_bin_format.h"
 #include "param_ini_fixture.h"
 #include "platform/profile.h"
-#include "ui/flash_list.h"
+#include "set_param/flash_list.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The edit lock's code check and the password dialog driven by keys.
-#include "ui/password_dlg.h"
+#include "dialogs/password_dlg.h"
 
 #include <gtest/gtest.h>
 

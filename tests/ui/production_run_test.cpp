@@ -16,6 +16,8 @@
 #include <set>
 #include <string>
 
+#include "main_page/main_page.h"
+#include "main_page/main_page_ids.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "platform/system_info.h"
@@ -34,8 +36,6 @@
 #include "tester_link/link_globals.h"
 #include "ui/control_ids.h"
 #include "ui/icon_button.h"
-#include "ui/main_page.h"
-#include "ui/main_page_ids.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include "param_ini_fixture.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
+#include "set_param/flash_list.h"
 #include "sim/bench.h"
 #include "slot_engine/station_globals.h"
 #include "support/sim_bench_fixture.h"
 #include "tester_link/hubwalk_loader.h"
 #include "tester_link/port_mapping_table.h"
-#include "ui/flash_list.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The Set Param page's geometry at the sizes of the layout's rules.
-#include "ui/set_param_layout.h"
+#include "set_param/set_param_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 
-#include "ui/set_param_catalogue.h"
-#include "ui/set_param_ids.h"
+#include "set_param/set_param_catalogue.h"
+#include "set_param/set_param_ids.h"
 
 namespace {
 

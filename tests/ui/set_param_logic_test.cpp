@@ -1,6 +1,6 @@
 // The Set Param page's logic on a table of control states: the station layout, the controller
 // and burn-in dependencies, the edit switch, the small handlers and the pickers.
-#include "ui/set_param_logic.h"
+#include "set_param/set_param_logic.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include "file_formats/mp_bin_format.h"
 #include "platform/profile.h"
 #include "platform/window_ui_recorder.h"
+#include "set_param/flash_list.h"
+#include "set_param/set_param_ids.h"
 #include "station_fixture.h"
 #include "tester_link/link_globals.h"
-#include "ui/flash_list.h"
-#include "ui/set_param_ids.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/sn_barcode_dlg.h"
+#include "dialogs/sn_barcode_dlg.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "dialog_fixture.h"
+#include "dialogs/sn_barcode_ports.h"
 #include "qt_test_app.h"
 #include "tester_link/link_globals.h"
 #include "ui/control_ids.h"
-#include "ui/sn_barcode_ports.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/sn_scan_dlg.h"
+#include "dialogs/sn_scan_dlg.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "dialog_fixture.h"
+#include "dialogs/sn_scan_check.h"
 #include "file_formats/mp_tool_setting_keys.h"
 #include "qt_test_app.h"
 #include "slot_engine/station_globals.h"
 #include "ui/control_ids.h"
-#include "ui/sn_scan_check.h"
 
 namespace {
 

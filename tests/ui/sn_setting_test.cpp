@@ -1,4 +1,4 @@
-#include "ui/sn_setting_dlg.h"
+#include "dialogs/sn_setting_dlg.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "dialog_fixture.h"
+#include "dialogs/sn_barcode_dlg.h"
+#include "dialogs/sn_setting_rules.h"
 #include "qt_test_app.h"
 #include "ui/control_ids.h"
-#include "ui/sn_barcode_dlg.h"
-#include "ui/sn_setting_rules.h"
 
 namespace {
 

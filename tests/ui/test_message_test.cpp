@@ -1,4 +1,4 @@
-#include "ui/test_message_dlg.h"
+#include "dialogs/test_message_dlg.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "dialog_fixture.h"
+#include "dialogs/block_info_view.h"
 #include "platform/win_path.h"
 #include "qt_test_app.h"
 #include "slot_engine/slot_job_records.h"
-#include "ui/block_info_view.h"
 #include "ui/control_ids.h"
 #include "ui/report_tail.h"
 #include "ui/shell_open.h"

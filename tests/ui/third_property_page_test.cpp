@@ -1,7 +1,7 @@
 // The Set Param page as a window: its controls and captions after the first activation, the
 // edit lock with and without the password file, leaving with unsaved edits, the pickers and the
 // layout at the page's size.
-#include "ui/third_property_page.h"
+#include "set_param/third_property_page.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +12,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include "dialogs/password_dlg.h"
 #include "file_formats/mp_bin_format.h"
 #include "platform/window_ui_recorder.h"
 #include "qt_test_app.h"
+#include "set_param/set_param_ids.h"
 #include "station_fixture.h"
 #include "ui/control_ids.h"
-#include "ui/password_dlg.h"
-#include "ui/set_param_ids.h"
 
 namespace {
 

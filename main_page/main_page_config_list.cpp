@@ -1,0 +1,98 @@
+// The main page's product configuration list: rebuilt by flash ID, chosen, locked.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "file_formats/mp_tool_setting_keys.h"
+#include "file_formats/param_ini_keys.h"
+#include "file_formats/settings_paths.h"
+#include "main_page/main_page.h"
+#include "platform/text.h"
+#include "platform/window_ui.h"
+#include "slot_engine/station_globals.h"
+#include "slot_engine/station_utils.h"
+#include "tester_link/link_globals.h"
+#include "ui/param_ini_list.h"
+
+namespace {
+
+std::string ReadParam(const IniSetting& setting, std::size_t maxChars) {
+    return platform::Trim(ReadIniText(gParamIniPath.Get(), setting, maxChars));
+}
+
+}  // namespace
+
+void CPropertyPage_VLMP::ListParamIniByFlashId() {
+    const std::string id = m_ProbedFlashId;
+    const std::string iniFilePath =
+        platform::Trim(ReadIniText(kMPToolSettingPath, mptool_setting::kIniFilePath, 259));
+    const std::string makerCode = MakerCodeFor(id, m_FlashProbeDone, iniFilePath);
+
+    std::string mask;
+    if (!id.empty()) {
+        mask = m_FlashIdMask->text().toStdString();
+        if (const std::string problem = CheckFlashIdMask(mask); !problem.empty()) {
+            platform::ShowMessageBox(problem);
+            return;
+        }
+    }
+
+    const std::vector<std::string> files =
+        ListConfigurationFiles(VendorFolderOfMakerCode(makerCode));
+    const ConfigurationChoice choice =
+        ChooseConfigurations(files, id, mask, m_ParamIniList->currentIndex());
+    m_ParamIniList->clear();
+    for (const std::string& entry : choice.entries) {
+        m_ParamIniList->addItem(QString::fromStdString(entry));
+    }
+    m_ParamIniList->setCurrentIndex(choice.selection);
+    if (m_FlashProbeDone && choice.selection != -1) {
+        OnSelchangeParamIni();
+    }
+}
+
+void CPropertyPage_VLMP::OnSelchangeParamIni() {
+    const int selected = m_ParamIniList->currentIndex();
+    const int previous = gParamIniChosenIndex;
+    gParamIniChosenIndex = selected;
+    if (selected < 0) {
+        return;
+    }
+    const std::string name = m_ParamIniList->itemText(selected).trimmed().toStdString();
+
+    // The stored file replaces the active one whole or not at all: a failed copy keeps the old
+    // param.ini, and the list goes back to the entry that file came from.
+    gParamIniPath.Set(GetDefaultParamPath());
+    if (!CopyConfigurationOver(".\\" + name, GetDefaultParamPath())) {
+        platform::ShowMessageBox(platform::Format(
+            "Cannot copy %s over param.ini; the previous param.ini is kept.", name.c_str()));
+        gParamIniChosenIndex = previous;
+        m_ParamIniList->setCurrentIndex(previous < m_ParamIniList->count() ? previous : -1);
+        return;
+    }
+    WriteIniText(kMPToolSettingPath, mptool_setting::kIniFilePath, gWorkFolder.Get() + name);
+
+    ShowSetupInfo();
+    PrepareStationLogs();
+
+    const std::vector<int> sizes = CapacityChoices(
+        ReadParam(param_ini::kAutoCapacitySizeArray, 511),
+        platform::TextToUnsigned(ReadParam(param_ini::kFlhCapacity, 39), 10),
+        platform::TextToUnsigned(ReadParam(param_ini::kFlhNumber, 39), 10), m_ProbedFlashCount);
+    FillCapacityList(sizes);
+    SelectStoredCapacity();
+
+    m_FlashIdMask->setText(QString::fromStdString(ReadParam(param_ini::kFlhIDMask, 254)));
+}
+
+void CPropertyPage_VLMP::OnDropdownParamIni() {
+    ListParamIniByFlashId();
+    m_ParamIniList->setCurrentIndex(
+        gParamIniChosenIndex < m_ParamIniList->count() ? gParamIniChosenIndex : -1);
+}
+
+void CPropertyPage_VLMP::OnLockIni() {
+    const bool locked = m_LockIni->isChecked();
+    m_ParamIniList->setEnabled(!locked);
+    WriteIniText(kMPToolSettingPath, mptool_setting::kLockIniFile, locked ? "1" : "0");
+}

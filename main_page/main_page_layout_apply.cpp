@@ -1,0 +1,109 @@
+// The main page's layout applied to its widgets: fonts, positions, visibility, the slot grid.
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <algorithm>
+
+#include "file_formats/mp_tool_setting_keys.h"
+#include "file_formats/settings_paths.h"
+#include "main_page/main_page.h"
+#include "main_page/main_page_ids.h"
+#include "main_page/main_page_layout.h"
+#include "platform/text.h"
+#include "ui/control_ids.h"
+
+using namespace main_page_ids;
+
+namespace {
+
+// A Windows font of height 15 has a 15-pixel cell; its letters are about 12 pixels.
+constexpr int kPageFontPixels = 12;
+constexpr int kIniLabelTextSize = 50;
+
+constexpr int kHiddenFirst[] = {kYieldGroup, kSetupGroup, kRightGroup,   kGridGroup,     kIniLabel,
+                                kScan,       kStart,      kStationLabel, kResetCounters, kRunClock};
+
+// Controls that keep the dialog's own font or get one of their own.
+constexpr int kOwnFont[] = {kParamIniList, kLockIni,         kCopyButton,   kGridGroup,
+                            kRightGroup,   kCustomModeLabel, kStationLabel, kIniLabel};
+
+QFont CustomModeFont(int watermarkChars) {
+    QFont font(QStringLiteral("Arial"));
+    // The height of a Windows font is its cell; letters take about four fifths of it.
+    font.setPixelSize(CustomModeFontHeight(watermarkChars) * 4 / 5);
+    font.setWeight(QFont::Bold);
+    return font;
+}
+
+}  // namespace
+
+void CPropertyPage_VLMP::ApplyLayout(int id, const ControlRect& rect) {
+    QWidget* control = Control(id);
+    if (control == nullptr) {
+        return;
+    }
+    if (std::find(std::begin(kOwnFont), std::end(kOwnFont), id) == std::end(kOwnFont)) {
+        control->setFont(m_PageFont);
+    }
+    int height = std::max(rect.height, 0);
+    // A combo box's template height includes its drop-down list; the box itself is one line.
+    if (qobject_cast<QComboBox*>(control) != nullptr) {
+        height = control->sizeHint().height();
+    }
+    control->setGeometry(rect.x, rect.y, std::max(rect.width, 0), height);
+    control->raise();
+    control->show();
+}
+
+void CPropertyPage_VLMP::LayoutMainPage() {
+    m_PageFont = QFont(QStringLiteral("Arial"));
+    m_PageFont.setPixelSize(kPageFontPixels);
+    const std::string watermark =
+        platform::Trim(ReadIniText(kMPToolSettingPath, mptool_setting::kWatermark, 259));
+    m_CustomModeFont = CustomModeFont(static_cast<int>(watermark.size()));
+
+    for (const int id : kHiddenFirst) {
+        Control(id)->hide();
+    }
+    for (const PlacedControl& placed : LayoutMainPageControls(0, 0, width(), height())) {
+        ApplyLayout(placed.id, placed.rect);
+    }
+    m_IniLabel->SetTextSize(kIniLabelTextSize, kIniLabelTextSize);
+    m_IniLabel->SetText("INI :");
+    FindControl<QPushButton>(this, kCopyButton)->setText(QStringLiteral("Clear"));
+    m_CustomModeLabel->setFont(m_CustomModeFont);
+    m_CustomModeLabel->setText(QString::fromStdString(watermark));
+
+    const int configured = ReadIniNumber(kMPToolSettingPath, mptool_setting::kSlotNumber);
+    const int slotCount = LayoutSlotCount(configured);
+    if (slotCount != configured) {
+        m_SlotCountList->setCurrentIndex(2);
+        WriteIniText(kMPToolSettingPath, mptool_setting::kSlotNumber, "24");
+    }
+    m_SlotCount = slotCount;
+    ApplySlotGrid();
+    ApplyCaptions();
+}
+
+void CPropertyPage_VLMP::ApplySlotGrid() {
+    for (int index = 0; index < kTemplateSlots; ++index) {
+        m_SlotButtons[index]->hide();
+        m_SlotTiles[index]->hide();
+        m_SlotProgress[index]->hide();
+        if (!m_FirstLayoutDone) {
+            m_SlotTiles[index]->SetPaintColors(platform::Rgb(255, 255, 255), GrayTextColor());
+        }
+    }
+    const ControlRect area = SlotGridArea(0, 0, width(), height());
+    const SlotGridLayout grid =
+        LayoutSlotGrid(m_SlotCount, area.y, area.x, area.width, area.height);
+    for (int index = 0; index < grid.shown; ++index) {
+        ApplyLayout(kFirstSlotButton + index, grid.label[index]);
+        m_SlotButtons[index]->setFont(QFont());
+        ApplyLayout(kFirstSlotProgress + index, grid.progress[index]);
+        ApplyLayout(kFirstSlotTile + index, grid.tile[index]);
+    }
+    for (int index = 0; index < kTemplateSlots; ++index) {
+        m_SlotButtons[index]->setText(QString::fromStdString(m_SlotLabels[index]));
+    }
+}

@@ -1,0 +1,80 @@
+// CThirdPropertyPage, the "Set Param" page: where an engineer composes a product configuration
+// (firmware images, flash, capacity and the options of each station). The widgets live here;
+// the decisions (edit lock, station layout, image checks, flash list) in SetParamLogic, which
+// works on the widgets through this page's SetParamControls side.
+#pragma once
+
+#include <QFont>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "set_param/set_param_controls.h"
+#include "set_param/set_param_logic.h"
+#include "ui/property_page.h"
+
+class CThirdPropertyPage : public CPropertyPage, public SetParamControls {
+public:
+    // The file-open dialog of the pickers: the filter ("(*.bin)|*.bin||"), the file chosen as a
+    // Windows path text, none on cancel.
+    using FileChooser = std::function<std::optional<std::string>(const std::string& filter)>;
+
+    explicit CThirdPropertyPage(QWidget* parent = nullptr);
+    ~CThirdPropertyPage() override;
+
+    // Runs once, when the page first becomes active.
+    bool OnInitDialog();
+    bool OnSetActive() override;
+    bool OnKillActive() override;
+
+    void OnEdit();
+    void OnLoadMpBin();
+    void OnLoadBurnInBin();
+    void LayoutSetParamPage();
+    // Opens the serial-number settings dialog on the page's serial-number values.
+    void OnSerialNumSettings();
+    // Save as: the Save file dialog, then the save into the file chosen.
+    void OnSaveIniAs();
+
+    SetParamLogic& Logic() { return m_Logic; }
+    void SetFileChooser(FileChooser chooser) { m_FileChooser = std::move(chooser); }
+    // The Save file dialog of Save as: the file chosen, none on cancel.
+    void SetSaveFileChooser(std::function<std::optional<std::string>()> chooser) {
+        m_SaveFileChooser = std::move(chooser);
+    }
+
+    // SetParamControls over the widgets.
+    void Show(int id, bool shown) override;
+    bool IsShown(int id) const override;
+    void Enable(int id, bool enabled) override;
+    bool IsEnabled(int id) const override;
+    void SetCheck(int id, bool checked) override;
+    bool IsChecked(int id) const override;
+    void SetListPos(int id, int position) override;
+    int ListPos(int id) const override;
+    void SetListItems(int id, const std::vector<std::string>& items) override;
+    std::vector<std::string> ListItems(int id) const override;
+    void SetText(int id, const std::string& text) override;
+    std::string Text(int id) const override;
+    // [Set Param] caption of the language file; a missing file or key gives an empty caption.
+    void LoadCaption(int id, int alternative) override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    // A right-button double click on the page's background shows or hides "Detect ID".
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void CreateControls();
+    void ConnectHandlers();
+    void FillLists();
+    void SetDefaultPath();
+    QWidget* Control(int id) const;
+
+    SetParamLogic m_Logic;
+    FileChooser m_FileChooser;
+    std::function<std::optional<std::string>()> m_SaveFileChooser;
+    QFont m_PageFont;
+    bool m_DialogInitialised = false;
+    bool m_LayoutPending = false;
+};
