@@ -129,6 +129,8 @@ struct DriveConfig {
     // vendor unfreeze fails to lift the frozen state.
     std::vector<std::uint64_t> badLbas;
     std::uint32_t ddrTestEndSectors = 0;
+    // A DRAM fault: the byte at this offset of the DDR reads back inverted.
+    std::optional<std::uint32_t> ddrBadByte;
     std::int32_t smartTemperature = 40;
     bool smartThresholdExceeded = false;
     std::int32_t thermalSensorPosition = 0;

@@ -260,6 +260,14 @@ Setters SlotSetters(SlotConfig& slot, std::string& why, bool& faultSeen) {
     s["randombadblocksperce"] = Number(d.randomBadBlocksPerCe, why);
     s["badlba"] = [&d](const std::string& v) { return ParseLbaList(v, d.badLbas); };
     s["ddrtestend"] = Number(d.ddrTestEndSectors, why);
+    s["ddrbadbyte"] = [&d](const std::string& v) {
+        std::uint64_t offset = 0;
+        if (!ParseNumber(v, 0xFFFFFFFFull, offset)) {
+            return false;
+        }
+        d.ddrBadByte = static_cast<std::uint32_t>(offset);
+        return true;
+    };
     s["smarttemperature"] = Number(d.smartTemperature, why);
     s["smartthresholdexceeded"] = Flag(d.smartThresholdExceeded);
     s["thermalsensor"] = Number(d.thermalSensorPosition, why);

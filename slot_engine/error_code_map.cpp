@@ -87,6 +87,18 @@ void InitErrorCodeMap() {
     }
 }
 
+std::string ErrorCodeListText() {
+    std::string text;
+    for (const Category& category : kCategories) {
+        for (std::size_t i = 0; i < category.count; ++i) {
+            text += platform::Format("0x%03X\t%s\r\n",
+                                     static_cast<unsigned>(category.base + static_cast<int>(i)),
+                                     category.codes[i]);
+        }
+    }
+    return text;
+}
+
 void ClearErrorCodeMap() {
     ErrorCodeMap.clear();
 }

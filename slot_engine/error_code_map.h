@@ -19,6 +19,11 @@ void InitErrorCodeMap();
 // Empties the map.
 void ClearErrorCodeMap();
 
+// The error-code list the Error List dialog shows (Configuration\System\ErrorCodeList.txt), made
+// from the map's codes: one line per code in number order, "<number>\t<code>\r\n", the number as
+// the tile shows it and the code with "x" where a step puts its own letter.
+std::string ErrorCodeListText();
+
 // The lookup behind CSlotDevice::GetErrorCodeNumber. A text whose second character is not an
 // underscore is returned unchanged. Otherwise the code is looked up as given, then with "x" as its
 // step letter (third character); the number found, or 0xFFF, is returned as "0x%03X".

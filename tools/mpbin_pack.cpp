@@ -7,6 +7,8 @@
 // Image options:
 //   --version TEXT      five firmware version characters (default A1000)
 //   --rdt               RDT firmware ("RDT" at header byte 97)
+//   --name TEXT         the name the firmware runs under once in flash: "FWNM" and the eight
+//                       characters at normal-code byte 256 (the simulated drive reports it)
 //   --dash TEXT         IC dash version (default SB)
 //   --sections N        PRAM sections 0..N-1 of 1024 bytes each (default 2)
 //   --iccm BYTES        length of the ICCM/DCCM section (default 512)
@@ -15,6 +17,7 @@
 //   --seed N            seed of the generated code bytes (default 1)
 //   --constant N        restore constant (default: the station setting's default)
 // Flash ID texts are seven hexadecimal bytes ("98 3c 98 b3 76 72 08").
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +42,7 @@ struct Options {
     std::string pramFile;
     std::string normalFile;
     std::uint32_t seed = 1;
+    std::string name;
     std::uint8_t constant = mpbin::kDefaultRestoreConstant;
 };
 
@@ -125,6 +129,8 @@ std::string Parse(int argc, char** argv, Options& options) {
             options.image.firmwareVersion = value;
         } else if (arg == "--dash") {
             options.image.dashVersion = value;
+        } else if (arg == "--name" && std::string(value).size() <= 8) {
+            options.name = value;
         } else if (arg == "--pram-file") {
             options.pramFile = value;
         } else if (arg == "--normal-file") {
@@ -168,6 +174,12 @@ bool MakeImage(const Options& options, std::uint32_t& state, std::vector<std::ui
         }
     } else {
         contents.normalCode = Generated(options.normalBytes, state);
+    }
+    constexpr std::size_t kNameMark = 256;
+    if (!options.name.empty() && contents.normalCode.size() >= kNameMark + 12) {
+        std::string mark = "FWNM" + options.name;
+        mark.resize(12, '\0');
+        std::copy(mark.begin(), mark.end(), contents.normalCode.begin() + kNameMark);
     }
     image = mpbin::BuildImage(contents);
     return true;

@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "sim/controller/ata_handlers.h"
 #include "sim/controller/controller_smart.h"
+#include "sim/controller/rdt_run.h"
 #include "sim/nand/later_bad_blocks.h"
 
 namespace sim {
@@ -25,7 +26,9 @@ Controller::Controller(const DriveConfig& driveConfig, const UnlockConfig& unloc
       nand(driveConfig.geometry, driveConfig.factoryBadBlocks, driveConfig.randomBadBlocksPerCe,
            seed),
       flashBootCode(driveConfig.powerOnCode),
+      rdt(driveConfig.rdt),
       badLbas(driveConfig.badLbas.begin(), driveConfig.badLbas.end()) {
+    ddrBadByte = config.ddrBadByte;
     health.security.word128 = config.securityWord;
     health.devSleepEnabled = config.devSleepEnabled;
     nand.SetLaterBadBlocks(
@@ -72,6 +75,13 @@ void Controller::Restart(CodeState next) {
     busyUntilMs = platform::ProcessClockMs() + config.powerOnBusyMs;
     stateReadsSinceStart = 0;
     m_LastOutcome = {};
+    if (next == CodeState::Flash && rdtPending && RunsRdtFirmware()) {
+        RunRdt(*this);
+    }
+}
+
+bool Controller::RunsRdtFirmware() const {
+    return code == CodeState::Flash && FirmwareName().compare(0, 3, "RDT") == 0;
 }
 
 std::uint8_t Controller::CardState() const {
@@ -131,7 +141,8 @@ const std::string& Controller::FirmwareName() const {
         case CodeState::Burner:
             return config.burnerName;
         case CodeState::Flash:
-            return config.flashName;
+            // Firmware programmed into flash runs under the name it carries.
+            return firmware.flashName.empty() ? config.flashName : firmware.flashName;
         case CodeState::SelfBurnIn:
             return config.selfBurnInName;
     }

@@ -47,6 +47,7 @@ struct PramLoad {
     std::array<std::uint32_t, kSections> length{};
     std::array<std::uint32_t, kSections> programmedBytes{};  // of sections 0-5, in order
     std::array<bool, kSections> crcPassed{};
+    bool started = false;  // a jump started the loaded burner code: it starts once
     std::uint64_t iccmBytes = 0;  // ICCM/DCCM bytes received after the jump
     bool iccmComplete = false;    // the last-chunk flag arrived
     bool SectionsComplete() const;
@@ -71,6 +72,8 @@ public:
     AtaOutcome Registers() const;
 
     const std::string& FirmwareName() const;
+    // The flash code running is RDT firmware (its name begins "RDT").
+    bool RunsRdtFirmware() const;
     // The self burn-in firmware is running its burn-in (busy, mark AB CD).
     bool SelfBurnInRunning() const;
     std::uint64_t CapacitySectors() const;
@@ -112,6 +115,11 @@ public:
     // (controller_info_block.cpp); both live in flash and survive power cycles.
     SparseStore infoBlock;
     std::array<std::uint8_t, 64> rdtInfoRecord{};
+    // What the drive's RDT run left (its logs answer from it, rdt_logs.h): the bench's
+    // description at first, the drive's own run once its RDT firmware has run (rdt_run.h).
+    RdtLogConfig rdt;
+    // An RDT parameter block arrived that the RDT firmware has not run yet.
+    bool rdtPending = false;
     // The timing-window scan's pad record and reference pages (controller/sdll_scan.cpp).
     SdllState sdll;
     // The bad-block table, the CE map and the erase and table commands

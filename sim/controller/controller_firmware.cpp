@@ -41,6 +41,16 @@ void HandleSendBinfile(Controller& drive, const AtaRequest& request, AtaOutcome&
     SetVerdict(outcome, store.seeded && store.chunksInOrder);
 }
 
+// The name mark of a firmware's code, or "" when it carries none.
+std::string MarkedName(const std::vector<std::uint8_t>& code) {
+    constexpr std::size_t at = FirmwareStore::kNameMarkOffset;
+    if (code.size() < at + 12 || std::memcmp(code.data() + at, "FWNM", 4) != 0) {
+        return {};
+    }
+    std::string name(reinterpret_cast<const char*>(code.data() + at + 4), 8);
+    return name.substr(0, name.find('\0'));
+}
+
 // The received code goes into flash; the next jump starts it, not the program-RAM code.
 void HandleProgramFlash(Controller& drive, const AtaRequest&, AtaOutcome& outcome) {
     FirmwareStore& store = drive.firmware;
@@ -49,6 +59,7 @@ void HandleProgramFlash(Controller& drive, const AtaRequest&, AtaOutcome& outcom
         return;
     }
     store.flash = store.received;
+    store.flashName = MarkedName(store.flash);
     ++store.programCount;
     drive.flashBootCode = CodeState::Flash;
     drive.pram.Clear();

@@ -51,7 +51,7 @@ void HandleIdentify(Controller& drive, const AtaRequest& request, AtaOutcome& ou
     }
     words[89] = drive.config.securityEraseTime;
     words[128] = drive.health.security.word128;
-    words[141] = RdtIdentifyWord(drive.config.rdt);
+    words[141] = RdtIdentifyWord(drive.rdt);
     for (int i = 0; i < 256; ++i) {
         PutLe16(request.data + 2 * i, words[i]);
     }

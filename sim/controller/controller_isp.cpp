@@ -92,12 +92,15 @@ void HandleCheckCrc(Controller& drive, const AtaRequest& request, AtaOutcome& ou
 }
 
 // With the force-boot register at 2 the jump lands in the boot code; with a complete program
-// RAM load it starts the loaded burner code; otherwise the controller starts from flash.
+// RAM load not yet started it starts the loaded burner code; otherwise the controller starts
+// from flash (its boot code when flash holds no firmware). So the burner code's own jump leaves
+// it.
 void HandleJumpToBoot(Controller& drive, const AtaRequest&, AtaOutcome&) {
     ++drive.jumpCount;
     if ((drive.ReadRegister(kRegisterForceBoot) & 0xFF) == 2) {
         drive.Restart(CodeState::Boot);
-    } else if (drive.pramLoad.SectionsComplete()) {
+    } else if (drive.pramLoad.SectionsComplete() && !drive.pramLoad.started) {
+        drive.pramLoad.started = true;
         drive.Restart(CodeState::Burner);
     } else {
         drive.Restart(drive.flashBootCode);

@@ -61,6 +61,8 @@ void HandlePreFormat(Controller& drive, const AtaRequest& request, AtaOutcome& o
     } else {
         ++state.rdtCount;
         std::copy_n(request.data, 512, state.rdtParameterBlock.begin());
+        // The RDT firmware runs its test with this block at its next start.
+        drive.rdtPending = true;
     }
     drive.busyUntilMs = platform::ProcessClockMs() + state.busyMs;
     outcome.lba[0] = state.errorCondition;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace sim {
@@ -26,6 +27,11 @@ struct FirmwareStore {
     // In flash (survives power cycles): the normal code last programmed, seed first.
     std::vector<std::uint8_t> flash;
     std::uint32_t programCount = 0;  // ISPProgramFlash commands carried out
+    // The name the programmed firmware runs under, from its name mark (empty: none, the drive's
+    // flash-code name): the tag "FWNM" at code byte kNameMarkOffset, the eight name characters
+    // after it.
+    static constexpr std::size_t kNameMarkOffset = 256;
+    std::string flashName;
     // A byte of the flash copy that reads back inverted (a corrupted sector), by offset.
     std::optional<std::uint32_t> badByte;
 

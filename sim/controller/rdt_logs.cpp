@@ -60,8 +60,10 @@ int StepTemperature(const RdtLogConfig& rdt, std::size_t step) {
     return rdt.temperatures.empty() ? 40 : rdt.temperatures[step % rdt.temperatures.size()];
 }
 
-std::array<std::uint8_t, 64> InfoRecord(const Controller& drive) {
-    const RdtLogConfig& rdt = drive.config.rdt;
+}  // namespace
+
+std::array<std::uint8_t, 64> BuildRdtInfoRecord(const Controller& drive) {
+    const RdtLogConfig& rdt = drive.rdt;
     std::array<std::uint8_t, 64> record{'V', 'L', 'R', 'T'};
     record[4] = rdt.resultCode.value_or(0);
     const auto badCount = static_cast<std::uint32_t>(rdt.laterBad.size());
@@ -76,7 +78,7 @@ std::array<std::uint8_t, 64> InfoRecord(const Controller& drive) {
         record[49] = static_cast<std::uint8_t>(rdt.temperatures.back());
     }
     // The version characters of the RDT firmware's name ("RDT0A100" gives "A100").
-    const std::string& name = drive.config.flashName;
+    const std::string& name = drive.FirmwareName();
     for (std::size_t i = 0; i < 4; ++i) {
         record[50 + i] = i + 4 < name.size() ? static_cast<std::uint8_t>(name[i + 4]) : ' ';
     }
@@ -88,10 +90,12 @@ std::array<std::uint8_t, 64> InfoRecord(const Controller& drive) {
     return record;
 }
 
+namespace {
+
 // Per step: its start, one reading per sensor and its time record (the time since the run
 // began); then the end record and the RDT information record.
 Bytes TemperatureLog(const Controller& drive) {
-    const RdtLogConfig& rdt = drive.config.rdt;
+    const RdtLogConfig& rdt = drive.rdt;
     Bytes log;
     std::uint32_t elapsedMs = 0;
     for (std::uint32_t cycle = 0; cycle < rdt.cycles; ++cycle) {
@@ -117,7 +121,10 @@ Bytes TemperatureLog(const Controller& drive) {
     const std::uint8_t end[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
     Append(log, end, 8);
     if (rdt.resultCode) {
-        const auto record = InfoRecord(drive);
+        // The record the run left beside the table, else one made from the run's description.
+        const bool kept = std::equal(drive.rdtInfoRecord.begin(), drive.rdtInfoRecord.begin() + 4,
+                                     "VLRT");
+        const auto record = kept ? drive.rdtInfoRecord : BuildRdtInfoRecord(drive);
         Append(log, record.data(), record.size());
     }
     return log;
@@ -135,7 +142,7 @@ std::uint8_t SpecialTableId(RdtSpecialTable table) {
 }
 
 Bytes SpecialLog(const Controller& drive) {
-    const RdtLogConfig& rdt = drive.config.rdt;
+    const RdtLogConfig& rdt = drive.rdt;
     const FlashGeometry& g = drive.config.geometry;
     Bytes log;
     if (rdt.special.empty()) {
@@ -181,7 +188,7 @@ std::size_t LogPageBytes(const FlashGeometry& g) {
 // The factory bad blocks, the blocks that went bad and one loop mark per loop, a filler group,
 // the end mark; from the next log page the ECC-bit section.
 Bytes BadBlockLog(const Controller& drive) {
-    const RdtLogConfig& rdt = drive.config.rdt;
+    const RdtLogConfig& rdt = drive.rdt;
     const FlashGeometry& g = drive.config.geometry;
     const auto totalLoops = static_cast<std::uint8_t>(rdt.loops + rdt.fastPageLoops);
     Bytes log;
@@ -234,7 +241,7 @@ Bytes BadBlockLog(const Controller& drive) {
 }
 
 Bytes SdrLog(const Controller& drive) {
-    const RdtLogConfig& rdt = drive.config.rdt;
+    const RdtLogConfig& rdt = drive.rdt;
     Bytes log;
     if (!rdt.sdrResults) {
         return log;
@@ -254,7 +261,7 @@ Bytes SdrLog(const Controller& drive) {
 }  // namespace
 
 std::vector<std::uint8_t> BuildRdtLog(const Controller& drive, RdtLog log) {
-    if (!drive.config.rdt.Ran()) {
+    if (!drive.rdt.Ran()) {
         return {};
     }
     switch (log) {
@@ -275,7 +282,7 @@ std::uint16_t RdtIdentifyWord(const RdtLogConfig& rdt) {
 }
 
 void PutRdtSystemInfo(const Controller& drive, std::uint8_t* sector) {
-    const RdtLogConfig& rdt = drive.config.rdt;
+    const RdtLogConfig& rdt = drive.rdt;
     if (!rdt.Ran()) {
         return;
     }

@@ -48,6 +48,7 @@ void BadBlockTable::Clear() {
     m_CeSlots = 0;
     m_CeSlotOf.fill(-1);
     m_WriteCursor = 0;
+    m_ChecksumBytes = 0;
 }
 
 void BadBlockTable::Build(const NandModel& nand, std::uint16_t ceMap) {
@@ -71,6 +72,7 @@ void BadBlockTable::Build(const NandModel& nand, std::uint16_t ceMap) {
     const std::uint64_t sectors = std::min<std::uint64_t>(
         (std::max(entries, checksumBytes) + kSector - 1) / kSector, kMaxSectors);
     m_Data.assign(sectors * kSector, 0xFF);
+    m_ChecksumBytes = static_cast<std::size_t>(std::min<std::uint64_t>(m_Data.size(), checksumBytes));
     std::fill_n(m_Data.begin(), std::min<std::uint64_t>(m_Data.size(), checksumBytes), 0x00);
     std::fill_n(m_Data.begin(), std::min<std::uint64_t>(m_Data.size(), entries), 0x00);
 
@@ -116,6 +118,34 @@ void BadBlockTable::Load(std::array<std::uint8_t, kParameterBytes> parameter,
     m_Parameter = parameter;
     m_Data = std::move(data);
     m_Built = true;
+}
+
+void BadBlockTable::SetEntry(std::uint32_t ce, std::uint32_t block, std::uint8_t flags) {
+    const std::size_t index = EntryIndex(ce, block);
+    if (index < m_Data.size()) {
+        m_Data[index] = flags;
+    }
+}
+
+std::uint16_t BadBlockTable::Checksum() const {
+    std::uint16_t crc = 0xFFFF;
+    for (std::size_t i = 0; i < m_ChecksumBytes; ++i) {
+        crc ^= static_cast<std::uint16_t>(m_Data[i] << 8);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = static_cast<std::uint16_t>((crc & 0x8000) != 0 ? (crc << 1) ^ 0x1021 : crc << 1);
+        }
+    }
+    return static_cast<std::uint16_t>(~crc);
+}
+
+std::uint16_t BadBlockTable::CeMap() const {
+    std::uint16_t map = 0;
+    for (std::uint32_t ce = 0; ce < 16; ++ce) {
+        if (m_CeSlotOf[ce] >= 0) {
+            map = static_cast<std::uint16_t>(map | 1u << ce);
+        }
+    }
+    return map;
 }
 
 std::size_t BadBlockTable::EntryIndex(std::uint32_t ce, std::uint32_t block) const {

@@ -42,6 +42,14 @@ public:
     const std::array<std::uint8_t, kParameterBytes>& ParameterPage() const { return m_Parameter; }
     const std::vector<std::uint8_t>& Data() const { return m_Data; }
     std::uint32_t SizeSectors() const { return static_cast<std::uint32_t>(m_Data.size() / 512); }
+    // Sets the flag byte of NAND block `block` of CE index `ce` (a CE outside the map: nothing).
+    void SetEntry(std::uint32_t ce, std::uint32_t block, std::uint8_t flags);
+    // The table's checksum as the station computes it: CRC-16/GENIBUS over the bytes its
+    // checksum covers (blocks of one plane x CEs x planes).
+    std::uint16_t Checksum() const;
+    // The CEs of the map the table was built for (bit c = CE index c).
+    std::uint16_t CeMap() const;
+
     // Index of the flag byte of NAND block `block` of CE index `ce`; SIZE_MAX for a CE outside
     // the map the table was built for.
     std::size_t EntryIndex(std::uint32_t ce, std::uint32_t block) const;
@@ -67,6 +75,7 @@ private:
     std::uint32_t m_CeSlots = 0;
     std::array<std::int32_t, kCeCodes> m_CeSlotOf{};  // CE index -> CE slot, -1 outside the map
     std::uint32_t m_WriteCursor = 0;  // table bytes received by the write in progress
+    std::size_t m_ChecksumBytes = 0;
 };
 
 }  // namespace sim

@@ -59,8 +59,8 @@ inline const std::vector<LayerFolder>& LayerTable() {
         {"legacy_page", {"ui/widgets"}},
         // The simulated bench: the platform and the back end's sysfs fixtures only.
         {"sim", {"platform/linux/fixtures"}},
-        // Programs built beside the station.
-        {"tools", {"file_formats"}},
+        // Programs built beside the station: the image packer, the error-code list writer.
+        {"tools", {"file_formats", "slot_engine"}},
         {"util_lib", {"platform"}},
         // The fuzz targets: the RDT log scanners, the Set Param page's image checks and the
         // result pages' report parsers.

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "support/source_tree_helpers.h"
 
 namespace {
 
@@ -113,6 +119,31 @@ TEST(ErrorCodeMapLifecycle, EmptyMapGivesUnknownNumber) {
     ClearErrorCodeMap();
     EXPECT_TRUE(ErrorCodeMap.empty());
     EXPECT_EQ(LookupErrorCodeNumber("I_x24"), "0xFFF");
+}
+
+}  // namespace
+
+namespace {
+
+// The list the sample station ships for the Error List dialog agrees with the map: every code
+// once, under the number the tile shows for it (regenerate it with build/tools/error_code_list).
+TEST_F(ErrorCodeMapTest, TheSampleStationsErrorCodeListIsTheMaps) {
+    std::ifstream in(oxbend_test::SourceFolder() / "station/Configuration/System/ErrorCodeList.txt",
+                     std::ios::binary);
+    ASSERT_TRUE(in);
+    const std::string shipped((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+    EXPECT_EQ(shipped, ErrorCodeListText());
+    std::size_t rows = 0;
+    for (const auto& [code, number] : ErrorCodeMap) {
+        char shown[8];
+        std::snprintf(shown, sizeof shown, "0x%03X", static_cast<unsigned>(number));
+        const std::string line = shown + ("\t" + code) + "\r\n";
+        EXPECT_NE(shipped.find(line), std::string::npos) << code;
+        ++rows;
+    }
+    EXPECT_EQ(rows, 342u);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(shipped.begin(), shipped.end(), '\n')), rows);
 }
 
 }  // namespace

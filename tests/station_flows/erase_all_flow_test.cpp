@@ -15,6 +15,12 @@ using flow_test::StationBenchTest;
 
 class EraseAllFlow : public StationBenchTest {
 protected:
+    // The default erase type (0B) unless a test sets one: no EraseType in the station section.
+    void SetUp() override {
+        StationBenchTest::SetUp();
+        Param("01_EraseAll", "EraseType", "");
+    }
+
     std::vector<std::uint8_t> EraseTypes(int slotNo) {
         return OnDrive(slotNo, [](sim::Controller& drive) { return drive.media.eraseTypes; });
     }

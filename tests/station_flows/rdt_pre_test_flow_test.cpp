@@ -118,6 +118,7 @@ TEST_P(RDTPreTestFlow, TheConfiguredCapacityMustFitTheFlash) {
     const int kSlot = kUncountedSlot;
     UseBench({Drive(kSlot)});
     ComeFromEraseAll();
+    Param("02_RDT", "Do_RDT", "0");  // a component check
     Param("Flash Info", "Flh_SingleCE_Capacity", "8192");
     for (const char* capacity : {"32", "33"}) {
         SCOPED_TRACE(std::string("Capacity ") + capacity);
@@ -132,8 +133,8 @@ TEST_P(RDTPreTestFlow, TheConfiguredCapacityMustFitTheFlash) {
     }
 }
 
-// A scan over the limits (the sample allows no factory bad block per plane) still stores the
-// slot's counts; a DDR compare failure ends the flow before the scan.
+// A scan over the limits (here no factory bad block is allowed per plane) still stores the slot's
+// counts; a DDR compare failure ends the flow before the scan.
 TEST_P(RDTPreTestFlow, AFailingStepEndsTheSlotWithItsCode) {
     const int kSlot = OwnSlot(27, 29);
     const int kSecondSlot = OwnSlot(28, 30);
@@ -141,6 +142,7 @@ TEST_P(RDTPreTestFlow, AFailingStepEndsTheSlotWithItsCode) {
     badBlocks.drive.factoryBadBlocks = {{1, 5}};
     UseBench({badBlocks, Drive(kSecondSlot)});
     ComeFromEraseAll();
+    Param("Options", "Scan_MaxBadPercent", "0");
     OnDrive(kSecondSlot, [](sim::Controller& drive) { return drive.ddrBadByte = 0x1234; });
     auto run = RunStation("RDT");
 

@@ -117,10 +117,63 @@ protected:
     }
 
     std::unique_ptr<CHeadlessStation> RunStation(const char* station) {
+        return RunStation(station, Slots());
+    }
+
+    std::unique_ptr<CHeadlessStation> RunStation(const char* station,
+                                                 const std::vector<StationRunSlot>& slots) {
         SetStation(station);
         auto run = std::make_unique<CHeadlessStation>("C:\\");
-        EXPECT_TRUE(run->Run(Slots()));
+        EXPECT_TRUE(run->Run(slots));
         return run;
+    }
+
+    // Where a drive leaves the line: the station and the code it fails with there.
+    struct LineFailure {
+        const char* station;
+        const char* code;
+    };
+
+    // The sample bench's drives, fresh, through every station of the line in its order with the
+    // sample station's product configuration as shipped; a drive that fails leaves the line. The
+    // drives in `failures` fail at their station with their code; the others pass everywhere. A
+    // tester board without a card answers "no card" at the first station.
+    void RunLine(const char* benchFile, const std::map<int, LineFailure>& failures) {
+        std::string error;
+        auto bench = sim::Bench::Load(std::string(".\\bench\\") + benchFile, &error);
+        ASSERT_NE(bench, nullptr) << error;
+        UseBench(std::move(bench));
+        std::vector<StationRunSlot> line = Slots();
+        for (const char* station : {"EraseAll", "RDT", "RDTResult", "MP", "QC"}) {
+            SCOPED_TRACE(station);
+            auto run = RunStation(station, line);
+            std::vector<StationRunSlot> next;
+            for (const StationRunSlot& slot : line) {
+                SCOPED_TRACE("slot " + std::to_string(slot.slotNo));
+                const std::string result = run->Result().ResultText(slot.slotNo);
+                const std::string tile = run->View(slot.slotNo).tile.GetText();
+                const auto failure = failures.find(slot.slotNo);
+                if (!m_Bench->Slot(slot.slotNo)->config.drive.present) {
+                    EXPECT_EQ(result, "P_A01");
+                    EXPECT_EQ(gSlotResult[slot.slotNo - 1].load(), 4);
+                } else if (failure != failures.end() &&
+                           std::string(failure->second.station) == station) {
+                    EXPECT_EQ(result, failure->second.code) << tile;
+                    EXPECT_EQ(run->View(slot.slotNo).tile.StateText(), "Error");
+                } else {
+                    EXPECT_EQ(result, "0_00") << tile;
+                    EXPECT_EQ(run->View(slot.slotNo).tile.StateText(), "Pass") << tile;
+                    next.push_back(slot);
+                }
+            }
+            line = next;
+        }
+        // Every drive without a defect came through.
+        std::size_t good = 0;
+        for (const auto& slot : m_Bench->Slots()) {
+            good += slot->config.drive.present && !failures.count(slot->config.slot) ? 1 : 0;
+        }
+        EXPECT_EQ(line.size(), good);
     }
 
     // Where the jobs write the slot's records: inside this station (support/run_station_fixture.h).
@@ -252,6 +305,8 @@ TEST_F(StationRunTest, FourTestersRunMPThenQC) {
     ASSERT_NE(bench, nullptr) << error;
     UseBench(std::move(bench));
     PrepareEveryDrive();
+    // No factory bad block allowed per plane: slot 3's fail the scan.
+    SetParam("Options", "Scan_MaxBadPercent", "0");
 
     auto mp = RunStation("MP");
     const auto lines = ResultsList(*mp);
@@ -262,7 +317,7 @@ TEST_F(StationRunTest, FourTestersRunMPThenQC) {
         EXPECT_NE(mp->View(slotNo).tile.GetText().find(" GB****"), std::string::npos)
             << mp->View(slotNo).tile.GetText();
     }
-    // Slot 3's factory bad blocks are over the sample's limit of none per plane.
+    // Slot 3's factory bad blocks are over the limit of none per plane.
     ExpectFailed(*mp, 3, lines.at(3), "F_J10", "Error_Init.log");
     // Slot 4 holds no card: the no-card state, to which the job appends the serial number the
     // flow drew before it found no card.
@@ -280,6 +335,17 @@ TEST_F(StationRunTest, FourTestersRunMPThenQC) {
         ExpectPassed(*qc, slotNo, qcLines.at(slotNo));
         EXPECT_EQ(qc->View(slotNo).tile.GetText(), "Pass");
     }
+}
+
+// The line as an operator runs it on the sample benches: fresh drives, nothing laid down between
+// the stations. The drive whose blocks go bad under its RDT and the one with a DRAM fault past
+// the station's DDR test both fail at RDTResult, where the drive's own test results are read.
+TEST_F(StationRunTest, FreshDrivesOfTheBridgeBenchRunTheWholeLine) {
+    RunLine("bridge_8_slots.ini", {{6, {"RDTResult", "F_T31"}}, {8, {"RDTResult", "D_T07"}}});
+}
+
+TEST_F(StationRunTest, FreshDrivesOfTheTesterBenchRunTheWholeLine) {
+    RunLine("tester_4_slots.ini", {{3, {"RDTResult", "F_T31"}}});
 }
 
 // The SAT translation has no DEVSLP line: a product that asks for the DEVSLP check

@@ -232,10 +232,10 @@ TEST_F(ProductionRunTest, ATwoLoopRunWritesTheTotalsAfterEachLoop) {
 }
 
 // The sample station as the README starts it: eight USB bridges (slot 7 without a drive),
-// Hubwalk mapping the bridges to the slots; the drives as the RDT station leaves them.
-class BridgeBenchRunTest : public ProductionRunTest {
+// Hubwalk mapping the bridges to the slots; the drives fresh as the bench file makes them.
+class BridgeBenchTest : public ProductionRunTest {
 protected:
-    BridgeBenchRunTest() {
+    BridgeBenchTest() {
         SetStationSetting("VL_U2A", "1");
         SetStationSetting("SlotNumber", "8");
         InstallHubwalk();
@@ -244,13 +244,34 @@ protected:
     void SetUp() override {
         ProductionRunTest::SetUp();
         DeleteHubwalkLoader();
-        // The DRAM tests cover 4 MB of each drive's DDR: the simulated DDR is real memory.
-        ASSERT_TRUE(platform::WriteProfileString(".\\bench\\bridge_8_slots.ini", "Defaults",
-                                                 "DDRTestEnd", "8192"));
         std::string error;
         m_Bench = sim::Bench::Load(".\\bench\\bridge_8_slots.ini", &error);
         ASSERT_NE(m_Bench, nullptr) << error;
         m_Mode = std::make_unique<sim_test::ModeScope>(*m_Bench);
+    }
+
+    void TearDown() override {
+        ProductionRunTest::TearDown();
+        DeleteHubwalkLoader();
+    }
+
+    // As the operator does it: the station chosen on the main page, Scan, and Start once the
+    // identify threads are done.
+    void RunStation(CPropertyPage_VLMP& page, int station) {
+        FindControl<QComboBox>(&page, main_page_ids::kStationList)->setCurrentIndex(station);
+        page.OnSelchangeStation();
+        page.OnScan();
+        ASSERT_TRUE(oxbend_test::PumpUntil([&] { return !page.IsTimerRunning(3); }, 20000));
+        Observe(page, [&] { page.OnStart(); });
+        EXPECT_TRUE(m_Boxes.Texts().empty()) << m_Boxes.Texts().front();
+    }
+};
+
+// The bridge bench's drives as the RDT station leaves them.
+class BridgeBenchRunTest : public BridgeBenchTest {
+protected:
+    void SetUp() override {
+        BridgeBenchTest::SetUp();
         fs::create_directories(Root() / "Prep" / "D_Reports");
         for (const auto& slot : m_Bench->Slots()) {
             const int slotNo = slot->config.slot;
@@ -262,12 +283,36 @@ protected:
             ASSERT_EQ(oxbend_test::PrepareDriveAsAfterRDT(device, false), "") << slotNo;
         }
     }
-
-    void TearDown() override {
-        ProductionRunTest::TearDown();
-        DeleteHubwalkLoader();
-    }
 };
+
+// The whole line from the main page on fresh drives: EraseAll, RDT, RDTResult, MP and QC chosen
+// in turn, Scan, Start. The two drives with a defect fail at RDTResult and the operator takes
+// them off the bench; every other tile reads "Pass" at every station.
+TEST_F(BridgeBenchTest, FreshDrivesPassTheWholeLineFromTheMainPage) {
+    const auto page = OpenPage();
+    const std::map<int, std::string> rdtResultFailures = {{6, "F_T31"}, {8, "D_T07"}};
+    std::set<int> onLine = {1, 2, 3, 4, 5, 6, 8};
+    for (const int station : {0, 1, 2, 3, 6}) {
+        SCOPED_TRACE("station " + std::to_string(station));
+        ASSERT_NO_FATAL_FAILURE(RunStation(*page, station));
+        for (const int slot : std::set<int>(onLine)) {
+            SCOPED_TRACE("slot " + std::to_string(slot));
+            CColorEdit& tile = page->Tile(slot - 1);
+            const auto failure = rdtResultFailures.find(slot);
+            if (station == 2 && failure != rdtResultFailures.end()) {
+                EXPECT_EQ(tile.GetStateText().Get(), "Error") << tile.GetText();
+                EXPECT_EQ(tile.GetErrorCodeText().Get(), tile.GetText().substr(0, 5));
+                EXPECT_EQ(gSlotResult[slot - 1].load(), 0);
+                m_Bench->PullDrive(slot);
+                onLine.erase(slot);
+                continue;
+            }
+            EXPECT_EQ(tile.GetStateText().Get(), "Pass") << tile.GetText();
+            EXPECT_EQ(gSlotResult[slot - 1].load(), 1);
+        }
+    }
+    EXPECT_EQ(onLine.size(), 5u);
+}
 
 TEST_F(BridgeBenchRunTest, ScanIdentifiesEachDriveOnItsTileAndStartRunsThem) {
     const auto page = OpenPage();
