@@ -2,8 +2,8 @@
 // bench of 1 and of 24 USB bridges whose every command takes about 1 ms, each drive prepared as
 // the RDT station leaves it. Each size runs twice:
 // - in real time: the wall time of the whole run (the job's 3 s start pause and the 100 ms
-//   between posts included) and each slot's own time from its post to its end ("slot_s", the
-//   longest "slot_max_s"). The posts alone put 24 slots' wall time at 1 + 23 x 0.1 s over one
+//   between posts included) and each slot's own time from its post to its end (the mean
+//   "slot_s", the longest "slot_max_s"). The posts alone put 24 slots' wall time 2.3 s over one
 //   slot's, so the slots run in parallel when a slot's own time stays flat from 1 to 24 slots;
 // - in virtual time (waits and command latencies pass at once): the process's CPU per slot
 //   ("cpu_ms_per_slot"), the station's host work without the waits.
@@ -155,43 +155,47 @@ double ProcessCpuSeconds() {
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// A headless tile that notes when its job first and last painted it, on the job's own clock
-// (virtual in a virtual-time run): a slot job paints its tile as it starts, right after its post,
-// and as it ends.
+std::int64_t SteadyNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// A headless tile that notes, in real time, when its slot's job was posted (the run asks for the
+// slot's tile right before it posts the job) and when the job last painted it (as it ends).
 class TimedSlotTile : public platform::HeadlessSlotTile {
 public:
+    void NotePosted() { m_Posted = SteadyNs(); }
     void SetText(std::string_view text) override {
-        Note();
+        NotePainted();
         HeadlessSlotTile::SetText(text);
     }
     void SetPaintColors(platform::ColorRef text, platform::ColorRef background) override {
-        Note();
+        NotePainted();
         HeadlessSlotTile::SetPaintColors(text, background);
     }
     void SetResultTexts(std::string_view state, std::string_view code,
                         std::string_view message) override {
-        Note();
+        NotePainted();
         HeadlessSlotTile::SetResultTexts(state, code, message);
     }
-    double Seconds() const { return (m_Last.load() - m_First.load()) / 1000.0; }
+    double Seconds() const { return (m_LastPainted.load() - m_Posted.load()) / 1e9; }
 
 private:
-    void Note() {
-        const std::uint32_t now = platform::ProcessClockMs();
-        std::uint32_t none = kNone;
-        m_First.compare_exchange_strong(none, now);
-        m_Last = now;
-    }
-    static constexpr std::uint32_t kNone = ~0u;
-    std::atomic<std::uint32_t> m_First{kNone};
-    std::atomic<std::uint32_t> m_Last{0};
+    void NotePainted() { m_LastPainted = SteadyNs(); }
+    std::atomic<std::int64_t> m_Posted{0};
+    std::atomic<std::int64_t> m_LastPainted{0};
 };
 
 class TimedHeadlessStation : public CHeadlessStation {
 public:
     using CHeadlessStation::CHeadlessStation;
     platform::SlotTile* SlotTileOf(std::int32_t slotNo) override {
-        return slotNo >= 1 && slotNo <= kStationSlotCount ? &m_Tiles[slotNo - 1] : nullptr;
+        if (slotNo < 1 || slotNo > kStationSlotCount) {
+            return nullptr;
+        }
+        m_Tiles[slotNo - 1].NotePosted();
+        return &m_Tiles[slotNo - 1];
     }
     const TimedSlotTile& Tile(std::int32_t slotNo) const { return m_Tiles[slotNo - 1]; }
 
@@ -244,8 +248,10 @@ void StationRunMP(benchmark::State& state) {
             break;
         }
         state.counters["slots"] = slots;
-        state.counters["slot_s"] = slotSeconds;
-        state.counters["slot_max_s"] = slotMaxSeconds;
+        if (!virtualTime) {
+            state.counters["slot_s"] = slotSeconds;
+            state.counters["slot_max_s"] = slotMaxSeconds;
+        }
         state.counters["cpu_ms_per_slot"] = cpu * 1000 / slots;
         state.counters["bench_MB"] = benchMB;
         if (freshPeak) {
