@@ -1,19 +1,31 @@
-// The station's MP run through the pool in real time: the sample station (a copy of station/)
-// on a simulated bench of 1 and of 24 USB bridges whose every command takes about 1 ms, each
-// drive prepared as the RDT station leaves it. The figure is the wall time of the whole run
-// (the job's 3 s start pause and the 100 ms between posts included); the slots run in parallel,
-// so 24 slots should take at most 1.1 times one slot. The process's peak memory is reported
-// after the 24-slot run ("peak_MB") and before it, with the simulated drives made ("bench_MB"):
-// the difference, less what the simulated drives store ("drives_MB"), is the station's own.
+// The station's MP run through the pool: the sample station (a copy of station/) on a simulated
+// bench of 1 and of 24 USB bridges whose every command takes about 1 ms, each drive prepared as
+// the RDT station leaves it. Each size runs twice:
+// - in real time: the wall time of the whole run (the job's 3 s start pause and the 100 ms
+//   between posts included) and each slot's own time from its post to its end (the mean
+//   "slot_s", the longest "slot_max_s"). The posts alone put 24 slots' wall time 2.3 s over one
+//   slot's, so the slots run in parallel when a slot's own time stays flat from 1 to 24 slots;
+// - in virtual time (waits and command latencies pass at once): the process's CPU per slot
+//   ("cpu_ms_per_slot"), the station's host work without the waits.
+// Memory, measured for each run on its own: the process's resident memory before the run with the
+// simulated drives made ("bench_MB"), its peak during the run ("peak_MB"), what the drives' stores
+// grew by ("drives_grew_MB"), and so the station's own peak ("station_MB", the peak less the
+// bench and the drives' growth) beside the slots' page buffers ("page_buffers_MB").
 //
 //   build/benchmarks/station_run_benchmark
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +51,7 @@ namespace {
 
 constexpr std::uint32_t kCommandLatencyMs = 1;
 constexpr std::uint32_t kDDRTestSectors = 8192;  // the DRAM tests cover 4 MB of each drive
+constexpr double kPageBuffersMBPerSlot = 2 + 2 + 0.25;  // the slot context's three page buffers
 
 // A copy of the sample station in the temporary folder, entered, with `slots` bridges.
 class BenchStation {
@@ -113,15 +126,87 @@ private:
     std::string m_PrepareError;
 };
 
-double PeakMemoryMB() {
-    struct rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;  // kilobytes on Linux
+// A field of /proc/self/status ("VmRSS", "VmHWM") in MB; 0 when it cannot be read.
+double StatusMB(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field + ":", 0) == 0) {
+            return std::stod(line.substr(field.size() + 1)) / 1024.0;  // kilobytes
+        }
+    }
+    return 0;
 }
 
+// Starts a fresh peak: the memory an earlier run freed goes back to the system, and the
+// process's high-water mark becomes its present resident memory.
+bool ResetPeakMemory() {
+    malloc_trim(0);
+    std::ofstream clearRefs("/proc/self/clear_refs");
+    clearRefs << "5";
+    clearRefs.flush();
+    return static_cast<bool>(clearRefs);
+}
+
+double ProcessCpuSeconds() {
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+std::int64_t SteadyNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// A headless tile that notes, in real time, when its slot's job was posted (the run asks for the
+// slot's tile right before it posts the job) and when the job last painted it (as it ends).
+class TimedSlotTile : public platform::HeadlessSlotTile {
+public:
+    void NotePosted() { m_Posted = SteadyNs(); }
+    void SetText(std::string_view text) override {
+        NotePainted();
+        HeadlessSlotTile::SetText(text);
+    }
+    void SetPaintColors(platform::ColorRef text, platform::ColorRef background) override {
+        NotePainted();
+        HeadlessSlotTile::SetPaintColors(text, background);
+    }
+    void SetResultTexts(std::string_view state, std::string_view code,
+                        std::string_view message) override {
+        NotePainted();
+        HeadlessSlotTile::SetResultTexts(state, code, message);
+    }
+    double Seconds() const { return (m_LastPainted.load() - m_Posted.load()) / 1e9; }
+
+private:
+    void NotePainted() { m_LastPainted = SteadyNs(); }
+    std::atomic<std::int64_t> m_Posted{0};
+    std::atomic<std::int64_t> m_LastPainted{0};
+};
+
+class TimedHeadlessStation : public CHeadlessStation {
+public:
+    using CHeadlessStation::CHeadlessStation;
+    platform::SlotTile* SlotTileOf(std::int32_t slotNo) override {
+        if (slotNo < 1 || slotNo > kStationSlotCount) {
+            return nullptr;
+        }
+        m_Tiles[slotNo - 1].NotePosted();
+        return &m_Tiles[slotNo - 1];
+    }
+    const TimedSlotTile& Tile(std::int32_t slotNo) const { return m_Tiles[slotNo - 1]; }
+
+private:
+    std::array<TimedSlotTile, kStationSlotCount> m_Tiles;
+};
+
+// state.range(0): the slots; state.range(1): 1 for a run in virtual time.
 void StationRunMP(benchmark::State& state) {
     const int slots = static_cast<int>(state.range(0));
-    double drivesMB = 0;
+    const bool virtualTime = state.range(1) != 0;
     for (auto _ : state) {
         state.PauseTiming();
         BenchStation station(slots);
@@ -129,18 +214,32 @@ void StationRunMP(benchmark::State& state) {
             state.SkipWithError(("preparation failed: " + station.PrepareError()).c_str());
             break;
         }
-        CHeadlessStation run("C:\\");
-        state.counters["bench_MB"] = PeakMemoryMB();
+        TimedHeadlessStation run("C:\\");
+        std::optional<platform::VirtualTimeScope> runTime;
+        if (virtualTime) {
+            runTime.emplace();
+        }
+        const double drivesBefore = station.DriveStoreMB();
+        const bool freshPeak = ResetPeakMemory();
+        const double benchMB = StatusMB("VmRSS");
+        const double cpuBefore = ProcessCpuSeconds();
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         const bool ran = run.Run(station.Slots());
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
-        drivesMB = station.DriveStoreMB();
+        state.PauseTiming();
+        const double cpu = ProcessCpuSeconds() - cpuBefore;
+        const double peakMB = StatusMB("VmHWM");
+        const double drivesGrew = station.DriveStoreMB() - drivesBefore;
         int passed = 0;
+        double slotSeconds = 0;
+        double slotMaxSeconds = 0;
         for (int slotNo = 1; slotNo <= slots; ++slotNo) {
             passed += run.Result().ResultText(slotNo) == "0_00" ? 1 : 0;
+            slotSeconds += run.Tile(slotNo).Seconds() / slots;
+            slotMaxSeconds = std::max(slotMaxSeconds, run.Tile(slotNo).Seconds());
         }
         if (!ran || passed != slots) {
             state.SkipWithError(platform::Format("%d of %d slots passed (slot 1: %s)", passed,
@@ -148,14 +247,31 @@ void StationRunMP(benchmark::State& state) {
                                     .c_str());
             break;
         }
+        state.counters["slots"] = slots;
+        if (!virtualTime) {
+            state.counters["slot_s"] = slotSeconds;
+            state.counters["slot_max_s"] = slotMaxSeconds;
+        }
+        state.counters["cpu_ms_per_slot"] = cpu * 1000 / slots;
+        state.counters["bench_MB"] = benchMB;
+        if (freshPeak) {
+            state.counters["peak_MB"] = peakMB;
+            state.counters["drives_grew_MB"] = drivesGrew;
+            state.counters["station_MB"] = peakMB - benchMB - drivesGrew;
+            state.counters["page_buffers_MB"] = slots * kPageBuffersMBPerSlot;
+        }
+        state.ResumeTiming();
     }
-    state.counters["slots"] = slots;
-    state.counters["drives_MB"] = drivesMB;
-    state.counters["peak_MB"] = PeakMemoryMB();
 }
 
 }  // namespace
 
-BENCHMARK(StationRunMP)->Arg(1)->Arg(24)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(StationRunMP)
+    ->ArgNames({"slots", "virtual"})
+    ->ArgsProduct({{1, 24}, {0, 1}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kSecond);
 
 BENCHMARK_MAIN();

@@ -6,7 +6,7 @@
 std::int32_t CTextFileWriter::AppendTextToFile(std::string path, std::string text) {
     // Appending never creates the report: a card whose header could not be written keeps no
     // stray lines.
-    if (!platform::FileExists(path) || !platform::AppendToFile(path, text))
+    if (!platform::AppendToExistingFile(path, text))
         return -1;
     platform::WriteDebugOutput(text);
     return 0;

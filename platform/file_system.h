@@ -74,6 +74,9 @@ bool ReadWholeFile(const std::string& path, std::string& bytes);
 bool WriteWholeFile(const std::string& path, std::string_view bytes);
 // Appends to a file, creating it when missing.
 bool AppendToFile(const std::string& path, std::string_view bytes);
+// Appends to an existing file; nothing is created: 2 when the file is missing, 3 when its folder
+// is, 5 for a folder.
+bool AppendToExistingFile(const std::string& path, std::string_view bytes);
 // Creates a file that must not exist yet (exclusive create): 80 when it exists.
 bool CreateNewFile(const std::string& path, std::string_view bytes);
 

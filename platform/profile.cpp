@@ -2,11 +2,13 @@
 
 #include <climits>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 
 #include "platform/device_io.h"
 #include "platform/file_system.h"
+#include "platform/ini_cache.h"
 #include "platform/ini_document.h"
 #include "platform/win_path.h"
 
@@ -16,15 +18,13 @@ namespace platform {
 namespace {
 
 // The file's document; an empty one when the file is missing or unreadable.
-CIniDocument Load(const std::string& file) {
-    std::string bytes;
-    ReadHostFile(ToHostPath(file), bytes);
-    return CIniDocument(bytes);
+std::shared_ptr<const CIniDocument> Load(const std::string& file) {
+    return LoadIniDocument(ToHostPath(file));
 }
 
 std::optional<std::string> FindValue(const std::string& file, const std::string& section,
                                      const std::string& key) {
-    return Load(file).Find(TrimIniBlanks(section), TrimIniBlanks(key));
+    return Load(file)->Find(TrimIniBlanks(section), TrimIniBlanks(key));
 }
 
 bool HasLineBreak(std::string_view text) {
@@ -64,7 +64,9 @@ bool Modify(const std::string& file, const std::function<bool(CIniDocument&)>& c
         SetLastOsError(kErrorSuccess);
         return true;
     }
-    return WriteHostFileAtomic(host, document.Serialize());
+    const bool written = WriteHostFileAtomic(host, document.Serialize());
+    ForgetIniDocument(host);
+    return written;
 }
 
 bool InvalidParameter() {
@@ -115,11 +117,11 @@ int GetProfileInt(const std::string& file, const std::string& section, const std
 
 std::vector<std::pair<std::string, std::string>> GetProfileSection(const std::string& file,
                                                                    const std::string& section) {
-    return Load(file).Section(TrimIniBlanks(section));
+    return Load(file)->Section(TrimIniBlanks(section));
 }
 
 std::vector<std::string> GetProfileSectionNames(const std::string& file) {
-    return Load(file).SectionNames();
+    return Load(file)->SectionNames();
 }
 
 bool WriteProfileString(const std::string& file, const std::string& section, const std::string& key,

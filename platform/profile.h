@@ -5,7 +5,8 @@
 // with CR LF; lines and comments that a write does not touch are kept. Every write rewrites the
 // file atomically (temporary file, then rename), and all writes to one file are serialised by a
 // process-wide lock per file (HostFileLock), so concurrent slot workers lose no entry; a read
-// sees the whole file before or after a write.
+// sees the whole file before or after a write. A read parses a file only when it changed since
+// the last read (ini_cache.h).
 #pragma once
 
 #include <cstddef>

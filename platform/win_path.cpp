@@ -101,19 +101,30 @@ void BuildDefaults(DriveTable& table) {
     table.ready = true;
 }
 
-std::array<fs::path, kLetters> Folders() {
+// Reads the table through `read`, building the defaults on first use.
+template <typename Read>
+auto ReadTable(Read read) {
     DriveTable& table = Table();
     {
         std::shared_lock lock(table.mutex);
         if (table.ready) {
-            return table.folders;
+            return read(table);
         }
     }
     std::unique_lock lock(table.mutex);
     if (!table.ready) {
         BuildDefaults(table);
     }
-    return table.folders;
+    return read(table);
+}
+
+std::array<fs::path, kLetters> Folders() {
+    return ReadTable([](const DriveTable& table) { return table.folders; });
+}
+
+// One drive's folder, without copying the whole table (every mapped path asks for one).
+fs::path FolderAt(std::size_t index) {
+    return ReadTable([index](const DriveTable& table) { return table.folders[index]; });
 }
 
 // The drive whose folder holds `settled` most closely, and the path below that folder.
@@ -165,16 +176,15 @@ std::vector<std::string> SplitComponents(std::string_view text, bool clampAtRoot
     return parts;
 }
 
-// The entry of `folder` named `name` without regard to case: the exact name when it exists, else
-// the first matching entry in byte order.
-std::optional<std::string> FindEntry(const fs::path& folder, const std::string& name) {
+bool ExistsAsWritten(const fs::path& path) {
     std::error_code ec;
-    if (name == "..") {
-        return name;
-    }
-    if (fs::exists(fs::symlink_status(folder / name, ec))) {
-        return name;
-    }
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+// The entry of `folder` whose name differs from `name` in letter case only: the first match in
+// byte order.
+std::optional<std::string> FindOtherCase(const fs::path& folder, const std::string& name) {
+    std::error_code ec;
     std::optional<std::string> found;
     fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
@@ -186,12 +196,47 @@ std::optional<std::string> FindEntry(const fs::path& folder, const std::string& 
     return found;
 }
 
+// The entry of `folder` named `name` without regard to case: the exact name when it exists, else
+// the first matching entry in byte order.
+std::optional<std::string> FindEntry(const fs::path& folder, const std::string& name) {
+    if (name == ".." || ExistsAsWritten(folder / name)) {
+        return name;
+    }
+    return FindOtherCase(folder, name);
+}
+
+fs::path Joined(const fs::path& base, const std::vector<std::string>& parts, std::size_t count) {
+    fs::path path = base;
+    for (std::size_t i = 0; i < count; ++i) {
+        path /= parts[i];
+    }
+    return path;
+}
+
+// The number of leading components that exist below `base` exactly as written. The walk would
+// take each of them as it is (the exact name wins), since a path exists only when every folder
+// on its way does; so the usual text, which names an existing file as written, costs one look-up
+// instead of one per component.
+std::size_t ExactPrefixLength(const fs::path& base, const std::vector<std::string>& parts) {
+    for (std::size_t count = parts.size(); count > 0; --count) {
+        if (ExistsAsWritten(Joined(base, parts, count))) {
+            return count;
+        }
+    }
+    return 0;
+}
+
 fs::path Resolve(const fs::path& base, const std::vector<std::string>& parts) {
-    fs::path result = base;
+    const std::size_t exact = ExactPrefixLength(base, parts);
+    fs::path result = Joined(base, parts, exact);
     bool searching = true;
-    for (const std::string& part : parts) {
+    for (std::size_t i = exact; i < parts.size(); ++i) {
+        const std::string& part = parts[i];
         if (searching) {
-            if (auto entry = FindEntry(result, part)) {
+            // The component right after the exact prefix is known to be missing as written.
+            const auto entry = i == exact && part != ".." ? FindOtherCase(result, part)
+                                                          : FindEntry(result, part);
+            if (entry) {
                 result /= *entry;
                 continue;
             }
@@ -223,7 +268,7 @@ fs::path ToHostPath(std::string_view windowsPath) {
     }
     if (windowsPath.size() >= 2 && windowsPath[1] == ':') {
         const auto index = LetterIndex(windowsPath[0]);
-        const fs::path folder = index ? Folders()[*index] : fs::path();
+        const fs::path folder = index ? FolderAt(*index) : fs::path();
         if (folder.empty()) {
             return {};
         }
@@ -234,7 +279,7 @@ fs::path ToHostPath(std::string_view windowsPath) {
         if (!drive) {
             return {};
         }
-        return Resolve(Folders()[drive->first], SplitComponents(windowsPath, true));
+        return Resolve(FolderAt(drive->first), SplitComponents(windowsPath, true));
     }
     return Resolve({}, SplitComponents(windowsPath, false));
 }
@@ -270,7 +315,7 @@ std::string WindowsCurrentFolder() {
 
 fs::path DriveFolder(char letter) {
     const auto index = LetterIndex(letter);
-    return index ? Folders()[*index] : fs::path();
+    return index ? FolderAt(*index) : fs::path();
 }
 
 bool SetDriveFolder(char letter, const fs::path& folder) {

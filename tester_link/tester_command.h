@@ -21,9 +21,11 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "platform/device_io.h"
+#include "tester_link/unlock_key.h"
 
 class CTesterCommand {
 public:
@@ -195,7 +197,9 @@ public:
     bool PreFormat(std::uint8_t* buffer, std::uint8_t mode, bool flag);
     bool Vender_Cmd_A3();
 
-    // Vendor-mode unlock: 0 failed, 1 unlocked, 2 answered without the acknowledgement.
+    // Vendor-mode unlock: 0 failed, 1 unlocked, 2 answered without the acknowledgement. The
+    // handshake is read from the station settings at the first call; the object keeps it, so
+    // a slot job, which makes its own object, reads the settings once.
     std::uint32_t SetAPKey(bool check);
 
 private:
@@ -235,4 +239,6 @@ private:
     // drive refills the Map and shifts the entries after it, so reading the entry afresh on
     // every command could reach another slot's drive; empty while the entry has no disk.
     std::string m_PinnedDevicePath;
+    bool m_UnlockHandshakeRead = false;
+    std::optional<UnlockHandshake> m_UnlockHandshake;  // nothing: the setting is malformed
 };

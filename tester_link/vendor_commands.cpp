@@ -354,7 +354,11 @@ bool CTesterCommand::Vender_Cmd_A3() {
 // --- Vendor-mode unlock -------------------------------------------------------------------------
 
 std::uint32_t CTesterCommand::SetAPKey(bool check) {
-    const std::optional<UnlockHandshake> handshake = LoadUnlockHandshake();
+    if (!m_UnlockHandshakeRead) {
+        m_UnlockHandshake = LoadUnlockHandshake();
+        m_UnlockHandshakeRead = true;
+    }
+    const std::optional<UnlockHandshake>& handshake = m_UnlockHandshake;
     if (!handshake) {
         std::memset(m_APCommand, 0, sizeof(m_APCommand));
         return 0;  // a malformed key setting: nothing is sent

@@ -454,6 +454,12 @@ bool AppendToFile(const std::string& path, std::string_view bytes) {
     });
 }
 
+bool AppendToExistingFile(const std::string& path, std::string_view bytes) {
+    return WithLockedFile(path, [&](const fs::path& host) {
+        return WriteToOpened(host, O_WRONLY | O_APPEND, bytes, kErrorAlreadyExists);
+    });
+}
+
 bool CreateNewFile(const std::string& path, std::string_view bytes) {
     return WithLockedFile(path, [&](const fs::path& host) {
         return WriteToOpened(host, O_WRONLY | O_CREAT | O_EXCL, bytes, kErrorFileExists);

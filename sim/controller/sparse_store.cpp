@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace sim {
 
@@ -31,7 +32,10 @@ void SparseStore::Write(std::uint64_t offset, const void* source, std::size_t le
         const std::size_t piece = std::min(length, kPageBytes - within);
         auto& slot = m_Pages[page];
         if (!slot) {
-            slot = std::make_unique<std::uint8_t[]>(kPageBytes);  // zero-filled
+            // A new page is zero where the write leaves it alone; one the write covers whole
+            // would only have its zeros overwritten (a drive's fill writes gigabytes so).
+            slot = piece == kPageBytes ? std::make_unique_for_overwrite<std::uint8_t[]>(kPageBytes)
+                                       : std::make_unique<std::uint8_t[]>(kPageBytes);
         }
         std::memcpy(slot.get() + within, in, piece);
         in += piece;

@@ -93,6 +93,18 @@ TEST_F(FileSystemTest, AppendsAndCreatesExclusively) {
     Expect(platform::AppendToFile("log.txt", "a\r\n"), true, platform::kErrorSuccess, "create");
     Expect(platform::AppendToFile("LOG.TXT", "b\r\n"), true, platform::kErrorSuccess, "append");
     EXPECT_EQ(ReadBytes(Root() / "log.txt"), "a\r\nb\r\n");
+    Expect(platform::AppendToExistingFile("Log.Txt", "c\r\n"), true, platform::kErrorSuccess,
+           "append to an existing file");
+    EXPECT_EQ(ReadBytes(Root() / "log.txt"), "a\r\nb\r\nc\r\n");
+    fs::create_directories(Root() / "Folder");
+    Expect(platform::AppendToExistingFile("none.txt", "x"), false, platform::kErrorFileNotFound,
+           "append to a missing file");
+    Expect(platform::AppendToExistingFile("NoFolder\\none.txt", "x"), false,
+           platform::kErrorPathNotFound, "append in a missing folder");
+    Expect(platform::AppendToExistingFile("folder", "x"), false, platform::kErrorAccessDenied,
+           "append to a folder");
+    EXPECT_FALSE(fs::exists(Root() / "none.txt"));
+    EXPECT_FALSE(fs::exists(Root() / "NoFolder"));
 
     Expect(platform::CreateNewFile("lock.txt", "first"), true, platform::kErrorSuccess, "new");
     Expect(platform::CreateNewFile("LOCK.txt", "second"), false, platform::kErrorFileExists,

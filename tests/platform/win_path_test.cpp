@@ -104,6 +104,56 @@ TEST_F(WinPathTest, ExactNameWinsOverOtherCases) {
     EXPECT_EQ(platform::ToHostPath("dup.TXT"), fs::path("DUP.txt"));  // first in byte order
 }
 
+// Every mapping looks at the folders as they are now: a folder made after a text was mapped
+// without it, one spelled exactly as the text made beside one that only matched, and one removed
+// again each change what the same text maps to.
+TEST_F(WinPathTest, MappingFollowsFoldersAsTheyComeAndGo) {
+    struct Step {
+        const char* change;  // "+path" makes a folder, "+path*" a file, "-path" removes it
+        const char* text;
+        const char* host;  // below the station folder
+    };
+    const Step steps[] = {
+        {"", "C:\\Logs\\Slot1\\a.txt", "Logs/Slot1/a.txt"},
+        {"+logs", "C:\\Logs\\Slot1\\a.txt", "logs/Slot1/a.txt"},
+        {"+logs/SLOT1", "C:\\Logs\\Slot1\\a.txt", "logs/SLOT1/a.txt"},
+        {"+logs/SLOT1/A.TXT*", "C:\\Logs\\Slot1\\a.txt", "logs/SLOT1/A.TXT"},
+        {"", "C:\\LOGS\\slot1\\A.txt", "logs/SLOT1/A.TXT"},
+        {"+Logs", "C:\\Logs\\Slot1\\a.txt", "Logs/Slot1/a.txt"},
+        {"+Logs/Slot1/a.txt*", "C:\\Logs\\Slot1\\a.txt", "Logs/Slot1/a.txt"},
+        {"", "C:\\LOGS\\SLOT1\\A.TXT", "Logs/Slot1/a.txt"},  // "Logs" before "logs" in byte order
+        {"-Logs", "C:\\Logs\\Slot1\\a.txt", "logs/SLOT1/A.TXT"},
+        {"+logs/Slot1", "C:\\Logs\\Slot1\\a.txt", "logs/Slot1/a.txt"},
+        {"-logs/Slot1", "C:\\Logs\\Slot1\\a.txt", "logs/SLOT1/A.TXT"},
+        {"-logs", "C:\\Logs\\Slot1\\a.txt", "Logs/Slot1/a.txt"},
+        {"+logs/SLOT1/A.TXT*", "C:\\logs\\SLOT1\\A.TXT\\x", "logs/SLOT1/A.TXT/x"},
+        {"", "C:\\logs\\slot1\\a.txt\\x", "logs/SLOT1/A.TXT/x"},
+    };
+    for (const Step& step : steps) {
+        const std::string change = step.change;
+        if (!change.empty() && change[0] == '+') {
+            if (change.back() == '*') {
+                Touch(Root() / change.substr(1, change.size() - 2));
+            } else {
+                fs::create_directories(Root() / change.substr(1));
+            }
+        } else if (!change.empty()) {
+            fs::remove_all(Root() / change.substr(1));
+        }
+        EXPECT_EQ(platform::ToHostPath(step.text), Root() / step.host)
+            << "after " << (change.empty() ? "no change" : change) << ": " << step.text;
+    }
+}
+
+// A relative text climbs from the current folder as written, whatever exists on the way.
+TEST_F(WinPathTest, RelativeTextClimbsFromTheCurrentFolder) {
+    fs::current_path(Root() / "Configuration/System");
+    EXPECT_EQ(platform::ToHostPath("..\\..\\PARAM.INI"), fs::path("../../param.ini"));
+    EXPECT_EQ(platform::ToHostPath("..\\..\\New\\x.ini"), fs::path("../../New/x.ini"));
+    fs::create_directories(Root() / "new");
+    EXPECT_EQ(platform::ToHostPath("..\\..\\New\\x.ini"), fs::path("../../new/x.ini"));
+}
+
 TEST_F(WinPathTest, WorkingFolderIsTheRootOfDriveC) {
     const std::string work = platform::WindowsCurrentFolder();
     EXPECT_EQ(work, "C:\\");

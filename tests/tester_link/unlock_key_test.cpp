@@ -122,6 +122,31 @@ TEST_F(UnlockKeyTest, U2AFormIsANonDataPassThroughWhateverTheCheckFlag) {
     EXPECT_EQ(command.SetAPKey(true), 0u);
 }
 
+// A slot job makes its own command object: the object reads the handshake once, at its first
+// unlock, and the next job's object reads the settings as they are then.
+TEST_F(UnlockKeyTest, EachCommandObjectReadsTheSettingsAtItsFirstUnlock) {
+    WriteSetting(mptool_setting::kUnlockKey, "11 22 33 44 55");
+    CTesterCommand job1(kTesterDriveNo);
+    CTesterCommand made(kTesterDriveNo);  // made before the change, unlocking after it
+    m_Tester->QueueReply({.answer = Answer(0, 0, 0)});
+    EXPECT_EQ(job1.SetAPKey(false), 1u);
+    WriteSetting(mptool_setting::kUnlockKey, "66 77 88 99 AA");
+    for (CTesterCommand* command : {&job1, &made}) {
+        m_Tester->QueueReply({.answer = Answer(0, 0, 0)});
+        EXPECT_EQ(command->SetAPKey(false), 1u);
+    }
+    CTesterCommand job2(kTesterDriveNo);
+    m_Tester->QueueReply({.answer = Answer(0, 0, 0)});
+    EXPECT_EQ(job2.SetAPKey(false), 1u);
+    const auto requests = m_Tester->Requests();
+    ASSERT_EQ(requests.size(), 4u);
+    const char* sent[] = {"08 F2 71 00 E0 00 11 22 33 44 55 00", "08 F2 71 00 E0 00 11 22 33 44 55 00",
+                          "08 F2 71 00 E0 00 66 77 88 99 AA 00", "08 F2 71 00 E0 00 66 77 88 99 AA 00"};
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        EXPECT_EQ(Hex(CdbOf(requests[i].record)), Hex(Bytes(sent[i]))) << "request " << i;
+    }
+}
+
 TEST_F(UnlockKeyTest, MalformedKeyIsNeverSent) {
     WriteSetting(mptool_setting::kUnlockKey, "11 22 33");
     CTesterCommand command(kTesterDriveNo);
