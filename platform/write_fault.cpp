@@ -18,21 +18,22 @@ FaultState gFault;
 // Read without the lock on every write; the lock only when a fault is armed.
 std::atomic<bool> gArmed{false};
 
+// True when `hostPath` lies in `folder` (absolute and normal; empty: everywhere).
 bool Covers(const std::filesystem::path& folder, const std::filesystem::path& hostPath) {
     if (folder.empty()) {
         return true;
     }
     std::error_code ec;
     const std::filesystem::path path = std::filesystem::absolute(hostPath, ec).lexically_normal();
-    auto f = folder.begin();
     auto p = path.begin();
-    for (; f != folder.end(); ++f, ++p) {
-        if (f->empty()) {
-            continue;  // the empty last element of a folder written with a trailing slash
+    for (const auto& part : folder) {
+        if (part.empty()) {
+            break;  // the empty last element of a folder written with a trailing separator
         }
-        if (p == path.end() || *f != *p) {
+        if (p == path.end() || part != *p) {
             return false;
         }
+        ++p;
     }
     return true;
 }

@@ -88,14 +88,19 @@ TEST_F(WriteFaultTest, AReadOnlyFolderRefusesEveryChangeOnceTheAllowanceIsUsed) 
 
 TEST_F(WriteFaultTest, OnlyTheChosenFolderFailsAndDisarmingEndsTheFault) {
     fs::create_directories(Root() / "full");
-    {
-        const platform::ScopedWriteFault full(platform::WriteFault::DiskFull, 0, Root() / "full");
-        EXPECT_FALSE(platform::WriteWholeFile("C:\\full\\a.txt", "a"));
-        EXPECT_TRUE(platform::WriteWholeFile("C:\\fullness.txt", "b"));
-        EXPECT_TRUE(platform::WriteWholeFile("C:\\b.txt", "b"));
+    // The folder as a host path, with or without a trailing separator.
+    for (const fs::path& folder : {Root() / "full", Root() / "full" / ""}) {
+        SCOPED_TRACE(folder.string());
+        {
+            const platform::ScopedWriteFault full(platform::WriteFault::DiskFull, 0, folder);
+            EXPECT_FALSE(platform::WriteWholeFile("C:\\full\\a.txt", "a"));
+            EXPECT_FALSE(platform::WriteWholeFile(".\\full\\a.txt", "a"));
+            EXPECT_TRUE(platform::WriteWholeFile("C:\\fullness.txt", "b"));
+            EXPECT_TRUE(platform::WriteWholeFile("C:\\b.txt", "b"));
+        }
+        EXPECT_TRUE(platform::WriteWholeFile("C:\\full\\a.txt", "a"));
+        EXPECT_EQ(ReadFile("full/a.txt"), "a");
     }
-    EXPECT_TRUE(platform::WriteWholeFile("C:\\full\\a.txt", "a"));
-    EXPECT_EQ(ReadFile("full/a.txt"), "a");
 }
 
 }  // namespace
