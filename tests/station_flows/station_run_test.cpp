@@ -328,10 +328,12 @@ protected:
         int passed = 0;
         int lostRecords = 0;
         int reports = 0;
+        int endedReports = 0;
         for (int slotNo = 1; slotNo <= kBridgeSlots; ++slotNo) {
             SCOPED_TRACE("slot " + std::to_string(slotNo));
             const std::string report = ReportOf(*run, slotNo);
             reports += report.empty() ? 0 : 1;
+            endedReports += report.find("[ End ] Time:") == std::string::npos ? 0 : 1;
             if (gSlotResult[slotNo - 1].load() != 1) {
                 EXPECT_EQ(gSlotResult[slotNo - 1].load(), 0);
                 EXPECT_EQ(run->View(slotNo).tile.StateText(), "Error");
@@ -354,7 +356,8 @@ protected:
         EXPECT_GT(lostRecords, 0);
         std::cout << "[ figures  ] passed " << passed << ", distinct serial numbers "
                   << serials.size() << ", results-list lines " << lines.size() << ", reports "
-                  << reports << ", failed A_x08 " << lostRecords << "\n";
+                  << reports << " (" << endedReports << " with their end line), failed A_x08 "
+                  << lostRecords << "\n";
     }
 };
 
