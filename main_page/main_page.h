@@ -158,6 +158,9 @@ private:
 
     // The run (main_page_run.cpp, main_page_scan.cpp, main_page_slots.cpp).
     bool PassStartChecks(int station);
+    // The station's logs must take the run's records: prepared again when the results list is
+    // missing, then a write tried; a full or read-only disk is said and the run refused.
+    bool StationLogsReady();
     void PrepareRunFolders();
     // One loop: false when the pool could not start.
     bool RunLoop(int station);

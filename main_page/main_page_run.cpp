@@ -100,6 +100,25 @@ bool CPropertyPage_VLMP::PassStartChecks(int station) {
     return false;
 }
 
+bool CPropertyPage_VLMP::StationLogsReady() {
+    if (!platform::FileExists(gResultsListPath.Get())) {
+        PrepareStationLogs();  // says itself why the list could not be created
+        if (!platform::FileExists(gResultsListPath.Get())) {
+            return false;
+        }
+    }
+    std::uint32_t error = 0;
+    if (StationLogsWritable(gResultsListPath.Get(), error)) {
+        return true;
+    }
+    platform::ShowMessageBox(
+        platform::Format("The station logs cannot be written (disk full or read-only?):\r\n%s\r\n"
+                         "OS error %u. No slot was run.",
+                         gResultsListPath.Get().c_str(), static_cast<unsigned>(error)),
+        {}, platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Error);
+    return false;
+}
+
 void CPropertyPage_VLMP::PrepareRunFolders() {
     FindControl<QCheckBox>(this, kScanAllId)->setChecked(false);
     const std::string serialNumber = platform::Trim(ReadIniText(
@@ -118,7 +137,7 @@ void CPropertyPage_VLMP::OnStart() {
     m_OccupiedCount = 0;
     KillPageTimer(kRunClockTimer);
     int station = GetTestStation();
-    if (!PassStartChecks(station)) {
+    if (!PassStartChecks(station) || !StationLogsReady()) {
         return;
     }
     m_RunActive = true;

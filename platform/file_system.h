@@ -117,9 +117,11 @@ private:
     std::string m_Key;
 };
 
-// Writes a temporary file beside `hostPath`, flushes it to the disk and renames it over the old
-// file, so a reader or a crash sees either the old or the new content. The caller holds the
-// file's HostFileLock. Sets the last OS error.
+// Writes a temporary file beside `hostPath` ("<name>.~<pid>-<n>.tmp"), flushes it to the disk
+// and renames it over the old file, so a reader or a crash sees either the old or the new
+// content. The temporary files that earlier writes of the file left when their process was
+// killed are removed first, so they never pile up. The caller holds the file's HostFileLock.
+// Sets the last OS error.
 bool WriteHostFileAtomic(const std::filesystem::path& hostPath, std::string_view bytes);
 // Reads a host file; sets the last OS error.
 bool ReadHostFile(const std::filesystem::path& hostPath, std::string& bytes);

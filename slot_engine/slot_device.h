@@ -121,6 +121,8 @@ public:
     void WriteErrorReport();
     // Current logs: kind 0 idle, 1 write/read, 3 burn-in; other kinds write nothing.
     void WriteCurrentLog(std::string text, std::int32_t kind);
+    // Keeps the first record write of the card that failed (m_LostRecordPath) with the OS error.
+    void NoteRecordWrite(bool written, const std::string& path);
 
     // ---- Card state and vendor unlock (slot_engine/card_state.cpp) ---------------------------
     bool DoSetAPKey(std::uint8_t verify, std::uint32_t retryDelayMs);
@@ -372,8 +374,9 @@ public:
     bool BuildInfoBlock(bool newSerialNumber, bool keepDriveIdentity,
                         const std::uint8_t* temperatureLog, bool keepLog);
     // Draws the slot's serial number into m_SerialNumber and m_NewInfoBlock and, unless `noNext`,
-    // stores the following one durably before it returns; always true. The flows hold the serial-
-    // number critical section; the counter file is also locked against other station processes.
+    // stores the following one durably first. False ("A_x08", reported, no serial number) when
+    // the counter cannot be stored. The flows hold the serial-number critical section; the
+    // counter file is also locked against other station processes.
     bool GenerateSerialNumber(bool noNext);
     // Step letter G. `compareOnly` skips the read-back and the capacity checks.
     bool CheckInfoBlock(bool compareOnly);
@@ -440,6 +443,8 @@ public:
                                        std::uint32_t indent);
 
 private:
+    // Appends a report line; a write that fails is noted (NoteRecordWrite).
+    void AppendReport(const std::string& path, std::string text);
     // Shared parts of the power operations (slot_engine/power_control.cpp).
     bool WaitAfterReset(double timeoutSec, std::uint8_t report, const char* failCode,
                         const char* failFormat, const char* timeoutCode);

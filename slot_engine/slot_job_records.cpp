@@ -8,6 +8,7 @@
 #include "file_formats/safe_text.h"
 #include "platform/clock.h"
 #include "platform/device_io.h"
+#include "platform/file_lock.h"
 #include "platform/file_system.h"
 #include "platform/profile.h"
 #include "platform/text.h"
@@ -31,7 +32,8 @@ std::string IniDateTime(const platform::CalendarTime& t) {
                             t.minute, t.second);
 }
 
-// Adds one to a count of an INI file and returns the new count.
+// Adds one to a count of an INI file and returns the new count. The caller holds the file's
+// FileLock: another station program may count in the same file.
 int IncrementCount(const std::string& file, const std::string& section, const std::string& key) {
     const int count = platform::GetProfileInt(file, section, key, 0) + 1;
     platform::WriteProfileString(file, section, key, platform::Format("%d", count));
@@ -54,7 +56,7 @@ std::string CSlotJobRecords::StationWord(std::int32_t station) {
     return station >= 0 && station <= 7 ? kWords[station] : "unKnown";
 }
 
-void CSlotJobRecords::WriteResultsList(std::int32_t result) {
+bool CSlotJobRecords::WriteResultsList(std::int32_t result) {
     const std::string param = gParamIniPath.Get();
     if (m_IsBR6120) {
         m_NameBuffer = ReadIniText(param, param_ini::kISPMPBinCode, 255);
@@ -85,9 +87,10 @@ void CSlotJobRecords::WriteResultsList(std::int32_t result) {
 
     const std::string path = gResultsListPath.Get();
     std::lock_guard<std::mutex> lock(gResultsListLock);
-    platform::WriteProfileString(path, "Results List", key, value);
-    platform::WriteProfileString(path, "Base Info", "Checksum",
-                                 platform::Format("%04x", ComputeResultsListChecksum(path)));
+    const platform::FileLock fileLock(path);
+    return platform::WriteProfileString(path, "Results List", key, value) &&
+           platform::WriteProfileString(path, "Base Info", "Checksum",
+                                        platform::Format("%04x", ComputeResultsListChecksum(path)));
 }
 
 std::uint16_t CSlotJobRecords::ComputeResultsListChecksum(const std::string& path) {
@@ -122,29 +125,42 @@ void CSlotJobRecords::WriteStationLogs(bool pass) {
     const std::string lastSerial = m_Device ? SafeIniText(m_Device->m_BaseSerialNumber) : "";
     const platform::CalendarTime t = platform::LocalCalendarTime();
 
-    const int total = IncrementCount(m_TotalLogPath, "Total Results", "Total");
-    int good = platform::GetProfileInt(m_TotalLogPath, "Total Results", "Good", 0);
-    int bad = platform::GetProfileInt(m_TotalLogPath, "Total Results", "Bad", 0);
-    if (pass) {
-        good = IncrementCount(m_TotalLogPath, "Total Results", "Good");
-        platform::WriteProfileString(m_TotalLogPath, "Serial Number", "Last Serial Number",
-                                     lastSerial);
-    } else {
-        bad = IncrementCount(m_TotalLogPath, "Total Results", "Bad");
+    // Each file's changes under its lock, one file at a time: several station programs may
+    // count in one log folder.
+    int total = 0;
+    int good = 0;
+    int bad = 0;
+    {
+        const platform::FileLock totalLock(m_TotalLogPath);
+        total = IncrementCount(m_TotalLogPath, "Total Results", "Total");
+        good = platform::GetProfileInt(m_TotalLogPath, "Total Results", "Good", 0);
+        bad = platform::GetProfileInt(m_TotalLogPath, "Total Results", "Bad", 0);
+        if (pass) {
+            good = IncrementCount(m_TotalLogPath, "Total Results", "Good");
+            platform::WriteProfileString(m_TotalLogPath, "Serial Number", "Last Serial Number",
+                                         lastSerial);
+        } else {
+            bad = IncrementCount(m_TotalLogPath, "Total Results", "Bad");
+        }
+        platform::WriteProfileString(m_TotalLogPath, "Time", "End Time", IniDateTime(t));
+    }
+    if (!pass) {
+        const platform::FileLock errorLock(m_ErrorLogPath);
         platform::WriteProfileString(
             m_ErrorLogPath, "Error List",
             platform::Format("[%s]   SlotNo:%02d   SN:%s", IniDateTime(t).c_str(), m_SlotNo,
                              lastSerial.c_str()),
             "--" + (m_Device ? SafeIniLineText(m_Device->m_ErrorCode) : std::string()));
     }
-
-    platform::WriteProfileString(m_TotalLogPath, "Time", "End Time", IniDateTime(t));
-    platform::WriteProfileString(summary, "Time", "End Time", IniDateTime(t));
-    if (pass) {
-        IncrementCount(summary, "Results", "Pass");
-    } else {
-        IncrementCount(summary, "Results", "TotalErrorCount");
-        IncrementCount(summary, "ErrorList", SafeIniText(m_ErrorCode));
+    {
+        const platform::FileLock summaryLock(summary);
+        platform::WriteProfileString(summary, "Time", "End Time", IniDateTime(t));
+        if (pass) {
+            IncrementCount(summary, "Results", "Pass");
+        } else {
+            IncrementCount(summary, "Results", "TotalErrorCount");
+            IncrementCount(summary, "ErrorList", SafeIniText(m_ErrorCode));
+        }
     }
 
     const int counts[3] = {total, good, bad};

@@ -9,8 +9,9 @@
 // Threading: each job runs on its own worker. The results list and the station logs are shared
 // by every slot: the job calls WriteResultsList and WriteStationLogs under critical section 0
 // of its array, and WriteResultsList also keeps its entry and checksum together on its own, so
-// no other slot's entry falls between the two. The block-information and backup files carry the
-// slot's or drive's number in their names.
+// no other slot's entry falls between the two. Each change of a shared count or list is also made
+// under the file's FileLock, which other station programs on the same log folder take too. The
+// block-information and backup files carry the slot's or drive's number in their names.
 #pragma once
 
 #include <array>
@@ -36,8 +37,9 @@ public:
     virtual void ShowSlotState(std::int32_t kind, std::string code, std::string text) = 0;
 
     // Adds the card's [Results List] entry (result 0 = fail, anything else = pass) and rewrites
-    // [Base Info] Checksum.
-    void WriteResultsList(std::int32_t result);
+    // [Base Info] Checksum, under the list's FileLock (another station program may write the
+    // same list). False when either write failed (the reason in GetLastOsError).
+    bool WriteResultsList(std::int32_t result);
     // CRC-16/MODBUS over every line but empty and "//" lines; 1 when the file cannot be read.
     std::uint16_t ComputeResultsListChecksum(const std::string& path);
     // Counts one card in the Total, Error and summary logs and shows the new counts.

@@ -34,14 +34,27 @@ std::string IniTimeKey(const platform::CalendarTime& t) {
 
 }  // namespace
 
+void CSlotDevice::AppendReport(const std::string& path, std::string text) {
+    NoteRecordWrite(m_TextWriter->AppendTextToFile(path, std::move(text)) == 0, path);
+}
+
+void CSlotDevice::NoteRecordWrite(bool written, const std::string& path) {
+    if (!written && m_LostRecordPath.empty()) {
+        m_LostRecordPath = path;
+        m_LostRecordError = platform::GetLastOsError();
+    }
+}
+
 void CSlotDevice::WriteReport(std::string text, bool plain) {
     const std::string path =
         platform::Format("%s\\%s_%d_Report.txt", m_ReportFolder.c_str(), m_PCId.c_str(), m_SlotNo);
     if (text == "START") {
         m_SerialNumber.clear();
+        m_LostRecordPath.clear();
+        m_LostRecordError = 0;
         const platform::CalendarTime t = platform::LocalCalendarTime();
-        m_TextWriter->WriteTextToFile(path, kAsteriskLine);
-        m_TextWriter->AppendTextToFile(
+        NoteRecordWrite(m_TextWriter->WriteTextToFile(path, kAsteriskLine) == 0, path);
+        AppendReport(
             path, platform::Format("Day: (%4d\\%2d\\%2d) Time: (%2d:%2d:%2d)  SlotNo:%d\r\n",
                                    t.year, t.month, t.day, t.hour, t.minute, t.second, m_SlotNo));
 
@@ -52,38 +65,36 @@ void CSlotDevice::WriteReport(std::string text, bool plain) {
             platform::Trim(ReadIniText(param, param_ini::kFlhMPBinType, 254));
         const std::string rdtBinType =
             platform::Trim(ReadIniText(param, param_ini::kFlhRDTBinType, 254));
-        m_TextWriter->AppendTextToFile(
-            path, platform::Format("MP ver:%s    ", version.c_str()) +
-                      platform::Format("MPBinType:%s    ", mpBinType.c_str()) +
-                      platform::Format("RDTBinType:%s\r\n", rdtBinType.c_str()));
+        AppendReport(path, platform::Format("MP ver:%s    ", version.c_str()) +
+                               platform::Format("MPBinType:%s    ", mpBinType.c_str()) +
+                               platform::Format("RDTBinType:%s\r\n", rdtBinType.c_str()));
 
         const std::string station =
             platform::Trim(ReadIniText(kMPToolSettingPath, mptool_setting::kTestStation, 9));
         const int checkRdtTable = platform::GetProfileInt(
             param, GetStationFolderName(m_StationNumber), param_ini::kCheckRDTTableKey, 0);
-        m_TextWriter->AppendTextToFile(
-            path, platform::Format("Test Station:%s  Check RDT Table:%d\r\n", station.c_str(),
-                                   checkRdtTable));
+        AppendReport(path, platform::Format("Test Station:%s  Check RDT Table:%d\r\n",
+                                            station.c_str(), checkRdtTable));
 
         std::string iniFile =
             platform::Trim(ReadIniText(kMPToolSettingPath, mptool_setting::kIniFilePath, 254));
         if (iniFile.empty())
             iniFile = "param.ini";
-        m_TextWriter->AppendTextToFile(path, platform::Format("INI file:%s\r\n", iniFile.c_str()));
-        m_TextWriter->AppendTextToFile(path, kAsteriskLine);
+        AppendReport(path, platform::Format("INI file:%s\r\n", iniFile.c_str()));
+        AppendReport(path, kAsteriskLine);
     } else if (text == "END") {
         const platform::CalendarTime t = platform::LocalCalendarTime();
-        m_TextWriter->AppendTextToFile(
+        AppendReport(
             path, platform::Format("[ End ] Time: (%2d:%2d:%2d) \r\n", t.hour, t.minute, t.second));
         if (!m_SerialNumber.empty()) {
-            platform::WriteProfileString(m_RecordSNPath,
-                                         platform::Format("Tester-%d PASS", m_SlotNo),
-                                         IniTimeKey(t), SafeIniText(m_SerialNumber));
+            NoteRecordWrite(platform::WriteProfileString(
+                                m_RecordSNPath, platform::Format("Tester-%d PASS", m_SlotNo),
+                                IniTimeKey(t), SafeIniText(m_SerialNumber)),
+                            m_RecordSNPath);
         }
     } else {
-        m_TextWriter->AppendTextToFile(
-            path, plain ? platform::Format("   %s \r\n", text.c_str())
-                        : platform::Format("[ Success ] %s \r\n", text.c_str()));
+        AppendReport(path, plain ? platform::Format("   %s \r\n", text.c_str())
+                                 : platform::Format("[ Success ] %s \r\n", text.c_str()));
         m_ReportPath = path;
     }
 }

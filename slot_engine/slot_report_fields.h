@@ -16,6 +16,12 @@ struct SlotReportFields {
     bool m_HasFailDetail = false;
     std::string m_FailDetail;
 
+    // The first record of the card (its report, its serial-number record) that could not be
+    // written since the report was started, and the OS error; empty while every write reached
+    // the disk. A card whose records are lost does not pass.
+    std::string m_LostRecordPath;
+    std::uint32_t m_LostRecordError = 0;
+
     // Paths (full constructor only)
     std::string m_ReportPath;
     std::string m_SNSettingPath;  // "%c:\SATA_Setting.ini" on the working folder's drive

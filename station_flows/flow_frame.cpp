@@ -104,18 +104,23 @@ void CFlowFrame::UnlockVolume() {
 
 bool CFlowFrame::PassEnd(const std::string& closingFormat, const std::string& resultText,
                          std::int32_t kind) {
-    PassShown(closingFormat, resultText, kind);
-    return PassClosed();
+    return PassShown(closingFormat, resultText, kind) && PassClosed();
 }
 
-void CFlowFrame::PassShown(const std::string& closingFormat, const std::string& resultText,
+bool CFlowFrame::PassShown(const std::string& closingFormat, const std::string& resultText,
                            std::int32_t kind) {
     const double seconds = (platform::ProcessClockMs() - m_StartClock) / 1000.0;
     d.WriteReport(platform::Format(closingFormat.c_str(), seconds));
+    // A card whose report is already lost never shows a pass.
+    if (!m_Job.RecordsKept()) {
+        UnlockVolume();
+        return false;
+    }
     m_Job.ShowSlotState(kind, resultText, "");
     UnlockVolume();
     Progress(100);
     d.WriteReport("END");
+    return true;
 }
 
 bool CFlowFrame::PassClosed() {

@@ -53,9 +53,10 @@ protected:
 
     // The frame's end: the closing line with the seconds, the pass tile (`kind` 1 or 8), the
     // unlock, progress 100, "END" (PassShown), then 100 ms, progress 0, "0_00" (PassClosed).
+    // A card whose report could not be written fails there instead (A_x08), without END.
     bool PassEnd(const std::string& closingFormat, const std::string& resultText,
                  std::int32_t kind);
-    void PassShown(const std::string& closingFormat, const std::string& resultText,
+    bool PassShown(const std::string& closingFormat, const std::string& resultText,
                    std::int32_t kind);
     bool PassClosed();
 

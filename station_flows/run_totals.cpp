@@ -1,5 +1,6 @@
 #include "station_flows/run_totals.h"
 
+#include "platform/file_lock.h"
 #include "platform/file_system.h"
 #include "platform/profile.h"
 #include "platform/text.h"
@@ -21,7 +22,8 @@ const char* LogKindName(int logKind) {
     }
 }
 
-// Adds `amount` to an integer key (unreadable counts from 0) and returns the new text.
+// Adds `amount` to an integer key (unreadable counts from 0) and returns the new text. The caller
+// holds the file's FileLock: another station program may count in the same file.
 std::string AddToCounter(const std::string& file, const char* section, const std::string& key,
                          int amount) {
     const int value = platform::GetProfileInt(file, section, key, 0) + amount;
@@ -65,12 +67,15 @@ RunResultCount CountRunResults(std::span<const std::string> resultTexts) {
     return count;
 }
 
-void UpdateRunTotals(const RunTotalsTarget& target, std::span<const std::string> resultTexts) {
+namespace {
+
+// The run's counts and end time into the Total_ log (its header first when it is new).
+void AddToTotalLog(const RunTotalsTarget& target, const RunResultCount& count,
+                   const std::string& now) {
     const std::string& totalLog = target.totalLogPath;
     if (!platform::FileExists(totalLog) && target.writeTotalLogHeader) {
         target.writeTotalLogHeader(totalLog);
     }
-    const RunResultCount count = CountRunResults(resultTexts);
     const std::pair<const char*, int> totals[] = {
         {"Total", count.good + count.bad}, {"Good", count.good}, {"Bad", count.bad}};
     const RunCounterBox boxes[] = {RunCounterBox::Total, RunCounterBox::Pass, RunCounterBox::Fail};
@@ -81,10 +86,21 @@ void UpdateRunTotals(const RunTotalsTarget& target, std::span<const std::string>
             target.showCounter(boxes[i], text);
         }
     }
-    const std::string now = StationLogTimeStamp();
     platform::WriteProfileString(totalLog, "Time", "End Time", now);
+}
 
+}  // namespace
+
+void UpdateRunTotals(const RunTotalsTarget& target, std::span<const std::string> resultTexts) {
+    const std::string& totalLog = target.totalLogPath;
+    const RunResultCount count = CountRunResults(resultTexts);
+    const std::string now = StationLogTimeStamp();
+    {
+        const platform::FileLock totalLock(totalLog);
+        AddToTotalLog(target, count, now);
+    }
     const std::string summary = target.logRoot + "\\_Summary.log";
+    const platform::FileLock summaryLock(summary);
     platform::WriteProfileString(summary, "Time", "End Time", now);
     AddToCounter(summary, "Results", "Pass", count.good);
     AddToCounter(summary, "Results", "TotalErrorCount", count.bad);

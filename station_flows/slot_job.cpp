@@ -2,6 +2,7 @@
 
 #include "file_formats/param_ini_keys.h"
 #include "platform/clock.h"
+#include "platform/device_io.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "slot_engine/error_code_map.h"
@@ -14,6 +15,8 @@ namespace {
 
 // A job that selects no flow fails its card with this settings code, so the run still ends.
 constexpr char kNoFlowCode[] = "S_W01";
+// A file could not be saved: a card whose records are lost does not pass.
+constexpr char kRecordLostCode[] = "A_x08";
 
 // The part of `text` from the first "[F" up to and including the next "]"; empty without one.
 std::string FailExcerpt(const std::string& text) {
@@ -117,7 +120,19 @@ bool CSlotJob::TestOneCard() {
 
 void CSlotJob::RunSinglePath() {
     CreateDevice();
-    const bool pass = TestOneCard();
+    bool pass = TestOneCard() && RecordsKept();
+    if (m_TestStation != 0) {
+        bool listed = false;
+        std::uint32_t error = 0;
+        {
+            platform::CriticalSectionLock lock(m_Links.criticalSections[0]);
+            listed = WriteResultsList(pass ? 1 : 0);
+            error = platform::GetLastOsError();
+        }
+        if (!listed && pass) {
+            pass = FailRecordLost(gResultsListPath.Get(), error);
+        }
+    }
     if (!pass) {
         if (m_Device->m_HasFailDetail) {
             AppendSlotMessage(m_Device->m_FailDetail);
@@ -125,10 +140,6 @@ void CSlotJob::RunSinglePath() {
         if (m_StopIfFail) {
             gStopOnFail = true;
         }
-    }
-    if (m_TestStation != 0) {
-        platform::CriticalSectionLock lock(m_Links.criticalSections[0]);
-        WriteResultsList(pass ? 1 : 0);
     }
     if (!gStopOnFail) {
         PowerOffCard();
@@ -147,7 +158,7 @@ void CSlotJob::RunRepeatPath() {
         }
         if (newCard) {
             SetSlotState(2);
-            const bool pass = TestOneCard();
+            const bool pass = TestOneCard() && RecordsKept();
             if (!pass && m_StopIfFail) {
                 gStopOnFail = true;
             }
@@ -204,6 +215,22 @@ bool CSlotJob::FailWithoutFlow() {
             platform::Format("No station flow for mode %d at station %d (ControllerType %s).",
                              m_Mode, m_TestStation, m_IsBR6120 ? "BR6120" : "other"));
     }
+    return ShowDeviceFailure();
+}
+
+bool CSlotJob::RecordsKept() {
+    return m_Device->m_LostRecordPath.empty() ||
+           FailRecordLost(m_Device->m_LostRecordPath, m_Device->m_LostRecordError);
+}
+
+bool CSlotJob::FailRecordLost(const std::string& path, std::uint32_t osError) {
+    m_Device->FailStep(kRecordLostCode,
+                       platform::Format("Record not saved: %s (OS error %u)", path.c_str(),
+                                        static_cast<unsigned>(osError)));
+    return ShowDeviceFailure();
+}
+
+bool CSlotJob::ShowDeviceFailure() {
     m_ErrorCode = m_Device->m_ErrorCode;
     if (m_Links.resultText) {
         m_Links.resultText->Set(m_ErrorCode);

@@ -90,6 +90,13 @@ protected:
     // The flow of the dispatch table; a job that selects no flow fails its card.
     bool RunSelectedFlow();
     bool FailWithoutFlow();
+    // True when every record of the card reached the disk; otherwise the card fails with
+    // "A_x08" and the file that was lost (FailRecordLost).
+    bool RecordsKept();
+    // Fails the card for a record (its report, a station file) that could not be written.
+    bool FailRecordLost(const std::string& path, std::uint32_t osError);
+    // The device's code and message become the job's failure: the creator's text and the tile.
+    bool ShowDeviceFailure();
     void RunStation();
     void RunSinglePath();
     void RunRepeatPath();

@@ -7,6 +7,7 @@
 #include "file_formats/safe_text.h"
 #include "file_formats/settings_paths.h"
 #include "platform/clock.h"
+#include "platform/device_io.h"
 #include "platform/file_system.h"
 #include "platform/ini_document.h"
 #include "platform/profile.h"
@@ -301,6 +302,19 @@ void WriteTotalLogHeader(const std::string& totalLogPath, const TotalLogHeaderSo
             Trimmed(kPcMacFile, "PC Info", "MAC_Address", RoomFor(20)));
     log.Set("General Info", "MPVersion", platform::Format("%x.%02x", 2, 4));
     log.Save();
+}
+
+bool StationLogsWritable(const std::string& resultsListPath, std::uint32_t& osError) {
+    osError = platform::kErrorFileNotFound;
+    if (!platform::FileExists(resultsListPath)) {
+        return false;
+    }
+    const std::string workOrder =
+        platform::GetProfileString(resultsListPath, "Base Info", "WorkOrder", "");
+    const bool written =
+        platform::WriteProfileString(resultsListPath, "Base Info", "WorkOrder", workOrder);
+    osError = platform::GetLastOsError();
+    return written;
 }
 
 PreparedStationLogs PrepareStationLogFiles(const std::string& workFolder) {

@@ -91,6 +91,11 @@ struct PreparedStationLogs {
     std::string resultsListPath;
 };
 
+// Whether the station's logs take a write now, before a run: the existing results list's work
+// order is written again with its own value (a full or read-only disk refuses the rewrite). False
+// with the OS error; a missing list is "file not found".
+bool StationLogsWritable(const std::string& resultsListPath, std::uint32_t& osError);
+
 // Prepares the five station folders in order and selects the folder of GetTestStation.
 //
 // When a results list cannot be created the preparation stops there, but the station's own

@@ -6,10 +6,12 @@
 // durable, before the drive is given its number, so a station that dies between two draws leaves
 // a gap in the sequence, never a number handed out twice. The counter is the settings file's Last
 // SN (which wins over SerialNum) and SerialNum; Last SN is written first, so a process killed
-// between the two writes still starts from the advanced number.
+// between the two writes still starts from the advanced number. A counter that cannot be written
+// (a full or read-only disk) fails the slot before its drive gets the number.
 #include "file_formats/mp_tool_setting_keys.h"
 #include "file_formats/param_ini_keys.h"
 #include "platform/clock.h"
+#include "platform/device_io.h"
 #include "platform/file_lock.h"
 #include "platform/profile.h"
 #include "platform/text.h"
@@ -23,6 +25,8 @@ namespace {
 
 constexpr char kSerialNumberSection[] = "Serial Number";
 constexpr char kLastSerialNumberKey[] = "Last Serial Number";
+// A file could not be saved: the counter that keeps serial numbers apart.
+constexpr char kCounterNotSavedCode[] = "A_x08";
 
 bool DrawsNextNumber(std::int32_t stationKind) {
     return stationKind == 1 || stationKind == 10 || stationKind == 11;
@@ -84,7 +88,27 @@ bool CSlotDevice::GenerateSerialNumber(bool noNext) {
         m_BaseSerialNumber = m_SerialNumber;
     }
 
-    // 7-8: into the block (cut to its 20 characters) and the report.
+    // 7-10: the next number, stored only when computed; the counter first, durably. A number
+    // whose successor cannot be stored is not used: the slot fails, and the next draw finds the
+    // same counter and fails alike until the counter can be written again.
+    const bool draws = DrawsNextNumber(m_StationKind) && !noNext && useBarCode != 1;
+    std::string next;
+    if (draws) {
+        next = serialnumber::NextSerialNumber(m_SerialNumber, prefix.size(),
+                                              ReadIniText(snFile, mptool_setting::kSerialNumEnd));
+        if (!WriteIniText(snFile, mptool_setting::kLastSN, next) ||
+            !WriteIniText(snFile, mptool_setting::kSerialNum, next)) {
+            const std::uint32_t error = platform::GetLastOsError();
+            m_SerialNumber.clear();
+            m_BaseSerialNumber.clear();
+            return FailStep(kCounterNotSavedCode,
+                            platform::Format("Serial number counter not saved: %s (OS error %u)",
+                                             snFile.c_str(), static_cast<unsigned>(error)));
+        }
+        platform::SyncFolderOf(snFile);
+    }
+
+    // Into the block (cut to its 20 characters) and the report.
     infoblock::PutSwappedText(m_NewInfoBlock + infoblock::kSerialOffset, infoblock::kSerialChars,
                               m_SerialNumber);
     const bool temporary = platform::GetProfileInt(param, GetStationFolderName(m_StationNumber),
@@ -94,17 +118,11 @@ bool CSlotDevice::GenerateSerialNumber(bool noNext) {
                     temporary ? "Temp Serial Number: %s" : "Serial Number write to infoblock: %s",
                     m_SerialNumber.c_str()),
                 true);
-
-    // 9-10: the next number, stored only when computed; the counter first, durably.
-    if (!DrawsNextNumber(m_StationKind) || noNext || useBarCode == 1) {
-        return true;
+    if (draws) {
+        platform::WriteProfileString(m_TotalLogPath, kSerialNumberSection, kLastSerialNumberKey,
+                                     next);
+        platform::WriteProfileString(m_RecordSNPath, kSerialNumberSection, kLastSerialNumberKey,
+                                     next);
     }
-    const std::string next = serialnumber::NextSerialNumber(
-        m_SerialNumber, prefix.size(), ReadIniText(snFile, mptool_setting::kSerialNumEnd));
-    WriteIniText(snFile, mptool_setting::kLastSN, next);
-    WriteIniText(snFile, mptool_setting::kSerialNum, next);
-    platform::SyncFolderOf(snFile);
-    platform::WriteProfileString(m_TotalLogPath, kSerialNumberSection, kLastSerialNumberKey, next);
-    platform::WriteProfileString(m_RecordSNPath, kSerialNumberSection, kLastSerialNumberKey, next);
     return true;
 }

@@ -1,7 +1,9 @@
 // The Linux back end of the file functions: POSIX calls, errno mapped to Windows error numbers.
 #include "platform/file_system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 
 #include "platform/name_case.h"
 #include "platform/win_path.h"
+#include "platform/write_fault.h"
 
 namespace fs = std::filesystem;
 
@@ -72,9 +75,12 @@ bool Map(const std::string& path, fs::path& hostPath) {
     return !hostPath.empty() || Fail(kErrorPathNotFound);
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
+// Writes what the write-fault seam lets through; errno tells why a write fell short.
+bool WriteAll(int fd, const fs::path& hostPath, std::string_view bytes) {
+    std::size_t allowed = bytes.size();
+    const int fault = WriteFaultOnData(hostPath, allowed);
     const char* data = bytes.data();
-    std::size_t left = bytes.size();
+    std::size_t left = allowed;
     while (left > 0) {
         const ssize_t written = ::write(fd, data, left);
         if (written < 0) {
@@ -86,17 +92,40 @@ bool WriteAll(int fd, std::string_view bytes) {
         data += written;
         left -= static_cast<std::size_t>(written);
     }
+    if (fault != 0) {
+        errno = fault;
+        return false;
+    }
     return true;
+}
+
+// open(2) for a call that creates or changes `hostPath`, unless the write-fault seam refuses it.
+int OpenForChange(const fs::path& hostPath, int flags) {
+    if (const int fault = WriteFaultOnChange(hostPath)) {
+        errno = fault;
+        return -1;
+    }
+    return ::open(hostPath.c_str(), flags | O_CLOEXEC, 0666);
+}
+
+// A rename, delete or new folder at `hostPath`: 0, or -1 with errno as the call would leave it.
+template <class Call>
+int ChangeAt(const fs::path& hostPath, Call call) {
+    if (const int fault = WriteFaultOnChange(hostPath)) {
+        errno = fault;
+        return -1;
+    }
+    return call();
 }
 
 // Opens `hostPath` with `flags`, writes `bytes` and closes; errors as ErrorOf.
 bool WriteToOpened(const fs::path& hostPath, int flags, std::string_view bytes,
                    std::uint32_t exists) {
-    const int fd = ::open(hostPath.c_str(), flags | O_CLOEXEC, 0666);
+    const int fd = OpenForChange(hostPath, flags);
     if (fd < 0) {
         return FailErrno(errno, hostPath, exists);
     }
-    const bool ok = WriteAll(fd, bytes);
+    const bool ok = WriteAll(fd, hostPath, bytes);
     const int err = errno;
     if (::close(fd) != 0 && ok) {
         return FailErrno(errno, hostPath);
@@ -125,6 +154,58 @@ bool StatEntry(const fs::path& hostPath, FileEntry& entry) {
 
 std::atomic<unsigned> gTempCounter{0};
 
+// The temporary file of a replacement of `hostPath`: "<name>.~<pid>-<n>.tmp".
+fs::path TempPathOf(const fs::path& hostPath, long pid, unsigned n) {
+    fs::path temp = hostPath;
+    temp += ".~" + std::to_string(pid) + "-" + std::to_string(n) + ".tmp";
+    return temp;
+}
+
+// The process id of a temporary file name of `prefix` ("<name>.~"); 0 for any other name.
+long TempOwner(std::string_view name, std::string_view prefix) {
+    constexpr std::string_view kSuffix = ".tmp";
+    if (name.size() <= prefix.size() + kSuffix.size() || name.substr(0, prefix.size()) != prefix ||
+        name.substr(name.size() - kSuffix.size()) != kSuffix) {
+        return 0;
+    }
+    const std::string_view middle =
+        name.substr(prefix.size(), name.size() - prefix.size() - kSuffix.size());
+    const auto dash = middle.find('-');
+    const auto digits = [](std::string_view text) {
+        return !text.empty() &&
+               std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (dash == std::string_view::npos || dash > 9 || !digits(middle.substr(0, dash)) ||
+        !digits(middle.substr(dash + 1))) {
+        return 0;
+    }
+    return std::stol(std::string(middle.substr(0, dash)));
+}
+
+// Removes the temporary files that replacements of `hostPath` left when their process died
+// mid-write: those of a process that is gone, and this process's own (its writers of one file
+// take turns under the file's HostFileLock, so one found now is a leftover). A live process's
+// temporary file is its write in progress and stays.
+void RemoveStaleTemps(const fs::path& hostPath) {
+    const fs::path folder = hostPath.has_parent_path() ? hostPath.parent_path() : fs::path(".");
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    const std::string prefix = hostPath.filename().string() + ".~";
+    const long self = ::getpid();
+    while (const dirent* entry = ::readdir(dir)) {
+        const long owner = TempOwner(entry->d_name, prefix);
+        const bool gone = owner > 0 && owner != self && ::kill(static_cast<pid_t>(owner), 0) != 0 &&
+                          errno == ESRCH;
+        if (owner == self || gone) {
+            const fs::path stale = folder / entry->d_name;
+            ChangeAt(stale, [&] { return ::unlink(stale.c_str()); });
+        }
+    }
+    ::closedir(dir);
+}
+
 }  // namespace
 
 bool WriteHostFileAtomic(const fs::path& hostPath, std::string_view bytes) {
@@ -136,17 +217,17 @@ bool WriteHostFileAtomic(const fs::path& hostPath, std::string_view bytes) {
     if (hadOld && S_ISDIR(old.st_mode)) {
         return Fail(kErrorAccessDenied);
     }
+    RemoveStaleTemps(hostPath);
     fs::path temp;
     int fd = -1;
     do {
-        temp = hostPath;
-        temp += ".~" + std::to_string(::getpid()) + "-" + std::to_string(gTempCounter++) + ".tmp";
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        temp = TempPathOf(hostPath, ::getpid(), gTempCounter++);
+        fd = OpenForChange(temp, O_WRONLY | O_CREAT | O_EXCL);
     } while (fd < 0 && errno == EEXIST);
     if (fd < 0) {
         return FailErrno(errno, temp);
     }
-    bool ok = WriteAll(fd, bytes);
+    bool ok = WriteAll(fd, hostPath, bytes);
     if (ok && hadOld) {
         ok = ::fchmod(fd, old.st_mode & 07777) == 0;
     }
@@ -156,7 +237,7 @@ bool WriteHostFileAtomic(const fs::path& hostPath, std::string_view bytes) {
         ok = false;
         err = errno;
     }
-    if (ok && ::rename(temp.c_str(), hostPath.c_str()) != 0) {
+    if (ok && ChangeAt(hostPath, [&] { return ::rename(temp.c_str(), hostPath.c_str()); }) != 0) {
         ok = false;
         err = errno;
     }
@@ -265,7 +346,9 @@ bool CreateFolder(const std::string& path) {
     if (!Map(path, host)) {
         return false;
     }
-    return ::mkdir(host.c_str(), 0777) == 0 ? Succeed() : FailErrno(errno, host);
+    return ChangeAt(host, [&] { return ::mkdir(host.c_str(), 0777); }) == 0
+               ? Succeed()
+               : FailErrno(errno, host);
 }
 
 bool CreateFolders(const std::string& path) {
@@ -277,6 +360,9 @@ bool CreateFolders(const std::string& path) {
     if (fs::is_directory(host, ec)) {
         SetLastOsError(kErrorAlreadyExists);
         return true;
+    }
+    if (const int fault = WriteFaultOnChange(host)) {
+        return FailErrno(fault, host);
     }
     fs::create_directories(host, ec);
     if (ec) {
@@ -290,7 +376,7 @@ bool RemoveFolder(const std::string& path) {
     if (!Map(path, host)) {
         return false;
     }
-    if (::rmdir(host.c_str()) == 0) {
+    if (ChangeAt(host, [&] { return ::rmdir(host.c_str()); }) == 0) {
         return Succeed();
     }
     const int err = errno;
@@ -330,7 +416,8 @@ bool MapExistingSource(const std::string& from, const std::string& to, fs::path&
 
 bool DeleteFileAt(const std::string& path) {
     return WithLockedFile(path, [](const fs::path& host) {
-        return ::unlink(host.c_str()) == 0 ? Succeed() : FailErrno(errno, host);
+        return ChangeAt(host, [&] { return ::unlink(host.c_str()); }) == 0 ? Succeed()
+                                                                           : FailErrno(errno, host);
     });
 }
 
@@ -347,6 +434,14 @@ bool CopyFileTo(const std::string& from, const std::string& to, bool failIfExist
     std::error_code ec;
     if (fs::is_directory(target, ec)) {
         return Fail(kErrorAccessDenied);
+    }
+    // A copy that the write-fault seam cuts short is refused before it starts.
+    std::size_t bytes = static_cast<std::size_t>(info.size);
+    if (const int fault = WriteFaultOnData(target, bytes)) {
+        return FailErrno(fault, target);
+    }
+    if (const int fault = WriteFaultOnChange(target)) {
+        return FailErrno(fault, target);
     }
     const auto options =
         failIfExists ? fs::copy_options::none : fs::copy_options::overwrite_existing;
@@ -369,7 +464,7 @@ bool MoveFileTo(const std::string& from, const std::string& to, bool replaceExis
     if (targetExists && (!replaceExisting || info.isFolder || S_ISDIR(st.st_mode))) {
         return Fail(kErrorAlreadyExists);
     }
-    if (::rename(source.c_str(), target.c_str()) == 0) {
+    if (ChangeAt(target, [&] { return ::rename(source.c_str(), target.c_str()); }) == 0) {
         return Succeed();
     }
     const int err = errno;

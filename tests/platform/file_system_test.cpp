@@ -1,6 +1,9 @@
 #include "platform/file_system.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -289,6 +292,43 @@ TEST_F(FileSystemTest, ReadOnlyFileOpensExistingFilesOnlyAndReadsThemInParts) {
     EXPECT_FALSE(file.IsOpen());
     Expect(file.Read(part, sizeof part, got), false, platform::kErrorInvalidHandle, "closed");
     Expect(file.Size(size), false, platform::kErrorInvalidHandle, "closed size");
+}
+
+// A station program killed while it replaces a file leaves its temporary file beside it; the
+// next replacement of that file removes it, while a live process's write in progress stays.
+TEST_F(FileSystemTest, AKilledWritesTemporaryFileGoesWithTheNextWrite) {
+    const auto temps = [this] {
+        int count = 0;
+        for (const auto& entry : fs::directory_iterator(Root())) {
+            count += entry.path().filename().string().rfind("killed.ini.~", 0) == 0 ? 1 : 0;
+        }
+        return count;
+    };
+    const std::string big(std::size_t{4} << 20, 'k');
+    int left = 0;
+    for (int attempt = 0; attempt < 20 && left == 0; ++attempt) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;) {
+                platform::WriteWholeFile("C:\\killed.ini", big);
+            }
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (temps() == 0 && std::chrono::steady_clock::now() < deadline) {
+        }
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        left = temps();
+    }
+    ASSERT_GT(left, 0) << "no kill landed while a temporary file was there";
+    // Process 1 lives: its temporary file is a write in progress.
+    WriteBytes(Root() / "killed.ini.~1-0.tmp", "in progress");
+
+    ASSERT_TRUE(platform::WriteWholeFile("C:\\killed.ini", "[a]\r\n"));
+    EXPECT_EQ(temps(), 1);
+    EXPECT_TRUE(fs::exists(Root() / "killed.ini.~1-0.tmp"));
+    EXPECT_EQ(ReadBytes(Root() / "killed.ini"), "[a]\r\n");
 }
 
 }  // namespace

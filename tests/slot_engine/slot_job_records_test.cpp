@@ -1,6 +1,8 @@
 #include "slot_engine/slot_job_records.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -266,6 +268,44 @@ TEST_F(SlotJobRecordsTest, StationLogsCountCardsAndListFailures) {
     auto qcDevice = MakeJob(qc, 4, 4);
     qc.WriteStationLogs(true);
     EXPECT_TRUE(Exists("Log/Total_QC.log"));
+}
+
+// Two station programs on one log folder count their cards in the same Total_ and summary logs:
+// each count is read, advanced and written under the file's cross-process lock, so none is lost.
+TEST_F(SlotJobRecordsTest, TwoStationProcessesOnOneLogFolderLoseNoCount) {
+    constexpr int kCardsEach = 72;
+    std::vector<pid_t> children;
+    for (int process = 0; process < 2; ++process) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            RecordsJob job;
+            auto device = MakeJob(job, 3 + process, 1);
+            job.m_ErrorCode = "I_x24";
+            device->m_ErrorCode = "I_x24";
+            for (int card = 0; card < kCardsEach; ++card) {
+                job.WriteStationLogs(card % 3 != 0);
+            }
+            ::_exit(0);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = -1;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+
+    const auto count = [](const char* file, const char* section, const char* key) {
+        return platform::GetProfileInt(file, section, key, -1);
+    };
+    const int total = count("C:\\Log\\Total_Init.log", "Total Results", "Total");
+    EXPECT_EQ(total, 2 * kCardsEach);
+    EXPECT_EQ(count("C:\\Log\\Total_Init.log", "Total Results", "Good"), 2 * kCardsEach * 2 / 3);
+    EXPECT_EQ(count("C:\\Log\\Total_Init.log", "Total Results", "Bad"), 2 * kCardsEach / 3);
+    EXPECT_EQ(count("C:\\Log\\_Summary.log", "Results", "Pass"), 2 * kCardsEach * 2 / 3);
+    EXPECT_EQ(count("C:\\Log\\_Summary.log", "Results", "TotalErrorCount"), 2 * kCardsEach / 3);
+    EXPECT_EQ(count("C:\\Log\\_Summary.log", "ErrorList", "I_x24"), 2 * kCardsEach / 3);
 }
 
 TEST_F(SlotJobRecordsTest, ReportSlotResultComposesTheFailureDetail) {

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "platform/system_info.h"
 #include "platform/text.h"
 #include "platform/win_path.h"
+#include "platform/write_fault.h"
 #include "sim/bench.h"
 #include "sim/fault_rule.h"
 #include "slot_engine/slot_device.h"
@@ -360,6 +363,76 @@ TEST_F(StationRunTest, ADEVSLPCheckTheProductAsksForFailsBehindABridge) {
     SetParam("Options", "DEVSLP_Enable", "1");
     auto mp = RunStation("MP");
     ExpectFailed(*mp, 1, ResultsList(*mp).at(1), "T_W10", "Error_Init.log");
+}
+
+// The station folder's disk fills up, or turns read-only, while 24 drives run MP: no drive passes
+// without its report, its serial-number record and its results-list line, no serial number goes
+// to two drives, and the counter stays ahead of every number handed out. The drives whose records
+// were lost fail with the file-saving code, their tile showing it.
+class StationRunDiskFaultTest : public StationRunTest {
+protected:
+    // `allowedBytes`: about half of what the run writes, so the fault strikes during it.
+    void RunIntoFault(platform::WriteFault fault, std::uint64_t allowedBytes) {
+        sim::BenchConfig config;
+        config.mode = sim::BenchMode::Bridge;
+        for (int slotNo = 1; slotNo <= kBridgeSlots; ++slotNo) {
+            config.slots.push_back(SampleDrive(slotNo));
+        }
+        UseBench(sim::Bench::Create(config));
+        PrepareEveryDrive();
+        SetStation("MP");
+        auto run = std::make_unique<CHeadlessStation>("C:\\");
+        {
+            const platform::ScopedWriteFault failing(fault, allowedBytes, Root());
+            ASSERT_TRUE(run->Run(Slots()));
+        }
+
+        const auto lines = ResultsList(*run);
+        const std::string counter = platform::Trim(
+            platform::GetProfileString("C:\\SATA_Setting.ini", "Global_Setting", "Last SN", ""));
+        std::set<std::string> serials;
+        int passed = 0;
+        int lostRecords = 0;
+        int reports = 0;
+        int endedReports = 0;
+        for (int slotNo = 1; slotNo <= kBridgeSlots; ++slotNo) {
+            SCOPED_TRACE("slot " + std::to_string(slotNo));
+            const std::string report = ReportOf(*run, slotNo);
+            reports += report.empty() ? 0 : 1;
+            endedReports += report.find("[ End ] Time:") == std::string::npos ? 0 : 1;
+            if (gSlotResult[slotNo - 1].load() != 1) {
+                EXPECT_EQ(gSlotResult[slotNo - 1].load(), 0);
+                EXPECT_EQ(run->View(slotNo).tile.StateText(), "Error");
+                lostRecords += run->Result().ResultText(slotNo) == "A_x08" ? 1 : 0;
+                continue;
+            }
+            ++passed;
+            ASSERT_TRUE(lines.count(slotNo)) << "a passed drive without its results-list line";
+            ExpectPassed(*run, slotNo, lines.at(slotNo));
+            const std::string serial = Fields(lines.at(slotNo))[5];
+            EXPECT_NE(report.find("Serial Number write to infoblock: " + serial),
+                      std::string::npos);
+            EXPECT_TRUE(serials.insert(serial).second) << serial << " on two drives";
+            // The stored counter is past every number a drive was given.
+            EXPECT_EQ(counter.size(), serial.size());
+            EXPECT_LT(serial, counter);
+        }
+        // The fault struck during the run: some drives passed before it, some lost their records.
+        EXPECT_GT(passed, 0);
+        EXPECT_GT(lostRecords, 0);
+        std::cout << "[ figures  ] passed " << passed << ", distinct serial numbers "
+                  << serials.size() << ", results-list lines " << lines.size() << ", reports "
+                  << reports << " (" << endedReports << " with their end line), failed A_x08 "
+                  << lostRecords << "\n";
+    }
+};
+
+TEST_F(StationRunDiskFaultTest, AFullDiskPassesNoDriveWithoutItsRecords) {
+    RunIntoFault(platform::WriteFault::DiskFull, 700000);
+}
+
+TEST_F(StationRunDiskFaultTest, AReadOnlyFolderPassesNoDriveWithoutItsRecords) {
+    RunIntoFault(platform::WriteFault::ReadOnly, 700000);
 }
 
 }  // namespace

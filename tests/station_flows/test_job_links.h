@@ -14,7 +14,7 @@
 namespace flow_test {
 
 // The critical sections, every slot state at 1 (job posted), a headless tile and progress bar and
-// the result text, lent to jobs through `links`.
+// the result text, lent to jobs through `links`, and the run's results list in the log folder.
 struct TestJobLinks {
     explicit TestJobLinks(std::string logFolder) {
         for (auto& state : states) {
@@ -25,6 +25,8 @@ struct TestJobLinks {
         links.progressBar = &progress;
         links.resultText = &resultText;
         links.slotStates = states.data();
+        // The run that posts a job has prepared the results list in its log folder.
+        gResultsListPath.Set(logFolder + "\\WO_Jobs_List.txt");
         links.logFolder = std::move(logFolder);
     }
     TestJobLinks(const TestJobLinks&) = delete;

@@ -6,6 +6,7 @@
 
 #include "platform/profile.h"
 #include "platform/text.h"
+#include "platform/write_fault.h"
 #include "steps/info_block_format.h"
 #include "steps/serial_number_text.h"
 #include "steps_fixture.h"
@@ -97,6 +98,34 @@ TEST_F(SerialNumberDraw, FirstDriveWithoutSettingsGetsTheDefaultAndStoresTheNext
     ASSERT_TRUE(device.BuildInfoBlock(true, false, nullptr, false));
     EXPECT_EQ(device.m_SerialNumber, next);
     EXPECT_EQ(Counter("General Info", "SerialNum"), "00000000000000000003");
+}
+
+// A counter that cannot be stored (a full disk, a read-only folder) hands out no number: the draw
+// fails with the file-saving code and leaves the drive without a serial number, every draw after
+// it fails alike, and the first draw once the counter can be written again gets the number that
+// was never used.
+TEST_F(SerialNumberDraw, ACounterThatCannotBeStoredHandsOutNoNumber) {
+    Counter("General Info", "SerialNum", "00000000000000000007");
+    CSlotDevice& device = Start();
+    for (const platform::WriteFault fault :
+         {platform::WriteFault::DiskFull, platform::WriteFault::ReadOnly}) {
+        const platform::ScopedWriteFault failing(fault, 0);
+        for (int draw = 0; draw < 2; ++draw) {
+            EXPECT_FALSE(device.BuildInfoBlock(true, false, nullptr, false));
+            EXPECT_EQ(device.m_ErrorCode, "A_x08");
+            EXPECT_EQ(device.m_ErrorMessage.rfind(
+                          "Serial number counter not saved: C:\\SATA_Setting.ini", 0),
+                      0u)
+                << device.m_ErrorMessage;
+            EXPECT_EQ(device.m_SerialNumber, "");
+            EXPECT_EQ(BlockSerial().find("07"), std::string::npos);
+        }
+    }
+    EXPECT_EQ(Counter("General Info", "SerialNum"), "00000000000000000007");
+
+    ASSERT_TRUE(device.BuildInfoBlock(true, false, nullptr, false));
+    EXPECT_EQ(device.m_SerialNumber, "00000000000000000007");
+    EXPECT_EQ(Counter("Global_Setting", "Last SN"), "00000000000000000008");
 }
 
 TEST_F(SerialNumberDraw, MaskPrefixKeepsTheLength) {

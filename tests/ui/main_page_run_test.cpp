@@ -16,8 +16,10 @@
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "platform/system_info.h"
+#include "platform/text.h"
 #include "platform/win_path.h"
 #include "platform/window_ui_recorder.h"
+#include "platform/write_fault.h"
 #include "qt_test_app.h"
 #include "slot_engine/station_globals.h"
 #include "slot_engine/station_utils.h"
@@ -75,6 +77,13 @@ protected:
         return FindControl<QAbstractButton>(&page, id)->text();
     }
 
+    static std::string LogsUnwritable(unsigned error) {
+        return platform::Format(
+            "The station logs cannot be written (disk full or read-only?):\r\n"
+            ".\\WO9_%s\\MP\\WO_WO9_MP.txt\r\nOS error %u. No slot was run.",
+            platform::ComputerName().c_str(), error);
+    }
+
     platform::VirtualTimeScope m_Time;
     platform::RecordingMessageBox m_Boxes;
     platform::ScopedMessageBoxProvider m_Provider;
@@ -84,7 +93,7 @@ TEST_F(MainPageRunTest, StartRefusesWhatTheRunCannotUse) {
     const struct {
         const char* name;
         std::function<void()> prepare;
-        const char* box;
+        std::string box;
     } cases[] = {
         {"no param.ini", [] { std::filesystem::remove("param.ini"); },
          "Don't found param.ini file !!!"},
@@ -104,6 +113,11 @@ TEST_F(MainPageRunTest, StartRefusesWhatTheRunCannotUse) {
              gDeviceNum[12] = 9;
          },
          "Serial Numbers Empty \r\n Port:3 12 "},
+        // The station's logs cannot take the run's records: nothing runs, and the page says why.
+        {"a full disk", [] { platform::ArmWriteFault(platform::WriteFault::DiskFull, 0); },
+         LogsUnwritable(112)},
+        {"a read-only folder", [] { platform::ArmWriteFault(platform::WriteFault::ReadOnly, 0); },
+         LogsUnwritable(5)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,6 +126,7 @@ TEST_F(MainPageRunTest, StartRefusesWhatTheRunCannotUse) {
         c.prepare();
         const std::size_t before = m_Boxes.Texts().size();
         page->OnStart();
+        platform::DisarmWriteFault();
         const std::vector<std::string> texts = m_Boxes.Texts();
         EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<long>(before), texts.end()),
                   std::vector<std::string>{c.box});

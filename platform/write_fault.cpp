@@ -1,0 +1,86 @@
+#include "platform/write_fault.h"
+
+#include <atomic>
+#include <cerrno>
+#include <mutex>
+
+namespace platform {
+namespace {
+
+struct FaultState {
+    WriteFault fault = WriteFault::DiskFull;
+    std::uint64_t allowed = 0;
+    std::filesystem::path folder;
+};
+
+std::mutex gFaultLock;
+FaultState gFault;
+// Read without the lock on every write; the lock only when a fault is armed.
+std::atomic<bool> gArmed{false};
+
+// True when `hostPath` lies in `folder` (absolute and normal; empty: everywhere).
+bool Covers(const std::filesystem::path& folder, const std::filesystem::path& hostPath) {
+    if (folder.empty()) {
+        return true;
+    }
+    std::error_code ec;
+    const std::filesystem::path path = std::filesystem::absolute(hostPath, ec).lexically_normal();
+    auto p = path.begin();
+    for (const auto& part : folder) {
+        if (part.empty()) {
+            break;  // the empty last element of a folder written with a trailing separator
+        }
+        if (p == path.end() || part != *p) {
+            return false;
+        }
+        ++p;
+    }
+    return true;
+}
+
+}  // namespace
+
+void ArmWriteFault(WriteFault fault, std::uint64_t allowedBytes,
+                   const std::filesystem::path& hostFolder) {
+    const std::lock_guard<std::mutex> lock(gFaultLock);
+    std::error_code ec;
+    gFault = {fault, allowedBytes,
+              hostFolder.empty() ? hostFolder
+                                 : std::filesystem::absolute(hostFolder, ec).lexically_normal()};
+    gArmed = true;
+}
+
+void DisarmWriteFault() {
+    const std::lock_guard<std::mutex> lock(gFaultLock);
+    gArmed = false;
+    gFault = {};
+}
+
+int WriteFaultOnData(const std::filesystem::path& hostPath, std::size_t& bytes) {
+    if (!gArmed) {
+        return 0;
+    }
+    const std::lock_guard<std::mutex> lock(gFaultLock);
+    if (!gArmed || !Covers(gFault.folder, hostPath)) {
+        return 0;
+    }
+    if (bytes <= gFault.allowed) {
+        gFault.allowed -= bytes;
+        return 0;
+    }
+    bytes = gFault.fault == WriteFault::ReadOnly ? 0 : static_cast<std::size_t>(gFault.allowed);
+    gFault.allowed = 0;
+    return gFault.fault == WriteFault::ReadOnly ? EROFS : ENOSPC;
+}
+
+int WriteFaultOnChange(const std::filesystem::path& hostPath) {
+    if (!gArmed) {
+        return 0;
+    }
+    const std::lock_guard<std::mutex> lock(gFaultLock);
+    const bool readOnly = gArmed && gFault.fault == WriteFault::ReadOnly && gFault.allowed == 0 &&
+                          Covers(gFault.folder, hostPath);
+    return readOnly ? EROFS : 0;
+}
+
+}  // namespace platform

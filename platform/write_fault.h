@@ -1,0 +1,51 @@
+// A test seam for file writes: makes the file functions of this layer (file_system.h, and the
+// profile functions through them) fail as a full or a read-only disk does, after a chosen number
+// of bytes, so a test can run the station into a full or read-only folder without root rights or
+// a small disk.
+//
+// Nothing is armed in the program: every check then lets everything through.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+
+namespace platform {
+
+enum class WriteFault {
+    // Data beyond the allowance is not written ("disk full", 112); a write that crosses it keeps
+    // the bytes that fit. Creating, renaming and deleting still work.
+    DiskFull,
+    // Once the allowance is used up, every change (create, write, rename, delete, new folder)
+    // fails with "access denied" (5); the write that would cross it fails whole.
+    ReadOnly,
+};
+
+// Arms a fault for the files under the host folder `hostFolder` (empty: every file): writes go
+// through until `allowedBytes` more bytes have been written, the fault follows.
+void ArmWriteFault(WriteFault fault, std::uint64_t allowedBytes,
+                   const std::filesystem::path& hostFolder = {});
+void DisarmWriteFault();
+
+// Arms a fault for its lifetime.
+class ScopedWriteFault {
+public:
+    ScopedWriteFault(WriteFault fault, std::uint64_t allowedBytes,
+                     const std::filesystem::path& hostFolder = {}) {
+        ArmWriteFault(fault, allowedBytes, hostFolder);
+    }
+    ~ScopedWriteFault() { DisarmWriteFault(); }
+    ScopedWriteFault(const ScopedWriteFault&) = delete;
+    ScopedWriteFault& operator=(const ScopedWriteFault&) = delete;
+};
+
+// For the back ends, before they touch the disk. Each returns 0 when the operation may go on,
+// else the errno the operation fails with (ENOSPC, EROFS).
+//
+// `bytes` of data to be written to `hostPath`; on return `bytes` is how many may be written.
+int WriteFaultOnData(const std::filesystem::path& hostPath, std::size_t& bytes);
+// A change of the names in a folder or of a file's content (create, open for writing, rename,
+// delete, new folder) at `hostPath`.
+int WriteFaultOnChange(const std::filesystem::path& hostPath);
+
+}  // namespace platform
