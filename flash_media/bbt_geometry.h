@@ -75,6 +75,10 @@ std::uint16_t BlockAddress(const Geometry& g, const DieLocation& at, std::uint32
 template <class Visit>
 void ForEachEntry(const Geometry& g, const DieLocation& at, std::uint64_t tableBytes,
                   Visit&& visit) {
+    // Without planes a row has no entries, and its entry index would not grow with the row.
+    if (g.planes == 0) {
+        return;
+    }
     for (std::uint32_t row = 0; row < g.rows; ++row) {
         // Entries grow with the row: once a row's first lies past the table, so do all later
         // ones. A record's row count alone (up to 2^32) would make the walk unbounded.

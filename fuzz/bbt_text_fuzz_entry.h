@@ -23,19 +23,23 @@ namespace bbt_text_fuzz {
 inline constexpr std::uint16_t kMaxTableSectors = 16;
 inline constexpr std::size_t kGuardBytes = 64;
 
-// `folder` is a Windows path text of a scratch folder; the input is written there as BBT.txt, the
-// reader's report goes to its Log folder.
-inline bool FuzzBbtTextReaders(const std::uint8_t* data, std::size_t size,
-                               const std::string& folder) {
-    const std::string path = folder + "\\BBT.txt";
+// The log root of a slot context for the readers' reports: `folder`\Log with its report folder.
+inline std::string PrepareLogRoot(const std::string& folder) {
     const std::string log = folder + "\\Log";
     platform::CreateFolder(log);
     platform::CreateFolder(log + "\\D_Reports");
-    if (!platform::WriteWholeFile(
-            path, std::string_view(reinterpret_cast<const char*>(data), size))) {
+    return log;
+}
+
+// `folder` is a Windows path text of a scratch folder where the input is written as BBT.txt;
+// `device` is a slot context made on PrepareLogRoot(folder).
+inline bool FuzzBbtTextReaders(CSlotDevice& device, const std::uint8_t* data, std::size_t size,
+                               const std::string& folder) {
+    const std::string path = folder + "\\BBT.txt";
+    if (!platform::WriteWholeFile(path,
+                                  std::string_view(reinterpret_cast<const char*>(data), size))) {
         return true;
     }
-    CSlotDevice device(0, 1, 1, log, nullptr, nullptr);
     device.m_ChannelCount = size > 0 && (data[0] & 1) != 0 ? 2 : 1;
     std::array<std::uint8_t, bbt::kRecordBytes> rdt{};
     std::array<std::uint8_t, bbt::kRecordBytes> record{};

@@ -12,8 +12,9 @@ class BbtTextCorpus : public oxbend_test::StationStateTest {};
 
 TEST_F(BbtTextCorpus, EveryInputIsReadWithinItsTable) {
     const auto inputs = oxbend_test::FuzzCorpus("bbt_text");
+    CSlotDevice device(0, 1, 1, bbt_text_fuzz::PrepareLogRoot("C:"), nullptr, nullptr);
     for (const auto& [name, bytes] : inputs) {
-        EXPECT_TRUE(bbt_text_fuzz::FuzzBbtTextReaders(bytes.data(), bytes.size(), "C:\\"))
+        EXPECT_TRUE(bbt_text_fuzz::FuzzBbtTextReaders(device, bytes.data(), bytes.size(), "C:"))
             << name;
     }
     EXPECT_GE(inputs.size(), 10u);

@@ -5,9 +5,9 @@
 
 #include <chrono>
 #include <csignal>
-#include <functional>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -370,6 +370,15 @@ TEST_F(BbtTextFile, AHugeRowCountIsWalkedOnlyAsFarAsTheTable) {
     }
     EXPECT_EQ(marked, (std::vector<std::size_t>{Index(0, 1), Index(0, 5), Index(1, 255)}));
     EXPECT_EQ(count, 2u);
+
+    // Without planes no row has an entry: nothing is walked at all.
+    layout.planes = 0;
+    const std::array<std::uint8_t, 64> planeless = MakeRecord(layout);
+    std::vector<std::uint8_t> untouched(512, 0);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(m_Device->ReadBBTTextBadBlocks(kPath, untouched.data(), planeless.data()));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(std::count(untouched.begin(), untouched.end(), 0), 512);
 }
 
 TEST_F(BbtTextFile, AFailedWriteKeepsTheOldFile) {
