@@ -13,8 +13,8 @@ namespace fuzz_scratch {
 
 inline const std::filesystem::path& Folder() {
     static const std::filesystem::path folder = [] {
-        const auto made = std::filesystem::temp_directory_path() /
-                          ("oxbend_fuzz_" + std::to_string(::getpid()));
+        const auto made =
+            std::filesystem::temp_directory_path() / ("oxbend_fuzz_" + std::to_string(::getpid()));
         std::filesystem::create_directories(made);
         return made;
     }();

@@ -24,10 +24,12 @@ inline bool FuzzSpreadSheetText(const std::uint8_t* data, std::size_t size,
     if (size < kSettings) {
         return true;
     }
-    static constexpr std::array<const char*, 8> kSeparators = {"", ",", ";", "\t", "|", "\",\"", "ab", " "};
+    static constexpr std::array<const char*, 8> kSeparators = {"",  ",",     ";",  "\t",
+                                                               "|", "\",\"", "ab", " "};
     const std::string separator = kSeparators[data[0] & 7];
-    if (!platform::WriteWholeFile(file, std::string_view(reinterpret_cast<const char*>(data) + kSettings,
-                                                         size - kSettings))) {
+    if (!platform::WriteWholeFile(
+            file,
+            std::string_view(reinterpret_cast<const char*>(data) + kSettings, size - kSettings))) {
         return true;
     }
     util_lib::CSpreadSheet sheet(file, separator, false);

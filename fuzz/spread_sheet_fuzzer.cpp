@@ -7,8 +7,7 @@
 #include "fuzz/spread_sheet_fuzz_entry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string file =
-        fuzz_scratch::WindowsPath(fuzz_scratch::Folder() / "sheet.csv");
+    static const std::string file = fuzz_scratch::WindowsPath(fuzz_scratch::Folder() / "sheet.csv");
     if (!spread_sheet_fuzz::FuzzSpreadSheetText(data, size, file)) {
         __builtin_trap();
     }

@@ -84,9 +84,8 @@ void PutCapacity(CSlotDevice& device) {
         return;  // no capacity the block can hold: the capacity check fails the drive
     }
     PutLe32(block + kCapacityOffset, *sectors);
-    std::uint32_t maxBadPercent =
-        device.GetAutoCapacityMaxBadPercent(gb < 4294967296.0f ? static_cast<std::uint32_t>(gb)
-                                                               : 0xFFFFFFFFu);
+    std::uint32_t maxBadPercent = device.GetAutoCapacityMaxBadPercent(
+        gb < 4294967296.0f ? static_cast<std::uint32_t>(gb) : 0xFFFFFFFFu);
     const int scanMaxBadPercent = ReadIniNumber(param, param_ini::kScanMaxBadPercent);
     if (scanMaxBadPercent != 0) {
         maxBadPercent = static_cast<std::uint32_t>(scanMaxBadPercent);

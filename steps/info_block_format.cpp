@@ -92,8 +92,7 @@ std::optional<std::uint32_t> IdemaSectors(float gb) {
 }
 
 std::optional<std::uint32_t> PercentSectors(float gb, float percent) {
-    return FittingSectors(static_cast<double>(gb) * static_cast<double>(percent) * 1024.0 *
-                          2048.0);
+    return FittingSectors(static_cast<double>(gb) * static_cast<double>(percent) * 1024.0 * 2048.0);
 }
 
 std::string ToolVersionText(const std::uint8_t* at) {

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
+#include "file_formats/settings_paths.h"
 #include "flash_media/dps_table_data.h"
 #include "flash_media_fixture.h"
-#include "steps/info_block_format.h"
-#include "file_formats/settings_paths.h"
 #include "platform/profile.h"
+#include "steps/info_block_format.h"
 
 namespace {
 

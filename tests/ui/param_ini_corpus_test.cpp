@@ -13,8 +13,7 @@ class ParamIniCorpus : public oxbend_test::StationStateTest {};
 TEST_F(ParamIniCorpus, EveryInputLoadsIntoThePage) {
     const auto inputs = oxbend_test::FuzzCorpus("param_ini");
     for (const auto& [name, bytes] : inputs) {
-        EXPECT_TRUE(param_ini_fuzz::FuzzParamIniReader(bytes.data(), bytes.size(),
-                                                       "C:\\fuzz.ini"))
+        EXPECT_TRUE(param_ini_fuzz::FuzzParamIniReader(bytes.data(), bytes.size(), "C:\\fuzz.ini"))
             << name;
     }
     EXPECT_GE(inputs.size(), 6u);

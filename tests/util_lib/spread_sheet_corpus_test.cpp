@@ -13,8 +13,8 @@ class SpreadSheetCorpus : public oxbend_test::StationFolderTest {};
 TEST_F(SpreadSheetCorpus, EveryInputLoadsAndTakesARow) {
     const auto inputs = oxbend_test::FuzzCorpus("spread_sheet");
     for (const auto& [name, bytes] : inputs) {
-        EXPECT_TRUE(spread_sheet_fuzz::FuzzSpreadSheetText(bytes.data(), bytes.size(),
-                                                           "C:\\sheet.csv"))
+        EXPECT_TRUE(
+            spread_sheet_fuzz::FuzzSpreadSheetText(bytes.data(), bytes.size(), "C:\\sheet.csv"))
             << name;
     }
     EXPECT_GE(inputs.size(), 10u);
