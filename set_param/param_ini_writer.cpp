@@ -108,14 +108,17 @@ void SetParamLogic::WriteStationAndSerialSettings(const std::string& file,
         m_SerialNumAddDate = false;
     }
     m_SNSettingFile = ActiveSerialNumberSettingsFile();
-    const ParamIniWrite serial(m_SNSettingFile, m_WriteFailed);
-    serial.Always(mptool_setting::kSerialNum, m_SerialNum);
-    serial.Always(mptool_setting::kSerialNumEnd, m_SerialNumEnd);
-    serial.Always(mptool_setting::kSerialNumMask, m_SerialNumMask);
-    serial.Number(mptool_setting::kSerialNumLength, m_SerialNumLength);
-    serial.Flag(mptool_setting::kSerialNumAddDate, m_SerialNumAddDate);
-    serial.Number(mptool_setting::kSerialNumDateType, m_SerialNumDateType);
-    serial.Number(mptool_setting::kSerialNumDatePos, m_SerialNumDatePos);
+    // Without a working folder there is no serial-number file to keep the settings in.
+    if (!m_SNSettingFile.empty()) {
+        const ParamIniWrite serial(m_SNSettingFile, m_WriteFailed);
+        serial.Always(mptool_setting::kSerialNum, m_SerialNum);
+        serial.Always(mptool_setting::kSerialNumEnd, m_SerialNumEnd);
+        serial.Always(mptool_setting::kSerialNumMask, m_SerialNumMask);
+        serial.Number(mptool_setting::kSerialNumLength, m_SerialNumLength);
+        serial.Flag(mptool_setting::kSerialNumAddDate, m_SerialNumAddDate);
+        serial.Number(mptool_setting::kSerialNumDateType, m_SerialNumDateType);
+        serial.Number(mptool_setting::kSerialNumDatePos, m_SerialNumDatePos);
+    }
     station.Always(mptool_setting::kIniFilePath, target);
 }
 

@@ -148,8 +148,9 @@ TEST_F(SetParamActionsTest, ASaveThatStopsKeepsEditingAndTheActiveFile) {
     }
 }
 
-// A disk that fills up during a save (files may not grow past the active file's size): the page
-// says the save failed, every file it was writing keeps its content and no work copy is left.
+// A disk that fills up during a save (no file may grow past 1 KB: a save into another file fails
+// half-way, one that starts from the active file at once): the page says the save failed, every
+// file it was writing keeps its content and no work copy is left.
 TEST_F(SetParamActionsTest, ASaveThatCannotBeWrittenKeepsEveryFileWholeAndSaysSo) {
     struct Case {
         const char* name;
@@ -168,14 +169,13 @@ TEST_F(SetParamActionsTest, ASaveThatCannotBeWrittenKeepsEveryFileWholeAndSaysSo
         WriteFile("other.ini", old);
         WriteFile("chosen.ini", old);
         m_Page.SetText(kPath, c.path);
-        // A longer value than the file holds: the file must grow.
-        m_Page.SetText(kWorkingOrder, "WO-" + std::string(300, 'X'));
         const std::string active = ReadFile("param.ini");
         rlimit saved{};
         ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
         const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
         rlimit full = saved;
-        full.rlim_cur = active.size() + 16;
+        full.rlim_cur = 1024;
+        ASSERT_GT(active.size(), full.rlim_cur);
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
         c.act();
         setrlimit(RLIMIT_FSIZE, &saved);
