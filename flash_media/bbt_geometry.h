@@ -70,11 +70,21 @@ std::uint16_t BlockAddress(const Geometry& g, const DieLocation& at, std::uint32
                            std::uint32_t plane);
 
 // Visits the entries of one located CE and die that lie within `tableBytes`, rows ascending and
-// planes ascending within a row: visit(entry index, block address, plane).
+// planes ascending within a row: visit(entry index, block address, plane). The walk ends at the
+// first row outside the table.
 template <class Visit>
 void ForEachEntry(const Geometry& g, const DieLocation& at, std::uint64_t tableBytes,
                   Visit&& visit) {
+    // Without planes a row has no entries, and its entry index would not grow with the row.
+    if (g.planes == 0) {
+        return;
+    }
     for (std::uint32_t row = 0; row < g.rows; ++row) {
+        // Entries grow with the row: once a row's first lies past the table, so do all later
+        // ones. A record's row count alone (up to 2^32) would make the walk unbounded.
+        if (EntryIndex(g, at, row, 0) >= tableBytes) {
+            break;
+        }
         for (std::uint32_t plane = 0; plane < g.planes; ++plane) {
             const std::uint64_t index = EntryIndex(g, at, row, plane);
             if (index < tableBytes) {

@@ -9,6 +9,8 @@
 namespace {
 
 constexpr std::size_t kClearedBytes = 16 * 1024;
+// The read's own id, so the failure block names it rather than what the previous step left.
+constexpr char kReadUniqueIdId[] = "I_x102";
 
 }  // namespace
 
@@ -22,8 +24,7 @@ bool CSlotDevice::DoReadUniqueID(std::uint8_t ce, std::uint16_t address,
         return FailCalledStep('J');
     }
     if (!m_Tester->ReadUniqueID(m_PageBuffer2, ce, address)) {
-        // The id stays what the context holds.
-        return FailStep(m_ErrorCode, "Issue ReadUniqueID Command Failed !!!");
+        return FailStep(kReadUniqueIdId, "Issue ReadUniqueID Command Failed !!!");
     }
     return true;
 }

@@ -4,7 +4,7 @@
 #include "platform/text.h"
 
 void ParamIniWrite::Always(const IniSetting& key, const std::string& value) const {
-    WriteIniText(m_File, key, value);
+    Took(WriteIniText(m_File, key, value));
 }
 
 void ParamIniWrite::Number(const IniSetting& key, long long value) const {
@@ -25,5 +25,5 @@ bool ParamIniWrite::IfAbsent(const IniSetting& key, const std::string& value) co
 
 void ParamIniWrite::In(const std::string& section, const char* key,
                        const std::string& value) const {
-    platform::WriteProfileString(m_File, section, key, value);
+    Took(platform::WriteProfileString(m_File, section, key, value));
 }

@@ -1,5 +1,7 @@
 // The writer's three forms of a key write into one configuration file: always, only when the file
-// holds no value yet ("if absent"), and into a named section (a station's own section).
+// holds no value yet ("if absent"), and into a named section (a station's own section). A write
+// that does not take (a full or read-only disk) sets the caller's failure flag, so the writer can
+// keep the old file.
 #pragma once
 
 #include <string>
@@ -8,7 +10,7 @@
 
 class ParamIniWrite {
 public:
-    explicit ParamIniWrite(std::string file) : m_File(std::move(file)) {}
+    ParamIniWrite(std::string file, bool& failed) : m_File(std::move(file)), m_Failed(&failed) {}
 
     void Always(const IniSetting& key, const std::string& value) const;
     void Flag(const IniSetting& key, bool on) const { Always(key, on ? "1" : "0"); }
@@ -20,5 +22,8 @@ public:
     const std::string& File() const { return m_File; }
 
 private:
+    void Took(bool written) const { *m_Failed = *m_Failed || !written; }
+
     std::string m_File;
+    bool* m_Failed;
 };

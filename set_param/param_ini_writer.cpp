@@ -4,6 +4,7 @@
 #include "file_formats/flash_id_text.h"
 #include "file_formats/mp_tool_setting_keys.h"
 #include "file_formats/param_ini_keys.h"
+#include "file_formats/settings_paths.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
 #include "platform/window_ui.h"
@@ -20,6 +21,9 @@ using namespace set_param_ids;
 namespace {
 
 constexpr int kSerialNumDigits = 20;
+// The copy the writer fills beside the target.
+constexpr char kWorkSuffix[] = ".~new";
+constexpr char kWriteFailed[] = "Create config. ini file Failed: %s cannot be written !!";
 
 // The record of a list position; the "Unknown" record for position 0, for a position the list
 // does not have, and while no list was built.
@@ -48,31 +52,53 @@ int SetParamLogic::SelectListByText(int id) {
     return item;
 }
 
-bool SetParamLogic::WriteParamIni() {
+bool SetParamLogic::WriteParamIni(IniSeed seed) {
     const std::string target = platform::Trim(m_Controls.Text(kPath));
-    if (!platform::FileExists(target)) {
-        platform::CreateNewFile(target, "");
+    // The keys go into a copy beside the target, put in its place only when every write took: a
+    // disk that fills up half-way leaves the old configuration whole.
+    const std::string work = target + kWorkSuffix;
+    const std::string seedFile = seed == IniSeed::kActive ? kDefaultParamIniPath : target;
+    std::string seedBytes;
+    m_WriteFailed = seed != IniSeed::kEmpty && platform::FileExists(seedFile) &&
+                    !platform::ReadWholeFile(seedFile, seedBytes);
+    m_WriteFailed = m_WriteFailed || !platform::WriteWholeFile(work, seedBytes);
+    bool complete = false;
+    if (!m_WriteFailed) {
+        WriteStationAndSerialSettings(work, target);
+        complete = WriteFlashInfo(work);
+        if (complete) {
+            const std::string stationSection = GetStationFolderName(m_Station);
+            WriteDeviceInfo(work);
+            WriteOptions(work, stationSection);
+            WriteRdtAndOthers(work, stationSection);
+        }
     }
-    WriteStationAndSerialSettings(target);
-    if (!WriteFlashInfo(target)) {
+    // An unknown flash still keeps what was written before it.
+    m_WriteFailed = m_WriteFailed || !platform::MoveFileTo(work, target, true);
+    if (m_WriteFailed) {
+        platform::DeleteFileAt(work);
+        ReportWriteFailed(target);
         return false;
     }
-    const std::string stationSection = GetStationFolderName(m_Station);
-    WriteDeviceInfo(target);
-    WriteOptions(target, stationSection);
-    WriteRdtAndOthers(target, stationSection);
-    return true;
+    return complete;
 }
 
-void SetParamLogic::WriteStationAndSerialSettings(const std::string& target) {
+void SetParamLogic::ReportWriteFailed(const std::string& file) {
+    const std::string message = platform::Format(kWriteFailed, file.c_str());
+    AppendMessage(message);
+    platform::ShowMessageBox(message);
+}
+
+void SetParamLogic::WriteStationAndSerialSettings(const std::string& file,
+                                                  const std::string& target) {
+    const ParamIniWrite station(kMPToolSettingPath, m_WriteFailed);
     if (m_Station >= kEraseAll && m_Station <= kUpdateFW) {
-        WriteIniText(kMPToolSettingPath, mptool_setting::kTestStation,
-                     CSlotJobRecords::StationWord(m_Station));
+        station.Always(mptool_setting::kTestStation, CSlotJobRecords::StationWord(m_Station));
     }
-    const ParamIniWrite file(target);
-    file.Always(param_ini::kWorkingNo, m_WorkingNo);
-    file.Always(param_ini::kModelName, m_ModelName);
-    file.IfAbsent(param_ini::kMaxCurrent, "500");
+    const ParamIniWrite config(file, m_WriteFailed);
+    config.Always(param_ini::kWorkingNo, m_WorkingNo);
+    config.Always(param_ini::kModelName, m_ModelName);
+    config.IfAbsent(param_ini::kMaxCurrent, "500");
 
     if (m_SerialNum.empty()) {
         m_SerialNum = std::string(kSerialNumDigits - 1, '0') + "1";
@@ -82,15 +108,18 @@ void SetParamLogic::WriteStationAndSerialSettings(const std::string& target) {
         m_SerialNumAddDate = false;
     }
     m_SNSettingFile = ActiveSerialNumberSettingsFile();
-    const ParamIniWrite serial(m_SNSettingFile);
-    serial.Always(mptool_setting::kSerialNum, m_SerialNum);
-    serial.Always(mptool_setting::kSerialNumEnd, m_SerialNumEnd);
-    serial.Always(mptool_setting::kSerialNumMask, m_SerialNumMask);
-    serial.Number(mptool_setting::kSerialNumLength, m_SerialNumLength);
-    serial.Flag(mptool_setting::kSerialNumAddDate, m_SerialNumAddDate);
-    serial.Number(mptool_setting::kSerialNumDateType, m_SerialNumDateType);
-    serial.Number(mptool_setting::kSerialNumDatePos, m_SerialNumDatePos);
-    WriteIniText(kMPToolSettingPath, mptool_setting::kIniFilePath, target);
+    // Without a working folder there is no serial-number file to keep the settings in.
+    if (!m_SNSettingFile.empty()) {
+        const ParamIniWrite serial(m_SNSettingFile, m_WriteFailed);
+        serial.Always(mptool_setting::kSerialNum, m_SerialNum);
+        serial.Always(mptool_setting::kSerialNumEnd, m_SerialNumEnd);
+        serial.Always(mptool_setting::kSerialNumMask, m_SerialNumMask);
+        serial.Number(mptool_setting::kSerialNumLength, m_SerialNumLength);
+        serial.Flag(mptool_setting::kSerialNumAddDate, m_SerialNumAddDate);
+        serial.Number(mptool_setting::kSerialNumDateType, m_SerialNumDateType);
+        serial.Number(mptool_setting::kSerialNumDatePos, m_SerialNumDatePos);
+    }
+    station.Always(mptool_setting::kIniFilePath, target);
 }
 
 bool SetParamLogic::WriteFlashInfo(const std::string& target) {
@@ -118,7 +147,7 @@ bool SetParamLogic::WriteFlashInfo(const std::string& target) {
     m_FlashCount = static_cast<int>(static_cast<float>(m_FlashCount) * ratio);
     m_FlashCapacityMB = totalMB;
 
-    const ParamIniWrite file(target);
+    const ParamIniWrite file(target, m_WriteFailed);
     file.Always(param_ini::kFlhType, m_FlashType);
     file.Always(param_ini::kFlhMakeCode, m_FlashMaker);
     file.Number(param_ini::kFlhCapacity, m_FlashCapacityMB);
@@ -136,7 +165,7 @@ bool SetParamLogic::WriteFlashInfo(const std::string& target) {
 }
 
 void SetParamLogic::WriteDeviceInfo(const std::string& target) {
-    const ParamIniWrite file(target);
+    const ParamIniWrite file(target, m_WriteFailed);
     file.Number(param_ini::kSATASpeed, m_SataSpeed);
     file.Always(param_ini::kControllerType, "BR6120");
     file.Always(param_ini::kISPMPBinCode, m_MPBinCode);

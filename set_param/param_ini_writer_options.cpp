@@ -32,7 +32,7 @@ const char* Bit(bool on) {
 }  // namespace
 
 void SetParamLogic::WriteOptions(const std::string& target, const std::string& stationSection) {
-    const ParamIniWrite file(target);
+    const ParamIniWrite file(target, m_WriteFailed);
     const int station = m_Station;
     const bool inOptions = station == kRDTResult || station == kQC;
     file.In(inOptions ? pi::kOptions : stationSection, pi::kForceToEraseKey, Bit(m_ForceToErase));
@@ -89,7 +89,7 @@ void SetParamLogic::WriteOptions(const std::string& target, const std::string& s
 
 void SetParamLogic::WriteRdtAndOthers(const std::string& target,
                                       const std::string& stationSection) {
-    const ParamIniWrite file(target);
+    const ParamIniWrite file(target, m_WriteFailed);
     const bool rdt = m_Station == kRDT;
     unsigned mask = 0;
     for (int ce = 0; ce < kCesPerChannel; ++ce) {

@@ -70,9 +70,13 @@ public:
     void ClearMessages();
 
     // ---- The configuration file: writer, reader, card read-out and the three actions ----
-    // Writes the page into the file the Path field names; false when it stopped ("Flash Unknown
-    // !!"), after the station and serial-number settings it writes first.
-    bool WriteParamIni();
+    // What the written file starts from: the file the Path field names, the active configuration
+    // (Save as) or nothing (Create Ini).
+    enum class IniSeed { kTarget, kActive, kEmpty };
+    // Writes the page into the file the Path field names, through a copy beside it that replaces
+    // it only when every write took; false when it stopped ("Flash Unknown !!", after the station
+    // and serial-number settings it writes first) or a write failed (shown; the file as it was).
+    bool WriteParamIni(IniSeed seed = IniSeed::kTarget);
     // Loads the page from the file gParamIniPath names.
     void ReadParamIni();
     // Reads the first drive that answers on a tester into the page; false when none did.
@@ -112,6 +116,7 @@ public:
     int m_SerialNumDateType = 0;
     int m_SerialNumDatePos = 0;
     std::string m_SNSettingFile;
+    bool m_WriteFailed = false;  // a write of the running WriteParamIni did not take
     // The testers and drives the card read-out and the flash detection find.
     CTesterFinder m_TesterFinder;
     bool m_DetectIdShown = false;
@@ -155,7 +160,8 @@ private:
                    std::string& path, int field);
 
     // The writer's parts, in the order it runs them.
-    void WriteStationAndSerialSettings(const std::string& target);
+    // `file` is the copy being written, `target` the file it becomes.
+    void WriteStationAndSerialSettings(const std::string& file, const std::string& target);
     bool WriteFlashInfo(const std::string& target);
     void WriteDeviceInfo(const std::string& target);
     void WriteOptions(const std::string& target, const std::string& stationSection);
@@ -176,7 +182,12 @@ private:
     void FinishSave();
     // Save and Save as: the checks, the lock and the fields; then the write with its messages.
     bool PrepareSave();
-    bool WriteSaved();
+    bool WriteSaved(IniSeed seed = IniSeed::kTarget);
+    // Saved file into the active configuration, atomically; false (shown, page unlocked) when it
+    // cannot be written.
+    bool MakeActive(const std::string& saved);
+    // The message list and a message box say that `file` could not be written.
+    void ReportWriteFailed(const std::string& file);
     int FirstMappedDrive(bool byDevicePath);
     // Detect and Detect ID: `button` off, the first mapped drive's context for the page's station;
     // null (and the button on again) when no drive was found.

@@ -3,6 +3,7 @@
 // from the active configuration). Each stop unlocks the page again and leaves the files as the
 // checks found them.
 #include "file_formats/param_ini_keys.h"
+#include "file_formats/settings_paths.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
 #include "platform/window_ui.h"
@@ -119,8 +120,7 @@ void SetParamLogic::OnCreateIni() {
         }
     }
     // Every check has passed: the new configuration starts from an empty file.
-    platform::DeleteFileAt(target);
-    if (!WriteParamIni()) {
+    if (!WriteParamIni(IniSeed::kEmpty)) {
         return stop("");
     }
     EndAction(false);
@@ -156,8 +156,8 @@ bool SetParamLogic::PrepareSave() {
     return true;
 }
 
-bool SetParamLogic::WriteSaved() {
-    if (!WriteParamIni()) {
+bool SetParamLogic::WriteSaved(IniSeed seed) {
+    if (!WriteParamIni(seed)) {
         EndAction(true);
         return false;
     }
@@ -182,10 +182,23 @@ void SetParamLogic::OnSaveIni() {
         return;
     }
     const std::string target = platform::Trim(m_Controls.Text(kPath));
-    if (platform::CompareNoCase(target, gWorkFolder.Get() + "param.ini") != 0) {
-        platform::CopyFileTo(target, kDefaultParamIniPath, false);
+    if (platform::CompareNoCase(target, gWorkFolder.Get() + "param.ini") != 0 &&
+        !MakeActive(target)) {
+        return;
     }
     FinishSave();
+}
+
+bool SetParamLogic::MakeActive(const std::string& saved) {
+    // Whole or not at all: the active file is replaced atomically.
+    std::string bytes;
+    if (platform::ReadWholeFile(saved, bytes) &&
+        platform::WriteWholeFile(kDefaultParamIniPath, bytes)) {
+        return true;
+    }
+    ReportWriteFailed(kDefaultParamIniPath);
+    EndAction(true);
+    return false;
 }
 
 void SetParamLogic::OnSaveIniAs(const std::optional<std::string>& chosenPath) {
@@ -197,10 +210,8 @@ void SetParamLogic::OnSaveIniAs(const std::optional<std::string>& chosenPath) {
         return;
     }
     // The keys the page does not own, and the "if absent" ones, come from the active file.
-    platform::CopyFileTo(kDefaultParamIniPath, *chosenPath, false);
-    if (!WriteSaved()) {
+    if (!WriteSaved(IniSeed::kActive) || !MakeActive(*chosenPath)) {
         return;
     }
-    platform::CopyFileTo(*chosenPath, kDefaultParamIniPath, false);
     FinishSave();
 }

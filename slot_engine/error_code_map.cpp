@@ -74,7 +74,49 @@ constexpr Category kCategories[] = {
     {0xA00, kRCodes, std::size(kRCodes)}, {0xB00, kHCodes, std::size(kHCodes)},
 };
 
+// Codes the station reports that the map above lacks, each on a free number after its
+// category's last, so every failure prints a number of its own (0xFFF tells an operator nothing).
+// The map's own numbers stay as they are.
+struct AddedCode {
+    const char* code;
+    std::int32_t number;
+};
+constexpr AddedCode kAddedCodes[] = {
+    {"S_C02", 0x01B},  // DDR size beyond the controller's DDR window
+    {"S_K28", 0x01C},  // burn-in amount that is not a number
+    {"S_W01", 0x01D},  // no station flow for the mode
+    {"S_xMA", 0x01E},  // outside info-block file cannot be loaded
+    {"S_xMB", 0x01F},  // SMART array file of the wrong size
+    {"S_xMC", 0x020},  // flash clock needs Toggle2
+    {"S_x29", 0x021},  // serial-number length beyond the info block's field
+    {"M_F55", 0x13B},  // RDT log quantity too large
+    {"P_A12", 0x213},  // security frozen after power-on
+    {"P_A13", 0x214},
+    {"P_A14", 0x215},
+    {"I_C0A", 0x472},  // PRAM code program
+    {"I_C0B", 0x473},
+    {"I_F0A", 0x474},  // firmware transfer seed
+    {"I_F0C", 0x475},  // firmware program
+    {"I_x10", 0x476},  // info-block access
+    {"I_x96", 0x477},  // scan window evaluation
+    {"I_x97", 0x478},  // SET MAX ADDRESS
+    {"I_x102", 0x479},  // unique-ID read
+};
+
+std::map<std::string, std::int32_t> AddedCodeMap;
+
 constexpr std::int32_t kUnknownErrorNumber = 0xFFF;
+
+// The number of `code` as given: the map's, else the added codes'.
+const std::int32_t* Find(const std::string& code) {
+    if (const auto found = ErrorCodeMap.find(code); found != ErrorCodeMap.end()) {
+        return &found->second;
+    }
+    if (const auto found = AddedCodeMap.find(code); found != AddedCodeMap.end()) {
+        return &found->second;
+    }
+    return nullptr;
+}
 
 }  // namespace
 
@@ -85,22 +127,36 @@ void InitErrorCodeMap() {
             ErrorCodeMap.emplace(category.codes[i], category.base + static_cast<std::int32_t>(i));
         }
     }
+    AddedCodeMap.clear();
+    for (const AddedCode& added : kAddedCodes) {
+        AddedCodeMap.emplace(added.code, added.number);
+    }
 }
 
 std::string ErrorCodeListText() {
-    std::string text;
+    std::map<std::int32_t, std::string> byNumber;
     for (const Category& category : kCategories) {
         for (std::size_t i = 0; i < category.count; ++i) {
-            text += platform::Format("0x%03X\t%s\r\n",
-                                     static_cast<unsigned>(category.base + static_cast<int>(i)),
-                                     category.codes[i]);
+            byNumber.emplace(category.base + static_cast<int>(i), category.codes[i]);
         }
+    }
+    for (const AddedCode& added : kAddedCodes) {
+        byNumber.emplace(added.number, added.code);
+    }
+    std::string text;
+    for (const auto& [number, code] : byNumber) {
+        text += platform::Format("0x%03X\t%s\r\n", static_cast<unsigned>(number), code.c_str());
     }
     return text;
 }
 
 void ClearErrorCodeMap() {
     ErrorCodeMap.clear();
+    AddedCodeMap.clear();
+}
+
+const std::map<std::string, std::int32_t>& AddedErrorCodes() {
+    return AddedCodeMap;
 }
 
 std::string LookupErrorCodeNumber(std::string code) {
@@ -108,16 +164,13 @@ std::string LookupErrorCodeNumber(std::string code) {
         return code;
     }
 
-    std::int32_t number = kUnknownErrorNumber;
-    auto found = ErrorCodeMap.find(code);
-    if (found == ErrorCodeMap.end() && code.size() > 2) {
+    const std::int32_t* found = Find(code);
+    if (found == nullptr && code.size() > 2) {
         // A code specialised with a step's own letter falls back on its generic "x" entry.
         std::string generic = code;
         generic[2] = 'x';
-        found = ErrorCodeMap.find(generic);
+        found = Find(generic);
     }
-    if (found != ErrorCodeMap.end()) {
-        number = found->second;
-    }
+    const std::int32_t number = found != nullptr ? *found : kUnknownErrorNumber;
     return platform::Format("0x%03X", static_cast<unsigned>(number));
 }

@@ -13,18 +13,25 @@
 // Code text to number, ordered by byte-wise text comparison. Holds 342 entries once filled.
 extern std::map<std::string, std::int32_t> ErrorCodeMap;
 
-// Empties the map, then inserts every code with its category base plus its position.
+// Empties the map, then inserts every code with its category base plus its position; fills the
+// added codes beside it.
 void InitErrorCodeMap();
 
-// Empties the map.
+// Empties the map and the added codes.
 void ClearErrorCodeMap();
 
 // The error-code list the Error List dialog shows (Configuration\System\ErrorCodeList.txt), made
-// from the map's codes: one line per code in number order, "<number>\t<code>\r\n", the number as
+// from the map's codes and the added ones: one line per code in number order, "<number>\t<code>\r\n", the number as
 // the tile shows it and the code with "x" where a step puts its own letter.
 std::string ErrorCodeListText();
 
+// The codes the station reports beyond the map, each with a number of its own on a free place of
+// its category (after the category's last); none equals a number of the map. Filled and emptied
+// with the map.
+const std::map<std::string, std::int32_t>& AddedErrorCodes();
+
 // The lookup behind CSlotDevice::GetErrorCodeNumber. A text whose second character is not an
 // underscore is returned unchanged. Otherwise the code is looked up as given, then with "x" as its
-// step letter (third character); the number found, or 0xFFF, is returned as "0x%03X".
+// step letter (third character), each time in the map and then in the added codes; the number
+// found, or 0xFFF, is returned as "0x%03X".
 std::string LookupErrorCodeNumber(std::string code);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "file_formats/mp_tool_setting_keys.h"
+#include "file_formats/param_ini_keys.h"
 #include "file_formats/settings_paths.h"
 #include "platform/debug_output.h"
 #include "platform/device_io.h"
@@ -99,6 +100,12 @@ std::string GetStationFolderName(std::int32_t station) {
         return "05_ReMP";
     }
     return kStationFolderNames[station];
+}
+
+bool DoRDTSwitchOn(const std::string& param, std::int32_t station) {
+    return platform::GetProfileInt(param, GetStationFolderName(station), param_ini::kDoRDTKey, 0) ==
+               1 ||
+           platform::GetProfileInt(param, param_ini::kDoRDT.section, param_ini::kDoRDTKey, 0) == 1;
 }
 
 std::string GetModuleDirectory() {

@@ -13,6 +13,10 @@ std::int32_t GetTestStation();
 // "01_EraseAll" to "08_UpdateFW" for station numbers 0 to 7; any other number gives "05_ReMP".
 std::string GetStationFolderName(std::int32_t station);
 
+// The RDT switch "Do_RDT" of `param`: on when it is 1 in the station's own section (where the
+// Set Param page writes it) or in [RDT] (where a param.ini written by hand keeps it).
+bool DoRDTSwitchOn(const std::string& param, std::int32_t station);
+
 // Folder of the running program file, without a trailing separator.
 std::string GetModuleDirectory();
 

@@ -12,6 +12,7 @@
 #include "platform/text.h"
 #include "slot_engine/block_info_record.h"
 #include "slot_engine/slot_device.h"
+#include "slot_engine/station_utils.h"
 #include "station_flows/flow_frame.h"
 #include "tester_link/link_globals.h"
 
@@ -54,7 +55,7 @@ void CRDTPreTestFlow::ReadSettings() {
     m_RDTFirmware = ReadIniNumber(kMPToolSettingPath, mptool_setting::kRDTUseMPBin) != 1;
     m_EraseType = StationEraseType(kDefaultEraseType);
     m_ReRDT = ParamNumber(param_ini::kReDoRDT) == 1;
-    m_DoRDT = StationNumber(param_ini::kDoRDTKey) == 1;
+    m_DoRDT = DoRDTSwitchOn(m_Param, JobStation());
 }
 
 // The slot's serial number, which the pre-format records in the RDT parameter block; drawn one

@@ -115,10 +115,7 @@ void CSlotDevice::ReportIOStateHeader() {
     const std::string param = gParamIniPath.Get();
     CheckTesterFWVersion(true);
     const std::string label = StationLabel(m_StationNumber);
-    // Do_RDT lies in the station's own section, where the Set Param page writes it at RDT.
-    const bool rdtFirmware =
-        label == "RDTtest" && platform::GetProfileInt(param, GetStationFolderName(m_StationNumber),
-                                                      param_ini::kDoRDTKey, 0) == 1;
+    const bool rdtFirmware = label == "RDTtest" && DoRDTSwitchOn(param, m_StationNumber);
     const std::string firmwareFile = AfterLastBackslash(
         ReadIniText(param, rdtFirmware ? param_ini::kISPRDTBinCode : param_ini::kISPMPBinCode));
     const std::string mac = platform::Trim(

@@ -28,8 +28,8 @@ std::optional<float> SizePercent() {
 
 }  // namespace
 
-std::uint32_t ConfiguredSectors(float gb) {
-    std::uint32_t sectors = IdemaSectors(gb);
+std::optional<std::uint32_t> ConfiguredSectors(float gb) {
+    std::optional<std::uint32_t> sectors = IdemaSectors(gb);
     const int lba = ReadIniNumber(gParamIniPath.Get(), param_ini::kSetSSDSizeLBA);
     if (lba > 0) {
         sectors = static_cast<std::uint32_t>(lba);
@@ -63,11 +63,11 @@ void PutCapacity(CSlotDevice& device) {
                 platform::Format("Use Partial Size, %d GB -> %.0f GB.",
                                  static_cast<int>(flashMB / 1024), static_cast<double>(partial)),
                 true);
-            std::uint32_t sectors = IdemaSectors(partial);
+            std::optional<std::uint32_t> sectors = IdemaSectors(partial);
             if (const std::optional<float> percent = SizePercent()) {
                 sectors = PercentSectors(partial, *percent);
             }
-            PutLe32(block + kCapacityOffset, sectors);
+            PutLe32(block + kCapacityOffset, sectors.value_or(0));
         }
     }
 
@@ -79,9 +79,13 @@ void PutCapacity(CSlotDevice& device) {
     if (device.m_SelectedCapacity != 0) {
         gb = static_cast<float>(device.m_SelectedCapacity);
     }
-    PutLe32(block + kCapacityOffset, ConfiguredSectors(gb));
-    std::uint32_t maxBadPercent =
-        device.GetAutoCapacityMaxBadPercent(static_cast<std::uint32_t>(gb));
+    const std::optional<std::uint32_t> sectors = ConfiguredSectors(gb);
+    if (!sectors) {
+        return;  // no capacity the block can hold: the capacity check fails the drive
+    }
+    PutLe32(block + kCapacityOffset, *sectors);
+    std::uint32_t maxBadPercent = device.GetAutoCapacityMaxBadPercent(
+        gb < 4294967296.0f ? static_cast<std::uint32_t>(gb) : 0xFFFFFFFFu);
     const int scanMaxBadPercent = ReadIniNumber(param, param_ini::kScanMaxBadPercent);
     if (scanMaxBadPercent != 0) {
         maxBadPercent = static_cast<std::uint32_t>(scanMaxBadPercent);

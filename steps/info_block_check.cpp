@@ -110,7 +110,14 @@ bool CheckCapacity(CSlotDevice& device) {
         if (!qc && device.m_SelectedCapacity != 0) {
             gb = static_cast<float>(device.m_SelectedCapacity);
         }
-        const std::uint32_t expected = infoblock::ConfiguredSectors(gb);
+        const std::optional<std::uint32_t> configured = infoblock::ConfiguredSectors(gb);
+        if (!configured) {
+            return device.FailStep(
+                "M_G08",
+                platform::Format("Set Device Capacity Is Not Matched param.ini Setting(%s GB-%ld)",
+                                 sizeText.c_str(), static_cast<long>(device.m_LogicalSectors2)));
+        }
+        const std::uint32_t expected = *configured;
         if (expected != device.m_LogicalSectors2) {
             return device.FailStep(
                 "M_G08",

@@ -14,8 +14,9 @@ namespace infoblock {
 
 // The drive's sector count for a configured size of `gb` GB: the IDEMA count, replaced by
 // [Options] SetSSDSizeLBA when above 0, then by the percentage count when MPToolSetting.ini
-// [General Info] SSDSizePercent is neither empty nor "0".
-std::uint32_t ConfiguredSectors(float gb);
+// [General Info] SSDSizePercent is neither empty nor "0". Nothing when the count does not fit the
+// block's 32 bits.
+std::optional<std::uint32_t> ConfiguredSectors(float gb);
 // The [Options] SetSSDSize text, "0" standing for the nominal capacity in decimal.
 std::string SetSSDSizeText(CSlotDevice& device);
 

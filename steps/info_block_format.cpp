@@ -74,13 +74,25 @@ std::uint32_t Le32(const std::uint8_t* at) {
     return Le16(at) | Le16(at + 2) << 16;
 }
 
-std::uint32_t IdemaSectors(float gb) {
-    return static_cast<std::uint32_t>((gb - 50) * 1953504.0 + 97696368.0);
+namespace {
+
+// A sector count the block's 32 bits hold, truncated; nothing for one they do not (a huge or
+// negative size would otherwise wrap into a capacity the drive then matches).
+std::optional<std::uint32_t> FittingSectors(double count) {
+    if (!(count >= 0 && count < 4294967296.0)) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(count);
 }
 
-std::uint32_t PercentSectors(float gb, float percent) {
-    return static_cast<std::uint32_t>(static_cast<double>(gb) * static_cast<double>(percent) *
-                                      1024.0 * 2048.0);
+}  // namespace
+
+std::optional<std::uint32_t> IdemaSectors(float gb) {
+    return FittingSectors((gb - 50) * 1953504.0 + 97696368.0);
+}
+
+std::optional<std::uint32_t> PercentSectors(float gb, float percent) {
+    return FittingSectors(static_cast<double>(gb) * static_cast<double>(percent) * 1024.0 * 2048.0);
 }
 
 std::string ToolVersionText(const std::uint8_t* at) {

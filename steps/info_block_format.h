@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace infoblock {
@@ -41,10 +42,12 @@ void PutLe32(std::uint8_t* at, std::uint32_t value);
 std::uint32_t Le16(const std::uint8_t* at);
 std::uint32_t Le32(const std::uint8_t* at);
 
-// The IDEMA sector count of `gb` GB: (G - 50) x 1953504 + 97696368, truncated.
-std::uint32_t IdemaSectors(float gb);
-// G x P x 1024 x 2048, truncated; G and P single precision, the product double.
-std::uint32_t PercentSectors(float gb, float percent);
+// The IDEMA sector count of `gb` GB: (G - 50) x 1953504 + 97696368, truncated; nothing when it
+// does not fit 32 bits.
+std::optional<std::uint32_t> IdemaSectors(float gb);
+// G x P x 1024 x 2048, truncated; G and P single precision, the product double. Nothing when it
+// does not fit 32 bits.
+std::optional<std::uint32_t> PercentSectors(float gb, float percent);
 
 // "%c%c%c%d.%02x" of the five MP tool version bytes at `at`.
 std::string ToolVersionText(const std::uint8_t* at);

@@ -73,6 +73,13 @@ bool CSlotDevice::GenerateSerialNumber(bool noNext) {
         }
         const int length =
             platform::TextToInt(ReadIniText(snFile, mptool_setting::kSerialNumLength));
+        // A longer number is cut in the block: every drive would get the same leading digits.
+        if (length > static_cast<int>(infoblock::kSerialChars)) {
+            return FailStep("S_x29",
+                            platform::Format("SerialNumLength=%d Setting Is Incorrect, the "
+                                             "Info Block holds %d characters !!!",
+                                             length, static_cast<int>(infoblock::kSerialChars)));
+        }
         prefix = serialnumber::MaskPrefix(
             ReadIniText(snFile, mptool_setting::kSerialNumMask), length,
             ReadIniText(snFile, mptool_setting::kSerialNumAddDate) != "0",

@@ -6,9 +6,13 @@
 namespace util_lib {
 namespace {
 
-// The parts of `text` between the occurrences of `delimiter`, left to right.
+// The parts of `text` between the occurrences of `delimiter`, left to right; the whole text for
+// an empty delimiter, which occurs everywhere.
 std::vector<std::string> SplitAt(const std::string& text, const std::string& delimiter) {
     std::vector<std::string> parts;
+    if (delimiter.empty()) {
+        return {text};
+    }
     std::size_t start = 0;
     for (std::size_t found = text.find(delimiter); found != std::string::npos;
          found = text.find(delimiter, start)) {

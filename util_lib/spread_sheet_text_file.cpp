@@ -5,8 +5,17 @@
 #include "util_lib/spread_sheet.h"
 
 namespace util_lib {
+namespace {
+
+constexpr char kEmptySeparator[] = "Separator cannot be empty\n";
+
+}  // namespace
 
 bool CSpreadSheet::LoadTextFile() {
+    // Cells split at an empty separator would never end.
+    if (m_strSeparator.empty()) {
+        return Fail(kEmptySeparator);
+    }
     std::string bytes;
     if (!platform::ReadWholeFile(m_strFile, bytes)) {
         return Fail("Error in opening file\n");
@@ -41,6 +50,10 @@ bool CSpreadSheet::LoadTextFile() {
 }
 
 bool CSpreadSheet::CommitTextFile() {
+    // Rows joined without a separator could not be read back.
+    if (m_strSeparator.empty()) {
+        return Fail(kEmptySeparator);
+    }
     std::string bytes;
     for (const std::string& row : m_aRows) {
         bytes += row;

@@ -306,9 +306,12 @@ TEST_P(DriveTable, UniqueIdsOfToggleFlash) {
     EXPECT_EQ(device.m_FlashIdTable[8 * 5], config.flashId[0]);
     EXPECT_EQ(device.m_FlashIdTable[8 * 2], 0);
     Inject("ata:21/16 status=2 once");
+    device.m_ErrorCode = "M_D14";  // what an earlier step left
     EXPECT_FALSE(device.ReadFlashUniqueIDs());
     EXPECT_EQ(device.m_ErrorMessage, "Issue ReadUniqueID Command Failed !!!");
+    EXPECT_EQ(device.m_ErrorCode, "I_x102");
     EXPECT_TRUE(ReportHas("[ Fail ]  Error Message : Issue ReadUniqueID Command Failed !!!"));
+    EXPECT_TRUE(ReportHas("Error Code : 0x479"));
     // The last position was read after the failed first one.
     const auto last = sim::FlashUniqueIdPattern(config, 5);
     EXPECT_EQ(device.m_PageBuffer2[0], last[0]);

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -328,6 +330,55 @@ TEST_F(BbtTextFile, HandEditedEntriesOutsideTheGeometryAreIgnoredAndCounted) {
     // CE 40, die 5, CE "x" and the entry cut off by the next section.
     EXPECT_NE(Report().find("   BBT.txt: 4 entries outside the table geometry ignored \r\n"),
               std::string::npos);
+}
+
+TEST_F(BbtTextFile, AHugeRowCountIsWalkedOnlyAsFarAsTheTable) {
+    // The record claims 2^32 - 1 rows; its table is one sector. Every walk of one CE and die
+    // must stop at the table's end rather than run through the claimed rows.
+    bbt_test::RecordLayout layout = bbt_test::Layout(16, 2, 1, 1);
+    layout.rows = 0xFFFFFFFFu;
+    const std::array<std::uint8_t, 64> record = MakeRecord(layout);
+    WriteFile("Configuration/BBT/BBT.txt",
+              "[Early Bad]\r\n"
+              "        CE_00/Die_00 = 0001, 0005; // Count = 2\r\n"
+              "        CE_01/Die_00 = 00ff; // Count = 1\r\n");
+    HoldTable({{Index(1, 3), 0x80}, {Index(1, 255), 0x80}});
+    struct Case {
+        const char* name;
+        std::function<void()> walk;
+    };
+    std::vector<std::uint8_t> table(512, 0);
+    std::vector<std::uint8_t> list(64 * 1024);  // an address list's size
+    std::uint32_t count = 0;
+    const Case cases[] = {
+        {"BBT.txt read into a table",
+         [&] { ASSERT_TRUE(m_Device->ReadBBTTextBadBlocks(kPath, table.data(), record.data())); }},
+        {"address list of a CE",
+         [&] { m_Device->ListBBTTextAddresses(list.data(), count, 1, 0, record.data(), 0x80, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto start = std::chrono::steady_clock::now();
+        c.walk();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    }
+    std::vector<std::size_t> marked;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (table[i] != 0) {
+            marked.push_back(i);
+        }
+    }
+    EXPECT_EQ(marked, (std::vector<std::size_t>{Index(0, 1), Index(0, 5), Index(1, 255)}));
+    EXPECT_EQ(count, 2u);
+
+    // Without planes no row has an entry: nothing is walked at all.
+    layout.planes = 0;
+    const std::array<std::uint8_t, 64> planeless = MakeRecord(layout);
+    std::vector<std::uint8_t> untouched(512, 0);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(m_Device->ReadBBTTextBadBlocks(kPath, untouched.data(), planeless.data()));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(std::count(untouched.begin(), untouched.end(), 0), 512);
 }
 
 TEST_F(BbtTextFile, AFailedWriteKeepsTheOldFile) {

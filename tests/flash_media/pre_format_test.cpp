@@ -6,8 +6,10 @@
 #include <cstring>
 #include <string>
 
+#include "file_formats/settings_paths.h"
 #include "flash_media/dps_table_data.h"
 #include "flash_media_fixture.h"
+#include "platform/profile.h"
 #include "steps/info_block_format.h"
 
 namespace {
@@ -84,6 +86,32 @@ TEST_P(PreFormat, ComposedBlockPassesTheFullCheckAndTakesTheMark) {
     EXPECT_EQ(device.m_ErrorCode, "M_G08");
     EXPECT_EQ(device.m_ErrorMessage,
               "Set Device Capacity Is Not Matched param.ini Setting(234441648-234441647)");
+}
+
+// A configured size whose sector count does not fit the block's 32 bits fails the drive at the
+// capacity check, as any other size the drive does not match.
+TEST_P(PreFormat, SizesTheBlockCannotHoldFailTheCapacityCheck) {
+    const struct {
+        const char* setSize;
+        const char* percent;
+    } cases[] = {{"2147483647", ""}, {"1e12", ""}, {"120", "-0.5"}, {"120", "1e9"}};
+    CSlotDevice& device = Start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.setSize) + " " + c.percent);
+        Param("Options", "SetSSDSize", c.setSize);
+        platform::WriteProfileString(kMPToolSettingPath, "General Info", "SSDSizePercent",
+                                     c.percent);
+        ASSERT_TRUE(device.BuildInfoBlock(false, false, nullptr, false)) << device.m_ErrorMessage;
+        ASSERT_TRUE(device.DoPreFormat(true, nullptr, 10, false, true)) << device.m_ErrorMessage;
+        EXPECT_FALSE(device.CheckInfoBlock(false));
+        EXPECT_EQ(device.m_ErrorCode, "M_G08");
+        EXPECT_EQ(device.m_ErrorMessage.rfind(
+                      std::string("Set Device Capacity Is Not Matched param.ini Setting(") +
+                          c.setSize + " GB-",
+                      0),
+                  0u)
+            << device.m_ErrorMessage;
+    }
 }
 
 TEST_P(PreFormat, PolledFormReportsEachState) {

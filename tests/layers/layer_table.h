@@ -62,9 +62,10 @@ inline const std::vector<LayerFolder>& LayerTable() {
         // Programs built beside the station: the image packer, the error-code list writer.
         {"tools", {"file_formats", "slot_engine"}},
         {"util_lib", {"platform"}},
-        // The fuzz targets: the RDT log scanners, the Set Param page's image checks and the
-        // result pages' report parsers.
-        {"fuzz", {"flash_media", "set_param", "result_pages"}},
+        // The fuzz targets: the RDT log scanners, the Set Param page's image checks and
+        // param.ini reader, the result pages' report parsers, BBT.txt, the spreadsheet's text
+        // kind and the legacy page's Base64.
+        {"fuzz", {"flash_media", "set_param", "result_pages", "legacy_page", "util_lib"}},
         {"benchmarks", {"sim", "station_flows", "util_lib", "tests/support"}},
         // Tests: each folder what its test program links, and the shared test helpers.
         {"tests/support", {"sim", "station_flows"}, true},
@@ -78,7 +79,7 @@ inline const std::vector<LayerFolder>& LayerTable() {
         {"tests/steps", {"steps", "sim", "tests/support"}},
         {"tests/flash_media", {"flash_media", "fuzz", "sim", "tests/steps", "tests/support"}},
         {"tests/station_flows", {"station_flows", "sim", "tests/support"}},
-        {"tests/util_lib", {"util_lib", "tests/support"}},
+        {"tests/util_lib", {"util_lib", "fuzz", "tests/support"}},
         // The window's own pages and dialogs share one GUI test program and application object.
         {"tests/ui", {"ui", "main_page", "set_param", "dialogs", "fuzz", "tests/support"}},
         // The widgets' tests run in the GUI tests' application object; the block map reads
@@ -87,7 +88,7 @@ inline const std::vector<LayerFolder>& LayerTable() {
         // The result pages end to end on the bench fixtures of the flash-media tests.
         {"tests/result_pages",
          {"result_pages", "fuzz", "tests/ui", "tests/flash_media", "tests/support"}},
-        {"tests/legacy_page", {"legacy_page", "tests/ui", "tests/support"}},
+        {"tests/legacy_page", {"legacy_page", "fuzz", "tests/ui", "tests/support"}},
     };
     return table;
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -81,7 +82,7 @@ TEST_F(ErrorCodeMapTest, StepLetterFallsBackOnGenericForm) {
         {"T_A06", "0x605"},   // through "T_x06"
         {"I_QA3", "0x468"},   // through "I_xA3"
         {"M_D14", "0x10D"},   // held as given
-        {"P_A12", "0xFFF"},   // the map holds only "P_U12"
+        {"P_B13", "0xFFF"},   // the map holds only "P_U13"
         {"X_Y", "0xFFF"},     // three characters, in neither form
         {"S_", "0xFFF"},      // nothing to specialise
         {"i_x24", "0xFFF"},   // letter case matters
@@ -91,6 +92,40 @@ TEST_F(ErrorCodeMapTest, StepLetterFallsBackOnGenericForm) {
     for (const LookupRow& row : rows) {
         EXPECT_EQ(LookupErrorCodeNumber(row.code), row.expected) << row.code;
     }
+}
+
+TEST_F(ErrorCodeMapTest, CodesTheStationAddsHaveNumbersOfTheirOwn) {
+    const std::vector<LookupRow> rows = {
+        {"S_C02", "0x01B"},  {"S_K28", "0x01C"}, {"S_W01", "0x01D"},   // not S_x01's 0x000
+        {"S_xMC", "0x020"},  {"S_Q29", "0x021"}, {"M_F55", "0x13B"},   // S_Q29 through S_x29
+        {"P_A12", "0x213"},  {"P_A14", "0x215"}, {"I_C0A", "0x472"},
+        {"I_B10", "0x476"},  {"I_x102", "0x479"}, {"I_Q10", "0x409"},  // the map's own I_Q10
+    };
+    for (const LookupRow& row : rows) {
+        EXPECT_EQ(LookupErrorCodeNumber(row.code), row.expected) << row.code;
+    }
+}
+
+TEST_F(ErrorCodeMapTest, AddedCodesFollowTheirCategoryWithoutTouchingTheMap) {
+    ASSERT_EQ(ErrorCodeMap.size(), 342u);
+    std::map<char, std::int32_t> lastOfCategory;
+    std::set<std::int32_t> numbers;
+    for (const auto& [code, number] : ErrorCodeMap) {
+        numbers.insert(number);
+        lastOfCategory[code[0]] = std::max(lastOfCategory[code[0]], number);
+    }
+    ASSERT_FALSE(AddedErrorCodes().empty());
+    for (const auto& [code, number] : AddedErrorCodes()) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(ErrorCodeMap.count(code), 0u);
+        EXPECT_TRUE(numbers.insert(number).second) << "number taken";
+        ASSERT_EQ(lastOfCategory.count(code[0]), 1u);
+        EXPECT_GT(number, lastOfCategory[code[0]]);
+        EXPECT_EQ(number & ~0xFF, lastOfCategory[code[0]] & ~0xFF);  // within its category
+    }
+    ClearErrorCodeMap();
+    EXPECT_TRUE(AddedErrorCodes().empty());
+    EXPECT_EQ(LookupErrorCodeNumber("S_W01"), "0xFFF");
 }
 
 TEST_F(ErrorCodeMapTest, TextsWithoutUnderscoreSecondAreReturnedUnchanged) {

@@ -183,7 +183,8 @@ TEST_F(SlotDeviceTest, MissingPageBufferFailsTheCardWithASettingsError) {
 TEST_F(SlotDeviceTest, ErrorCodeNumberUsesTheStationMap) {
     CSlotDevice device(1, 11, "", 0, 0);
     EXPECT_EQ(device.GetErrorCodeNumber("I_B24"), "0x417");
-    EXPECT_EQ(device.GetErrorCodeNumber("P_A12"), "0xFFF");
+    EXPECT_EQ(device.GetErrorCodeNumber("P_A12"), "0x213");  // a code the station adds
+    EXPECT_EQ(device.GetErrorCodeNumber("P_B13"), "0xFFF");
     EXPECT_EQ(device.GetErrorCodeNumber("Testing"), "Testing");
 }
 

@@ -85,8 +85,10 @@ TEST_P(RDTPreTestFlow, DoRDTSetsUpTheTestAndReDoRDTRunsItAgain) {
 }
 
 TEST_P(RDTPreTestFlow, SwitchesChooseTheClosingLineAndPassText) {
+    // Do_RDT of the station's section and of [RDT]: either turns the RDT set-up on.
     struct Case {
         const char* doRDT;
+        const char* rdtSectionDoRDT;
         const char* reDoRDT;
         const char* shortMode;
         const char* closing;
@@ -94,17 +96,20 @@ TEST_P(RDTPreTestFlow, SwitchesChooseTheClosingLineAndPassText) {
         std::uint32_t setUps;
     };
     const std::vector<Case> cases = {
-        {"0", "0", "1", "Check Component Process Total take(sec): ", "Pass", 0},
-        {"1", "1", "0", "reRDT PreTest OK, Total take(sec): ", "Pass", 1},
-        {"1", "0", "1", "RDT PreTest OK, Total take(sec): ", "Pass*Short*Enabled", 2},
+        {"0", "0", "0", "1", "Check Component Process Total take(sec): ", "Pass", 0},
+        {"1", "0", "1", "0", "reRDT PreTest OK, Total take(sec): ", "Pass", 1},
+        {"1", "0", "0", "1", "RDT PreTest OK, Total take(sec): ", "Pass*Short*Enabled", 2},
+        {"0", "1", "0", "0", "RDT PreTest OK, Total take(sec): ", "Pass", 3},
+        {"1", "1", "0", "0", "RDT PreTest OK, Total take(sec): ", "Pass", 4},
     };
     const int kSlot = kUncountedSlot;
     UseBench({Drive(kSlot)});
     ComeFromEraseAll();
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string("Do_RDT ") + c.doRDT + " reDo_RDT " + c.reDoRDT + " Short " +
-                     c.shortMode);
+        SCOPED_TRACE(std::string("Do_RDT ") + c.doRDT + " [RDT] Do_RDT " + c.rdtSectionDoRDT +
+                     " reDo_RDT " + c.reDoRDT + " Short " + c.shortMode);
         Param("02_RDT", "Do_RDT", c.doRDT);
+        Param("RDT", "Do_RDT", c.rdtSectionDoRDT);
         Param("RDT", "reDo_RDT", c.reDoRDT);
         platform::WriteProfileString(kMPToolSettingPath, "General Info", "Short", c.shortMode);
         auto run = RunStation("RDT");

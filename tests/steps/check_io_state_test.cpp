@@ -204,15 +204,16 @@ TEST_P(CheckIOState, QCStationArmsTheStandbyRecordAndTakesTheSerialNumber) {
                 "3.08, ISP FW: mp.bin, Station:QC "));
 }
 
-// The RDT station's Do_RDT lies in its own section, where the Set Param page writes it; the
-// header then names the RDT image. [RDT] Do_RDT is what the page writes at the other stations.
+// The RDT station's Do_RDT, in its own section (where the Set Param page writes it) or in [RDT]
+// (where a hand-written param.ini keeps it): the header then names the RDT image.
 TEST_P(CheckIOState, TheRdtStationsOwnDoRdtNamesTheRdtImage) {
     struct Case {
         const char* rdtSection;
         const char* stationSection;
         const char* image;
     };
-    for (const Case& c : {Case{"0", "1", "rdt.bin"}, Case{"1", "0", "mp.bin"}}) {
+    for (const Case& c : {Case{"0", "1", "rdt.bin"}, Case{"1", "0", "rdt.bin"},
+                          Case{"0", "0", "mp.bin"}}) {
         SetStation("RDT");
         Param("Device Info", "ISP_RDTBINCode", "C:\\FW\\RDT\\rdt.bin");
         Param("RDT", "Do_RDT", c.rdtSection);

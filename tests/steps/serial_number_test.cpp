@@ -175,17 +175,51 @@ TEST_F(SerialNumberDraw, BarCodeEntriesAndFixedNumbers) {
     EXPECT_EQ(Counter("Global_Setting", "Last SN"), "LABEL0008");
 }
 
-// A text longer than the info block's 20 characters is cut to the field: the model name after it
-// keeps its bytes.
+// A bar-code entry longer than the info block's 20 characters is cut to the field: the model
+// name after it keeps its bytes.
 TEST_F(SerialNumberDraw, LongSerialNumberIsCutToTheField) {
-    Counter("General Info", "SerialNumLength", "24");
-    Counter("General Info", "SerialNumMask", "########################");
-    Counter("General Info", "SerialNum", "123456789012345678901234");
+    Counter("Options", "UseBarCode", "1");
+    Counter("General Info", "Port_No1", "123456789012345678901234");
     CSlotDevice& device = Start();
     ASSERT_TRUE(device.BuildInfoBlock(true, false, nullptr, false));
     EXPECT_EQ(device.m_SerialNumber, "123456789012345678901234");
     EXPECT_EQ(infoblock::SwappedText(device.m_NewInfoBlock + 18, 20), "12345678901234567890");
     EXPECT_EQ(infoblock::SwappedText(device.m_NewInfoBlock + 38, 40), "SATAFIRM   SB");
+}
+
+// A counted number longer than the field would give every drive the same leading 20 digits: the
+// length is refused before a number is drawn, and the counter stays.
+TEST_F(SerialNumberDraw, ALengthBeyondTheFieldIsASettingsError) {
+    const struct {
+        int length;
+        bool drawn;
+    } cases[] = {{20, true}, {21, false}, {30, false}};
+    CSlotDevice& device = Start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        Counter("General Info", "SerialNumLength", std::to_string(c.length));
+        Counter("General Info", "SerialNumMask",
+                std::string(static_cast<std::size_t>(c.length), '#'));
+        Counter("General Info", "SerialNum",
+                std::string(static_cast<std::size_t>(c.length - 1), '0') + "7");
+        Counter("Global_Setting", "Last SN", "0");
+        device.m_SerialNumber.clear();
+        device.m_ErrorCode.clear();
+        EXPECT_EQ(device.BuildInfoBlock(true, false, nullptr, false), c.drawn);
+        if (c.drawn) {
+            EXPECT_EQ(device.m_SerialNumber, "00000000000000000007");
+            EXPECT_EQ(Counter("Global_Setting", "Last SN"), "00000000000000000008");
+            continue;
+        }
+        EXPECT_EQ(device.m_ErrorCode, "S_x29");
+        EXPECT_EQ(device.m_ErrorMessage,
+                  "SerialNumLength=" + std::to_string(c.length) +
+                      " Setting Is Incorrect, the Info Block holds 20 characters !!!");
+        EXPECT_EQ(device.m_SerialNumber, "");
+        EXPECT_EQ(Counter("Global_Setting", "Last SN"), "0");
+        EXPECT_EQ(Counter("General Info", "SerialNum"),
+                  std::string(static_cast<std::size_t>(c.length - 1), '0') + "7");
+    }
 }
 
 TEST_F(SerialNumberDraw, NoNextNumberOutsideTheDrawingJobs) {

@@ -3,7 +3,11 @@
 // Hubwalk, and the refusals while a run is busy.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <QTest>
+#include <csignal>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -141,6 +145,55 @@ TEST_F(SetParamActionsTest, ASaveThatStopsKeepsEditingAndTheActiveFile) {
         EXPECT_TRUE(m_Page.IsEnabled(kSave)) << c.message;
         EXPECT_NE(Messages(), std::vector<std::string>{kWrittenOK}) << c.message;
         EXPECT_EQ(ReadFile("param.ini"), active) << c.message;
+    }
+}
+
+// A disk that fills up during a save (no file may grow past 1 KB: a save into another file fails
+// half-way, one that starts from the active file at once): the page says the save failed, every
+// file it was writing keeps its content and no work copy is left.
+TEST_F(SetParamActionsTest, ASaveThatCannotBeWrittenKeepsEveryFileWholeAndSaysSo) {
+    struct Case {
+        const char* name;
+        const char* path;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"Save into another file", "other.ini", [this] { Logic().OnSaveIni(); }},
+        {"Save in place", "C:\\param.ini", [this] { Logic().OnSaveIni(); }},
+        {"Save as", "chosen.ini", [this] { Logic().OnSaveIniAs("chosen.ini"); }},
+    };
+    const std::string old = "[Old]\r\nStale=1\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenAt(SetParamLogic::kMP);
+        WriteFile("other.ini", old);
+        WriteFile("chosen.ini", old);
+        m_Page.SetText(kPath, c.path);
+        const std::string active = ReadFile("param.ini");
+        rlimit saved{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit full = saved;
+        full.rlim_cur = 1024;
+        ASSERT_GT(active.size(), full.rlim_cur);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+        c.act();
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+
+        EXPECT_EQ(ReadFile("param.ini"), active);
+        EXPECT_EQ(ReadFile("other.ini"), old);
+        EXPECT_EQ(ReadFile("chosen.ini"), old);
+        const std::string failed =
+            std::string("Create config. ini file Failed: ") + c.path + " cannot be written !!";
+        ASSERT_FALSE(m_Recorder.Texts().empty());
+        EXPECT_EQ(m_Recorder.Texts().back(), failed);
+        EXPECT_EQ(Messages().back(), failed);
+        EXPECT_TRUE(Logic().m_EditMode);
+        EXPECT_TRUE(m_Page.IsEnabled(kSave));
+        for (const auto& entry : std::filesystem::directory_iterator(Root())) {
+            EXPECT_EQ(entry.path().string().find(".~new"), std::string::npos) << entry.path();
+        }
     }
 }
 

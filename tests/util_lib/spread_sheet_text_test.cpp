@@ -249,4 +249,20 @@ TEST_F(SpreadSheetTextTest, AWriteThatCannotBeStoredFails) {
     EXPECT_EQ(sheet.TotalRows(), 3);
 }
 
+TEST_F(SpreadSheetTextTest, AnEmptySeparatorIsRefusedAndTheFileKept) {
+    // Rows with and without the empty-separator cell boundary '""'.
+    for (const std::string& file :
+         {std::string("a,b\r\nc\r\n"), std::string("\"a\"\"b\"\r\n"), std::string()}) {
+        SCOPED_TRACE(file);
+        WriteFile("data.csv", file);
+        CSpreadSheet sheet(kFile, "", false);
+        EXPECT_EQ(sheet.LastError(), "Separator cannot be empty\n");
+        EXPECT_FALSE(sheet.Load());
+        EXPECT_EQ(sheet.TotalRows(), 0);
+        EXPECT_FALSE(sheet.WriteRow({"x", "y"}, 0, false));
+        EXPECT_EQ(sheet.LastError(), "Separator cannot be empty\n");
+        EXPECT_EQ(ReadFile("data.csv"), file);
+    }
+}
+
 }  // namespace
