@@ -119,7 +119,8 @@ void CSlotJob::RunSinglePath() {
     CreateDevice();
     const bool pass = TestOneCard();
     if (!pass) {
-        if (m_Device->m_HasFailDetail) {
+        // A missing card keeps its white, empty tile: the detail is a failure's.
+        if (m_Device->m_HasFailDetail && m_JobState != 4) {
             AppendSlotMessage(m_Device->m_FailDetail);
         }
         if (m_StopIfFail) {
