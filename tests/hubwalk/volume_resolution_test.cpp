@@ -169,7 +169,7 @@ TEST_F(VolumeResolutionTest, ADiskGetsTheLetterTheVolumeLayerOpensItBy) {
         EXPECT_STREQ(port.DriverLetter, c.letter);
         // The volume layer's rule puts the bridge's disk on that letter.
         EXPECT_EQ(platform::HostDiskOfDriveLetter(
-                      c.letter[4], sgio::ListHostDisks((Root() / "sys" / "block").string())),
+                      c.letter[4], platform::sgio::ListHostDisks((Root() / "sys" / "block").string())),
                   "sdb");
     }
 }

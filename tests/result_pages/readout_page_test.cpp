@@ -216,6 +216,7 @@ TEST_F(ReadoutPageView, BadBlockLimitBoxResetsTheLimitWhenUnchecked) {
 
 TEST_F(ReadoutPageView, TheRDTResultListsCarryTheirColumnCaptions) {
     CPropertyPage_RDTResult rdt;
+    rdt.OnInitDialog();
     const auto headers = [&rdt](int id) {
         std::vector<std::string> texts;
         const QTableWidget& list = *rdt.List(id);

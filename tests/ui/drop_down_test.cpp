@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -16,8 +17,9 @@
 
 namespace {
 
-// Opens each shown drop-down of `window` on an entry in its middle and checks the list's top
-// edge against the box's bottom edge; the number of boxes opened.
+// Opens each shown drop-down of `window` on an entry in its middle (a list opened over the box
+// would put that entry on the box) and checks the list's top edge against the box's bottom
+// edge; the number of boxes opened.
 int ExpectEveryDropDownOpensBelow(QWidget& window) {
     int opened = 0;
     for (QComboBox* box : window.findChildren<QComboBox*>()) {
@@ -29,7 +31,8 @@ int ExpectEveryDropDownOpensBelow(QWidget& window) {
         box->showPopup();
         QWidget* list = box->view()->window();
         EXPECT_TRUE(oxbend_test::PumpUntil([list] { return list->isVisible(); }));
-        const int boxBottom = box->mapToGlobal(QPoint(0, box->height())).y();
+        // Qt puts a list that opens below on the box's last pixel row.
+        const int boxBottom = box->mapToGlobal(box->rect().bottomLeft()).y();
         EXPECT_GE(list->geometry().top(), boxBottom);
         box->hidePopup();
         ++opened;
@@ -49,7 +52,7 @@ TEST_F(DropDownTest, EveryKindOfBoxOpensBelowIt) {
     auto* dropdown = new DropdownComboBox(&window, [] {});
     auto* check = new CCheckComboBox(&window);
     int x = 10;
-    for (QComboBox* box : {plain, dropdown, static_cast<QComboBox*>(check)}) {
+    for (QComboBox* box : std::initializer_list<QComboBox*>{plain, dropdown, check}) {
         for (const char* entry : {"EraseAll", "RDT", "RDTResult", "MP", "ReMP"}) {
             box->addItem(QString::fromLatin1(entry));
         }

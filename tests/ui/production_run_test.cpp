@@ -253,7 +253,7 @@ TEST_F(ProductionRunTest, AnEmptyTesterSlotShowsAsMissingAfterTheRun) {
     EXPECT_TRUE(m_Boxes.Texts().empty());
     for (int slot = 1; slot <= 3; ++slot) {
         SCOPED_TRACE("slot " + std::to_string(slot));
-        const CColorEdit& tile = page->Tile(slot - 1);
+        CColorEdit& tile = page->Tile(slot - 1);
         if (slot == 2) {
             EXPECT_EQ(gSlotResult[slot - 1].load(), 4);
             EXPECT_EQ(tile.GetText(), "");

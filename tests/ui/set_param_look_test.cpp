@@ -9,6 +9,7 @@
 #include "qt_test_app.h"
 #include "set_param/set_param_ids.h"
 #include "ui/animate_ctrl.h"
+#include "ui/control_ids.h"
 #include "ui/icon_button.h"
 
 namespace {

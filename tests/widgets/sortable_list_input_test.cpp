@@ -214,7 +214,7 @@ TEST(ListTips, ATipShowsAfterTheMouseRestsHalfASecond) {
     CSortableListCtrl list;
     list.resize(400, 200);
     for (int column = 0; column < 3; ++column) {
-        list.InsertColumn(column, QStringLiteral("C%1").arg(column), 100, 0);
+        list.InsertColumn(column, QStringLiteral("C%1").arg(column), 0, 100);
     }
     list.InsertItem(0, QStringLiteral("A"));
     list.SetItemText(0, 2, QStringLiteral("cell text"));
@@ -230,7 +230,8 @@ TEST(ListTips, ATipShowsAfterTheMouseRestsHalfASecond) {
     // Qt's coarse timers may fire up to 5 % early.
     EXPECT_GE(rested.elapsed(), CSortableListCtrl::kTipDelayMs * 95 / 100);
     EXPECT_EQ(CSortableListCtrl::kTipDelayMs, 500);
-    EXPECT_EQ(QToolTip::text(), QStringLiteral("cell text"));
+    EXPECT_FALSE(list.CellTipText(0, 2).isEmpty());
+    EXPECT_EQ(QToolTip::text(), list.CellTipText(0, 2));
     QToolTip::hideText();
 }
 

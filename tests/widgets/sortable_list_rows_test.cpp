@@ -180,8 +180,8 @@ TEST(SortableListImages, ImagesTravelWithTheirRowsAndShow) {
 // a new header image list keeps each column's side.
 TEST(SortableListImages, AHeaderImageSitsOnTheSideItsColumnAsks) {
     CSortableListCtrl list;
-    list.InsertColumn(0, QStringLiteral("Right"), 200, 0);
-    list.InsertColumn(1, QStringLiteral("Left"), 200, 0);
+    list.InsertColumn(0, QStringLiteral("Right"), 0, 200);
+    list.InsertColumn(1, QStringLiteral("Left"), 0, 200);
     list.resize(500, 200);
     list.show();
     list.SetHeaderImageList(TwoImages());
