@@ -293,6 +293,14 @@ inline constexpr IniSetting kBurnInCapacity{kWriteReadBurnIn, "Capacity"};
 // The production run's repetition: loops per Start, and RDT and EraseMP taking turns.
 inline constexpr IniSetting kTestLoop{kRDDebug, "TestLoop", 1};
 inline constexpr IniSetting kChangeStation{kRDDebug, "ChangeStation"};
+// Listed with the stations' keys, read by no station flow yet: whether EraseAll erases first
+// (int 0), the later-bad limits per plane and of the SLC area (text), and whether the
+// write-read tests show their LBAs (int 0).
+inline constexpr char kEraseAllSection[] = "EraseAll";
+inline constexpr IniSetting kDoEraseFirst{kEraseAllSection, "Do_Erase_First"};
+inline constexpr IniSetting kLaterBadLimitPerPlane{kOptions, "LaterBad_SpecPerPlane"};
+inline constexpr IniSetting kSLCLaterBadLimit{kOptions, "SLCLaterBad_Spec"};
+inline constexpr IniSetting kShowWriteReadLBA{kOptions, "ShowWriteReadLBA"};
 // In the station's own section (GetStationFolderName).
 inline constexpr char kDoBurnInPreTestKey[] = "Do_BurnIn_PreTest";
 inline constexpr char kForceToEraseKey[] = "ForceToErase";

@@ -8,9 +8,11 @@ namespace {
 
 using C = ReadoutControl;
 
-const std::vector<const char*> kFailureColumns = {
-    "Fail Type",   "CH",         "CE",       "Plane",     "Physical Address",
-    "Page number", "Total Loop", "Run Loop", "Run Cycle", "Time Stamp"};
+// The two failure lists' columns; the RDT failures' list writes "address" in lower case.
+std::vector<const char*> FailureColumns(const char* physicalAddress) {
+    return {"Fail Type",   "CH",         "CE",       "Plane",     physicalAddress,
+            "Page number", "Total Loop", "Run Loop", "Run Cycle", "Time Stamp"};
+}
 
 ReadoutPageLayout RDTResultLayout() {
     ReadoutPageLayout layout;
@@ -65,8 +67,8 @@ ReadoutPageLayout RDTResultLayout() {
         {1827, {"Channel 0", "CE0", "CE1", "CE2", "CE3", "CE4", "CE5", "CE6", "CE7"}},
         {1829, {"Channel 1", "CE8", "CE9", "CE10", "CE11", "CE12", "CE13", "CE14", "CE15"}},
         {1803, {"item", "CH", "CE", "Plane0", "Plane1", "Plane2", "Plane3"}},
-        {1828, kFailureColumns},
-        {1830, kFailureColumns},
+        {1828, FailureColumns("Physical Address")},
+        {1830, FailureColumns("Physical address")},
     };
     layout.comboId = 1519;
     layout.showResultId = 1813;

@@ -5,6 +5,7 @@
 
 #include "file_formats/flash_id_text.h"
 #include "file_formats/flash_info_keys.h"
+#include "file_formats/flash_makers.h"
 #include "file_formats/mp_tool_setting_keys.h"
 #include "file_formats/param_ini_keys.h"
 #include "platform/file_system.h"
@@ -22,23 +23,6 @@ constexpr std::array<const char*, 12> kFlashTypes = {"TLC_16K", "TLC_8K", "MLC_1
                                                      "SLC_8K",  "SLC_4K", "SLC_2K",  "SLC"};
 constexpr int kDefaultFlashType = 2;
 
-struct Maker {
-    const char* databaseName;
-    const char* displayName;
-    std::uint8_t jedecCode;
-};
-constexpr std::array<Maker, 12> kMakers = {{{"SAMSUNG", "SamSung", 0xEC},
-                                            {"TOSHIBA", "Toshiba", 0x98},
-                                            {"SANDISK", "SanDisk", 0x45},
-                                            {"STMICRO", "STMicro", 0x20},
-                                            {"HYNIX", "Hynix", 0xAD},
-                                            {"RENESAS", "Renesas", 0x07},
-                                            {"INFINEON", "Infineon", 0xC1},
-                                            {"FUJITSU", "Fujitsu", 0x04},
-                                            {"MICRON", "Micron", 0x2C},
-                                            {"INTEL", "Intel", 0x89},
-                                            {"QIMONDA", "Qimonda", 0x51},
-                                            {"SpecTech", "SpecTech", 0xB5}}};
 constexpr int kDefaultMaker = 8;
 
 constexpr std::array<int, 30> kCapacitiesMB = {
@@ -173,16 +157,12 @@ std::string GetFlashTypeName(int code) {
 }
 
 int GetMakerIndex(std::string_view name) {
-    for (std::size_t index = 0; index < kMakers.size(); ++index) {
-        if (platform::CompareNoCase(name, kMakers[index].databaseName) == 0) {
-            return static_cast<int>(index);
-        }
-    }
-    return kDefaultMaker;
+    return FlashMakerIndexByName(name).value_or(kDefaultMaker);
 }
 
 std::string GetMakerName(int index) {
-    return index >= 0 && index < static_cast<int>(kMakers.size()) ? kMakers[index].displayName : "";
+    const std::optional<FlashMaker> maker = FlashMakerAt(index);
+    return maker ? maker->displayName : "";
 }
 
 int MapCapacity(bool toIndex, int value) {
@@ -207,12 +187,8 @@ std::size_t ParseHexBytes(std::string_view text, std::uint8_t* bytes, std::size_
 }
 
 std::optional<std::string> FlashMakerNameByCode(std::uint8_t makerCode) {
-    for (const Maker& maker : kMakers) {
-        if (maker.jedecCode == makerCode) {
-            return std::string(maker.displayName);
-        }
-    }
-    return std::nullopt;
+    const std::optional<int> index = FlashMakerIndexByCode(makerCode);
+    return index ? std::optional<std::string>(GetMakerName(*index)) : std::nullopt;
 }
 
 std::size_t FlashIdCompareLength(int checkDigital) {

@@ -13,6 +13,7 @@
 #include "set_param/flash_list.h"
 #include "set_param/set_param_catalogue.h"
 #include "set_param/set_param_ids.h"
+#include "ui/animate_ctrl.h"
 #include "ui/caption_loader.h"
 #include "ui/control_ids.h"
 #include "ui/dialog_units.h"
@@ -23,6 +24,9 @@ using namespace set_param_ids;
 namespace {
 
 using K = SetParamControlKind;
+
+// The animation played while Create Ini, Save and Save as write.
+constexpr int kWritingAnimation = 278;
 
 // The Windows file-open dialog's filter "(*.bin)|*.bin||" as a Qt filter.
 std::optional<std::string> ChooseWithQt(QWidget* parent, const std::string& filter) {
@@ -56,8 +60,10 @@ QWidget* MakeControl(QWidget* page, const SetParamControl& control) {
             widget = new QGroupBox(caption, page);
             break;
         case K::kLabel:
-        case K::kAnimation:
             widget = new QLabel(caption, page);
+            break;
+        case K::kAnimation:
+            widget = new CAnimateCtrl(page, kWritingAnimation);
             break;
         case K::kField:
         case K::kReadOnlyField: {

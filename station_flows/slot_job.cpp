@@ -134,7 +134,8 @@ void CSlotJob::RunSinglePath() {
         }
     }
     if (!pass) {
-        if (m_Device->m_HasFailDetail) {
+        // A missing card keeps its white, empty tile: the detail is a failure's.
+        if (m_Device->m_HasFailDetail && m_JobState != 4) {
             AppendSlotMessage(m_Device->m_FailDetail);
         }
         if (m_StopIfFail) {

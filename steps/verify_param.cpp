@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "file_formats/flash_id_text.h"
+#include "file_formats/flash_makers.h"
 #include "file_formats/param_ini_keys.h"
 #include "file_formats/safe_text.h"
 #include "platform/clock.h"
@@ -27,16 +28,11 @@ constexpr int kCePositions = 64;
 constexpr std::size_t kRDTInfoOffset = 401;
 constexpr std::size_t kRDTInfoBytes = 64;
 
+// The JEDEC code of a maker's page name ("Toshiba"); 0 for a name no maker has.
 std::uint8_t MakerCode(const std::string& name) {
-    static const struct {
-        const char* name;
-        std::uint8_t code;
-    } kMakers[] = {{"SamSung", 0xEC}, {"Toshiba", 0x98}, {"SanDisk", 0x45},  {"STMicro", 0x20},
-                   {"Hynix", 0xAD},   {"Renesas", 0x07}, {"Infineon", 0xC1}, {"Fujitsu", 0x04},
-                   {"Micron", 0x2C},  {"Intel", 0x89},   {"Qimonda", 0x51},  {"SpecTech", 0xB5}};
-    for (const auto& maker : kMakers) {
-        if (name == maker.name) {
-            return maker.code;
+    for (int index = 0; const std::optional<FlashMaker> maker = FlashMakerAt(index); ++index) {
+        if (name == maker->displayName) {
+            return maker->jedecCode;
         }
     }
     return 0x00;

@@ -16,7 +16,8 @@
 //   --pram-file F / --normal-file F   take the code from a raw file instead
 //   --seed N            seed of the generated code bytes (default 1)
 //   --constant N        restore constant (default: the station setting's default)
-// Flash ID texts are seven hexadecimal bytes ("98 3c 98 b3 76 72 08").
+// Flash ID texts are seven hexadecimal bytes ("98 3c 98 b3 76 72 08"); a record names the maker
+// of the ID's first byte.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -27,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "file_formats/flash_makers.h"
 #include "file_formats/mp_bin_format.h"
 
 namespace {
@@ -112,6 +114,9 @@ std::string Parse(int argc, char** argv, Options& options) {
             if (!ParseFlashId(argv[i + 1], record.flashId)) {
                 return std::string("bad flash ID: ") + argv[i + 1];
             }
+            // The table keeps the maker of the ID's first byte, as the pages name it.
+            record.makerCode =
+                static_cast<std::uint8_t>(FlashMakerIndexByCode(record.flashId[0]).value_or(0));
             record.mpBinType = argv[i + 2];
             record.rdtBinType = argv[i + 3];
             options.records.push_back(record);

@@ -8,6 +8,7 @@
 #include "ui/mp_tool_app.h"
 #include "ui/qt_message_box.h"
 #include "ui/station_bench.h"
+#include "ui/station_style.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("oxbend"));
+    InstallStationStyle();
     CQtMessageBox messageBoxes;
     platform::ScopedMessageBoxProvider provider(messageBoxes);
 

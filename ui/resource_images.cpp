@@ -2,13 +2,9 @@
 
 #include <QFile>
 
-namespace {
-
 QString ResourcePath(int id) {
     return QStringLiteral(":/res/%1").arg(id);
 }
-
-}  // namespace
 
 QIcon LoadIconResource(int id) {
     return QFile::exists(ResourcePath(id)) ? QIcon(ResourcePath(id)) : QIcon();

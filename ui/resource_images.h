@@ -8,6 +8,9 @@
 #include <QPixmap>
 #include <optional>
 
+// The resource path of an image id.
+QString ResourcePath(int id);
+
 QIcon LoadIconResource(int id);
 QPixmap LoadBitmapResource(int id);
 std::optional<QCursor> LoadCursorResource(int id);

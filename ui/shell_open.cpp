@@ -1,10 +1,13 @@
 #include "ui/shell_open.h"
 
 #include <QDesktopServices>
-#include <QUrl>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
+#include "platform/text.h"
 #include "platform/win_path.h"
+#include "platform/window_ui.h"
 
 namespace {
 
@@ -13,7 +16,23 @@ ShellOpenHandler& Handler() {
     return handler;
 }
 
+DesktopUrlOpener& UrlOpener() {
+    static DesktopUrlOpener opener;
+    return opener;
+}
+
+bool OpenOnDesktop(const QUrl& url) {
+    return UrlOpener() ? UrlOpener()(url) : QDesktopServices::openUrl(url);
+}
+
 }  // namespace
+
+QUrl ShellOpenUrl(const std::string& path) {
+    const std::filesystem::path host = platform::ToHostPath(path);
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(host, error);
+    return QUrl::fromLocalFile(QString::fromStdString((error ? host : absolute).string()));
+}
 
 void ShellOpen(const std::string& path, ShellVerb verb) {
     if (Handler()) {
@@ -21,10 +40,19 @@ void ShellOpen(const std::string& path, ShellVerb verb) {
         return;
     }
     // The desktop opens a folder in its file manager, which is what "explore" asks for.
-    QDesktopServices::openUrl(
-        QUrl::fromLocalFile(QString::fromStdString(platform::ToHostPath(path).string())));
+    const QUrl url = ShellOpenUrl(path);
+    if (!OpenOnDesktop(url)) {
+        platform::ShowMessageBox(
+            platform::Format("Could not open %s: no program on this computer opened it.",
+                             url.toLocalFile().toStdString().c_str()),
+            "", platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Warning);
+    }
 }
 
 ShellOpenHandler SetShellOpenHandler(ShellOpenHandler handler) {
     return std::exchange(Handler(), std::move(handler));
+}
+
+DesktopUrlOpener SetDesktopUrlOpener(DesktopUrlOpener opener) {
+    return std::exchange(UrlOpener(), std::move(opener));
 }

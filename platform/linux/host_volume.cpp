@@ -1,5 +1,5 @@
-// Linux back end of the volume stand-in: each SCSI disk is one volume on letter 'D' + its
-// PhysicalDrive number; the lock is an exclusive open of its block node.
+// Linux back end of the volume stand-in: each SCSI disk is one volume on the letter of
+// host_drive_letters.h; the lock is an exclusive open of its block node.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "platform/host_volume.h"
+#include "platform/linux/host_drive_letters.h"
 #include "platform/linux/sg_io_device.h"
 
 namespace platform {
 namespace {
 
-constexpr char kFirstLetter = 'D';
 constexpr char kSysBlock[] = "/sys/block";
 
 std::vector<std::string> Disks() {
@@ -23,12 +23,11 @@ std::vector<std::string> Disks() {
 
 // The disk of a letter; empty when the letter has none.
 std::string DiskOfLetter(char letter, std::uint32_t& number) {
-    const std::vector<std::string> disks = Disks();
-    if (letter < kFirstLetter || letter > 'Z') {
-        return "";
+    const std::string disk = HostDiskOfDriveLetter(letter, Disks());
+    if (!disk.empty()) {
+        number = static_cast<std::uint32_t>(letter - kFirstHostDriveLetter);
     }
-    number = static_cast<std::uint32_t>(letter - kFirstLetter);
-    return number < disks.size() ? disks[number] : "";
+    return disk;
 }
 
 class LinuxVolume : public HostVolume {
@@ -89,8 +88,8 @@ private:
 std::uint32_t HostLogicalDrives() {
     const std::size_t disks = Disks().size();
     std::uint32_t mask = 0;
-    for (std::size_t i = 0; i < disks && kFirstLetter + i <= 'Z'; ++i) {
-        mask |= 1u << (kFirstLetter - 'A' + i);
+    for (std::size_t i = 0; i < disks && kFirstHostDriveLetter + i <= 'Z'; ++i) {
+        mask |= 1u << (kFirstHostDriveLetter - 'A' + i);
     }
     SetLastOsError(kErrorSuccess);
     return mask;

@@ -39,6 +39,8 @@
 //     type                        SCSI peripheral type (0 disk, 5 CD-ROM; missing: 0)
 //     block/<name>/               the block device /dev/<name>; every sub-folder <name>/<part>/
 //                                 holding a file "partition" is a partition (a volume)
+// <root>/block/<name>             one entry per block device of the machine: the disks sd* give
+//                                 the drive letters (platform/linux/host_drive_letters.h)
 //
 #pragma once
 

@@ -4,6 +4,9 @@
 #include <cctype>
 #include <cstdio>
 
+#include "platform/linux/host_drive_letters.h"
+#include "platform/linux/sg_io_device.h"
+
 namespace platform {
 namespace {
 
@@ -110,7 +113,7 @@ std::string SysfsDiskInstanceId(const SysfsUsbInterface& usbInterface,
 }
 
 SysfsUsbTopology::SysfsUsbTopology(const std::filesystem::path& root)
-    : m_Devices(ReadSysfsUsbTree(root)), m_Nodes(1) {
+    : m_BlockRoot(root / "block"), m_Devices(ReadSysfsUsbTree(root)), m_Nodes(1) {
     Node treeRoot;
     treeRoot.InstanceId = "HTREE\\ROOT\\0";
     m_Nodes.push_back(treeRoot);
@@ -423,8 +426,30 @@ bool SysfsUsbTopology::ListDeviceInterfaces(const std::string& classGuid,
     return true;
 }
 
-bool SysfsUsbTopology::QueryDosDevice(const std::string&, std::string&) {
-    return false;  // Linux has no drive letters
+std::string SysfsUsbTopology::BlockOfDriveName(const std::string& driveName) const {
+    if (driveName.size() != 2 || driveName[1] != ':') {
+        return {};
+    }
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(driveName[0])));
+    return HostDiskOfDriveLetter(letter, sgio::ListHostDisks(m_BlockRoot.string()));
+}
+
+bool SysfsUsbTopology::QueryDosDevice(const std::string& driveName, std::string& target) {
+    // The first volume of the disk the volume layer puts on that letter, named as ListVolumes
+    // names it.
+    const std::string block = BlockOfDriveName(driveName);
+    if (block.empty()) {
+        return false;
+    }
+    std::size_t volumes = 0;
+    for (const Node& node : m_Nodes) {
+        if (node.Block == block && !node.Partitions.empty()) {
+            target = "\\Device\\HarddiskVolume" + std::to_string(volumes + 1);
+            return true;
+        }
+        volumes += node.Partitions.size();
+    }
+    return false;
 }
 
 std::string SysfsUsbTopology::BlockOfInterfacePath(const std::string& path) const {
@@ -441,7 +466,10 @@ std::string SysfsUsbTopology::BlockOfInterfacePath(const std::string& path) cons
 }
 
 int SysfsUsbTopology::GetStorageDeviceNumber(const std::string& path) {
-    const std::string block = BlockOfInterfacePath(path);
+    // A drive ("\\.\E:") is the disk on its letter; anything else a disk interface path.
+    const std::string block = path.size() == 6 && path.compare(0, 4, "\\\\.\\") == 0
+                                  ? BlockOfDriveName(path.substr(4))
+                                  : BlockOfInterfacePath(path);
     return block.empty() ? -1 : BlockNumber(block);
 }
 

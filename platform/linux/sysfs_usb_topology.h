@@ -109,6 +109,10 @@ private:
     const Hub* OpenedHub(UsbHubHandle hub) const;
     const Port* FindPort(UsbHubHandle hub, unsigned port) const;
 
+    // The disk on a drive name ("E:") by the volume layer's letter rule; empty without one.
+    std::string BlockOfDriveName(const std::string& driveName) const;
+
+    std::filesystem::path m_BlockRoot;  // <root>/block: the machine's block devices
     std::vector<SysfsUsbDevice> m_Devices;
     std::vector<Node> m_Nodes;  // index 0 unused: node 0 means none; 1 is the root
     std::vector<Hub> m_Hubs;

@@ -109,7 +109,8 @@ TEST_F(MassStorageTreeTest, CompositeDeviceRecordsTheGrandchildAsItsDisk) {
     EXPECT_STREQ(port.DriverKeyName, "{36fc9e60-c465-11cf-8056-444553540000}\\1-1");
     EXPECT_STREQ(port.ConnectedHubName,
                  "\\\\.\\USB#ROOT_HUB20#c1#{f18a0e88-c30c-11d0-8815-00a0c906bed8}");
-    EXPECT_EQ(port.DriverLetter[0], 0);  // Linux has no drive letters
+    // The only disk of the machine: the first letter the volume layer gives.
+    EXPECT_STREQ(port.DriverLetter, "\\\\.\\D:");
 }
 
 TEST_F(MassStorageTreeTest, OnlyTheFirstInterfaceOfACompositeDeviceIsLookedAt) {

@@ -6,8 +6,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "hubwalk/Class/ctrl_device.h"
+#include "platform/linux/host_drive_letters.h"
+#include "platform/linux/sg_io_device.h"
 #include "platform/linux/sysfs_usb_topology.h"
 #include "usb_tree_fixture.h"
 
@@ -128,6 +131,47 @@ TEST_F(VolumeResolutionTest, EveryListedVolumeIsLoggedAlsoOneWhoseIdCannotBeRead
                        "\\Device\\HarddiskVolume2\r\n"),
               std::string::npos)
         << log;
+}
+
+// On Linux a disk's letter is the one the volume layer opens it by: the machine's disks in the
+// kernel's naming order from D on. A disk with a volume is found through its DOS device name, one
+// without through its device number; both give the letter of the same rule.
+TEST_F(VolumeResolutionTest, ADiskGetsTheLetterTheVolumeLayerOpensItBy) {
+    struct Case {
+        std::vector<std::string> partitions;
+        std::vector<std::string> machineDisks;  // besides the bridge's
+        const char* letter;
+    };
+    const std::vector<Case> cases = {
+        {{"sdb1"}, {"sda"}, "\\\\.\\E:"},
+        {{}, {"sda"}, "\\\\.\\E:"},
+        {{"sdb1", "sdb2"}, {"sda", "sdc"}, "\\\\.\\E:"},
+        {{"sdb1"}, {}, "\\\\.\\D:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.letter + std::string(" partitions ") + std::to_string(c.partitions.size()) +
+                     " other disks " + std::to_string(c.machineDisks.size()));
+        std::filesystem::remove_all(Root() / "sys");
+        platform::UsbFixtureTree tree(Root() / "sys");
+        tree.AddRootHub(1, 2, 1, "c1");
+        platform::BridgeFixture bridge;
+        bridge.Block = "sdb";
+        bridge.Partitions = c.partitions;
+        tree.AddBridge("1-1", bridge);
+        for (const std::string& disk : c.machineDisks) {
+            std::filesystem::create_directories(Root() / "sys" / "block" / disk);
+        }
+        platform::SysfsUsbTopology topology(Root() / "sys");
+        m_Context.Topology = &topology;
+        m_Hcd = std::make_unique<hubwalk::HCD_DEVICE>();
+        hubwalk::GetUSBDeviceInfo(m_Context, *m_Hcd);
+        const hubwalk::PORT_STATUS& port = m_Hcd->Hub[0].Port[0];
+        EXPECT_STREQ(port.DriverLetter, c.letter);
+        // The volume layer's rule puts the bridge's disk on that letter.
+        EXPECT_EQ(platform::HostDiskOfDriveLetter(
+                      c.letter[4], platform::sgio::ListHostDisks((Root() / "sys" / "block").string())),
+                  "sdb");
+    }
 }
 
 }  // namespace

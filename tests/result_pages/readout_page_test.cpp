@@ -214,4 +214,25 @@ TEST_F(ReadoutPageView, BadBlockLimitBoxResetsTheLimitWhenUnchecked) {
     EXPECT_FALSE(page.m_editBadBlockLimit->isEnabled());
 }
 
+TEST_F(ReadoutPageView, TheRDTResultListsCarryTheirColumnCaptions) {
+    CPropertyPage_RDTResult rdt;
+    rdt.OnInitDialog();
+    const auto headers = [&rdt](int id) {
+        std::vector<std::string> texts;
+        const QTableWidget& list = *rdt.List(id);
+        for (int column = 0; column < list.columnCount(); ++column) {
+            texts.push_back(list.horizontalHeaderItem(column)->text().toStdString());
+        }
+        return texts;
+    };
+    const std::vector<std::string> factory = {"Fail Type",  "CH",        "CE",
+                                              "Plane",      "Physical Address", "Page number",
+                                              "Total Loop", "Run Loop",  "Run Cycle",
+                                              "Time Stamp"};
+    std::vector<std::string> rdtFailures = factory;
+    rdtFailures[4] = "Physical address";
+    EXPECT_EQ(headers(1828), factory);
+    EXPECT_EQ(headers(1830), rdtFailures);
+}
+
 }  // namespace

@@ -1,5 +1,5 @@
-// Failures at the bring-up of the remaining stations' flows. A tester slot without a card ends
-// with the no-card tile (state 4, empty) and "P_A01" as the slot's result text, not the fail tile;
+// Failures at the bring-up of the stations' flows. A tester slot without a card ends with the
+// no-card tile (state 4, white and empty) and "P_A01" as the slot's result text, not the fail tile;
 // a controller that is not of the family fails the IC-version check with the flows' own "I_V01".
 // The RDT read-out still keeps its copy of the report.
 #include <gtest/gtest.h>
@@ -29,8 +29,8 @@ TEST_P(NoCardFlows, EveryFlowShowsTheNoCardTile) {
         const char* onlyDoISP;
     };
     const std::vector<Case> cases = {
-        {"EraseAll", 0, "0"}, {"RDT", 0, "0"}, {"RDTResult", 0, "0"},
-        {"UpdateFW", 0, "0"}, {"MP", 0, "1"},  {"RDTResult", 4, "0"},
+        {"EraseAll", 0, "0"}, {"RDT", 0, "0"}, {"RDTResult", 0, "0"}, {"UpdateFW", 0, "0"},
+        {"MP", 0, "1"},       {"MP", 0, "0"},  {"QC", 0, "0"},        {"RDTResult", 4, "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.station) + " mode " + std::to_string(c.jobMode));
@@ -45,6 +45,7 @@ TEST_P(NoCardFlows, EveryFlowShowsTheNoCardTile) {
         EXPECT_EQ(outcome.slotResult, 4);
         EXPECT_EQ(outcome.resultText, "P_A01");
         EXPECT_EQ(outcome.tileText, "");
+        EXPECT_EQ(outcome.tileBackground, platform::Rgb(255, 255, 255)) << "missing, not failed";
         EXPECT_EQ(outcome.report.find("[ End ] Time:"), std::string::npos);
     }
     // Only the RDT read-out copies its report (its station word names the copy).

@@ -34,6 +34,7 @@ struct SlotOutcome {
     std::int32_t slotResult = -1;  // gSlotResult
     std::string resultText;        // the creator's per-slot text
     std::string tileText;
+    platform::ColorRef tileBackground = 0;
     std::string stateText;  // "Pass", "Error", ...
     std::string errorCodeText;
     std::string report;
@@ -118,6 +119,7 @@ protected:
         outcome.resultText = run.Result().ResultText(slotNo);
         const platform::HeadlessSlotTile& tile = run.View(slotNo).tile;
         outcome.tileText = tile.GetText();
+        outcome.tileBackground = tile.BackgroundColor();
         outcome.stateText = tile.StateText();
         outcome.errorCodeText = tile.ErrorCodeText();
         platform::ReadWholeFile(
@@ -138,6 +140,7 @@ protected:
         outcome.slotResult = gSlotResult[slotNo - 1].load();
         outcome.resultText = job.resultText.Get();
         outcome.tileText = job.tile.GetText();
+        outcome.tileBackground = job.tile.BackgroundColor();
         outcome.stateText = job.tile.StateText();
         outcome.errorCodeText = job.tile.ErrorCodeText();
         platform::ReadWholeFile(

@@ -322,14 +322,12 @@ TEST_F(StationRunTest, FourTestersRunMPThenQC) {
     }
     // Slot 3's factory bad blocks are over the limit of none per plane.
     ExpectFailed(*mp, 3, lines.at(3), "F_J10", "Error_Init.log");
-    // Slot 4 holds no card: the no-card state, to which the job appends the serial number the
-    // flow drew before it found no card.
+    // Slot 4 holds no card: the no-card state, white and empty; the serial number the flow drew
+    // before it found no card is no failure detail to show.
     EXPECT_EQ(gSlotResult[3].load(), 4);
     EXPECT_EQ(mp->Result().ResultText(4), "P_A01");
-    const std::string serial4 = Fields(lines.at(4))[5];
-    EXPECT_EQ(mp->View(4).tile.GetText(),
-              "*" + serial4.substr(0, 10) + "*" +
-                  serial4.substr(std::min<std::size_t>(10, serial4.size())));
+    EXPECT_EQ(mp->View(4).tile.GetText(), "");
+    EXPECT_EQ(mp->View(4).tile.BackgroundColor(), platform::Rgb(255, 255, 255));
     EXPECT_EQ(Fields(lines.at(4))[10], "P_A01");
 
     auto qc = RunStation("QC");

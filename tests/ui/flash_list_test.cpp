@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "file_formats/flash_id_text.h"
+#include "platform/profile.h"
+#include "support/source_tree_helpers.h"
 #include "support/station_folder_fixture.h"
 
 namespace {
@@ -204,6 +209,28 @@ TEST(FlashTables, HexBytesAndIdComparison) {
     EXPECT_TRUE(FlashIdTextsMatch("2c 84 64 3c a5 00 00", "2C 84 64 3C A5 00 FF", 17));
     EXPECT_FALSE(FlashIdTextsMatch("2c 84 64 3c a5 00 00", "2C 84 64 3C A5 00 FF", 20));
     EXPECT_FALSE(FlashIdTextsMatch("2c 84", "2c 84 64", 17));
+}
+
+// The sample firmware images list their flash under the maker the sample configuration names
+// for it (the maker of the ID's first byte), as the flash list shows it to the engineer.
+TEST_F(FlashListTest, TheSampleImagesNameTheMakerOfTheSampleConfiguration) {
+    const std::filesystem::path station = oxbend_test::SourceFolder() / "station";
+    std::filesystem::copy_file(station / "param.ini", Root() / "sample.ini");
+    const std::string maker =
+        platform::GetProfileString(".\\sample.ini", "Flash Info", "Flh_MakeCode", "", 0);
+    const std::string id = platform::GetProfileString(".\\sample.ini", "Flash Info", "Flh_ID", "", 0);
+    ASSERT_EQ(maker, "Toshiba");
+    EXPECT_EQ(FlashMakerNameByCode(0x98), maker);
+    for (const char* image : {"FW/MP/OXBEND_MP_A100.bin", "FW/RDT/OXBEND_RDT_A100.bin"}) {
+        SCOPED_TRACE(image);
+        std::ifstream file(station / image, std::ios::binary);
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                        std::istreambuf_iterator<char>());
+        FlashListBuild build;
+        ListImageFlashTable(bytes, mpbin::kDefaultRestoreConstant, true, "", 17, build);
+        ASSERT_EQ(build.items.size(), 1u) << build.failure;
+        EXPECT_EQ(build.items[0], maker + "--" + id);
+    }
 }
 
 }  // namespace

@@ -75,10 +75,19 @@ protected:
         if (testers >= 9) {
             config.slots[8].drive.smartThresholdExceeded = true;
         }
+        UseTesterBench(config);
+    }
+
+    // The bench of `config`, each drive it holds as the RDT station leaves it.
+    void UseTesterBench(const sim::BenchConfig& config) {
         m_Bench = sim::Bench::Create(config);
         m_Mode = std::make_unique<sim_test::ModeScope>(*m_Bench);
         fs::create_directories(Root() / "Prep" / "D_Reports");
-        for (int slot = 1; slot <= testers; ++slot) {
+        for (const sim::SlotConfig& slotConfig : config.slots) {
+            if (!slotConfig.drive.present) {
+                continue;
+            }
+            const int slot = slotConfig.slot;
             CSlotDevice device(static_cast<std::uint32_t>(slot), 1, slot, "C:\\Prep", nullptr,
                                nullptr);
             ASSERT_EQ(oxbend_test::PrepareDriveAsAfterRDT(device, true), "") << slot;
@@ -231,6 +240,35 @@ TEST_F(ProductionRunTest, ATwoLoopRunWritesTheTotalsAfterEachLoop) {
     EXPECT_EQ(Log("_Summary.log", "ErrorList", "I_V01"), "2");
 }
 
+// A tester whose slot holds no card: after the run its tile is white and empty, as a missing
+// card is shown, and the totals count only the cards that were there.
+TEST_F(ProductionRunTest, AnEmptyTesterSlotShowsAsMissingAfterTheRun) {
+    sim::BenchConfig config = oxbend_test::TesterBenchConfig(3, "OXBGUI");
+    config.slots[1].drive.present = false;
+    ASSERT_NO_FATAL_FAILURE(UseTesterBench(config));
+    const auto page = OpenPage();
+    page->OnScan();
+    Observe(*page, [&] { page->OnStart(); });
+
+    EXPECT_TRUE(m_Boxes.Texts().empty());
+    for (int slot = 1; slot <= 3; ++slot) {
+        SCOPED_TRACE("slot " + std::to_string(slot));
+        CColorEdit& tile = page->Tile(slot - 1);
+        if (slot == 2) {
+            EXPECT_EQ(gSlotResult[slot - 1].load(), 4);
+            EXPECT_EQ(tile.GetText(), "");
+            EXPECT_EQ(tile.PaintBackColor(), platform::Rgb(255, 255, 255));
+            EXPECT_NE(tile.GetStateText().Get(), "Error");
+        } else {
+            EXPECT_EQ(gSlotResult[slot - 1].load(), 1);
+            EXPECT_EQ(tile.GetText().substr(0, 4), "Pass") << tile.GetText();
+        }
+    }
+    EXPECT_EQ(Log("Total_Init.log", "Total Results", "Total"), "2");
+    EXPECT_EQ(Log("Total_Init.log", "Total Results", "Good"), "2");
+    EXPECT_EQ(Log("Total_Init.log", "Total Results", "Bad"), "0");
+}
+
 // The sample station as the README starts it: eight USB bridges (slot 7 without a drive),
 // Hubwalk mapping the bridges to the slots; the drives fresh as the bench file makes them.
 class BridgeBenchTest : public ProductionRunTest {
@@ -344,7 +382,10 @@ TEST_F(BridgeBenchRunTest, ScanIdentifiesEachDriveOnItsTileAndStartRunsThem) {
         SCOPED_TRACE("slot " + std::to_string(slot));
         const std::string state = page->Tile(slot - 1).GetStateText().Get();
         if (slot == 7) {
+            // A slot without a drive runs nothing and is never shown failed.
             EXPECT_EQ(gSlotResult[slot - 1].load(), -1);
+            EXPECT_EQ(page->Tile(slot - 1).GetText(), "");
+            EXPECT_NE(page->Tile(slot - 1).PaintBackColor(), platform::Rgb(255, 0, 0));
             continue;
         }
         EXPECT_TRUE(state == "Pass" || state == "Error")

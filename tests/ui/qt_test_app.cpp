@@ -1,8 +1,11 @@
-// One application object for the test program, on the offscreen platform.
+// One application object for the test program, on the offscreen platform, in the program's
+// style.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <memory>
+
+#include "ui/station_style.h"
 
 namespace {
 
@@ -15,6 +18,8 @@ public:
         static char* argv[] = {name, nullptr};
         m_Application = std::make_unique<QApplication>(argc, argv);
         QApplication::setApplicationName(QStringLiteral("oxbend"));
+        // The program's look, as its start sets it.
+        InstallStationStyle();
     }
     void TearDown() override { m_Application.reset(); }
 

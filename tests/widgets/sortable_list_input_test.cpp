@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QToolTip>
 #include <vector>
 
 #include "list_test_helpers.h"
@@ -205,6 +207,32 @@ TEST(ListTips, ABlockCellTipsItsBlockNumber) {
     grid.SetShowCellTips(false);
     oxbend_test::MoveMouse(grid, grid.visualRect(grid.model()->index(2, 4)).center());
     EXPECT_EQ(grid.TipRow(), -1) << "with tips off the tip never changes";
+}
+
+// A cell's tip shows once the mouse has rested on the cell for half a second, not at once.
+TEST(ListTips, ATipShowsAfterTheMouseRestsHalfASecond) {
+    CSortableListCtrl list;
+    list.resize(400, 200);
+    for (int column = 0; column < 3; ++column) {
+        list.InsertColumn(column, QStringLiteral("C%1").arg(column), 0, 100);
+    }
+    list.InsertItem(0, QStringLiteral("A"));
+    list.SetItemText(0, 2, QStringLiteral("cell text"));
+    list.show();
+    QApplication::processEvents();
+    QToolTip::hideText();
+    QElapsedTimer rested;
+    rested.start();
+    oxbend_test::MoveMouse(list, list.visualRect(list.model()->index(0, 2)).center());
+    QApplication::processEvents();
+    EXPECT_FALSE(QToolTip::isVisible()) << "not at once";
+    ASSERT_TRUE(oxbend_test::PumpUntil([] { return QToolTip::isVisible(); }, 3000));
+    // Qt's coarse timers may fire up to 5 % early.
+    EXPECT_GE(rested.elapsed(), CSortableListCtrl::kTipDelayMs * 95 / 100);
+    EXPECT_EQ(CSortableListCtrl::kTipDelayMs, 500);
+    EXPECT_FALSE(list.CellTipText(0, 2).isEmpty());
+    EXPECT_EQ(QToolTip::text(), list.CellTipText(0, 2));
+    QToolTip::hideText();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <string>
 #include <vector>
 
 #include "list_test_helpers.h"
@@ -173,6 +174,35 @@ TEST(SortableListImages, ImagesTravelWithTheirRowsAndShow) {
     EXPECT_EQ(list.GetHeaderImageList().size(), 2) << "the header took the small images";
     EXPECT_EQ(list.GetColumnImage(5), -1);
     EXPECT_FALSE(list.LoadImageList(9999, Qt::white)) << "a bitmap that does not load";
+}
+
+// A header image sits on the right of its heading, or on the left when the column asks for it;
+// a new header image list keeps each column's side.
+TEST(SortableListImages, AHeaderImageSitsOnTheSideItsColumnAsks) {
+    CSortableListCtrl list;
+    list.InsertColumn(0, QStringLiteral("Right"), 0, 200);
+    list.InsertColumn(1, QStringLiteral("Left"), 0, 200);
+    list.resize(500, 200);
+    list.show();
+    list.SetHeaderImageList(TwoImages());
+    ASSERT_TRUE(list.SetColumnImage(0, 0, false));
+    ASSERT_TRUE(list.SetColumnImage(1, 1, true));
+    const auto side = [&list](int column, const QColor& colour) {
+        QApplication::processEvents();
+        const QImage header = list.horizontalHeader()->grab().toImage();
+        const int start = list.horizontalHeader()->sectionViewportPosition(column);
+        const int width = list.horizontalHeader()->sectionSize(column);
+        const QImage left = header.copy(start, 0, width / 2, header.height());
+        const QImage right = header.copy(start + width / 2, 0, width / 2, header.height());
+        const bool onLeft = oxbend_test::HasPixelOf(left, colour);
+        const bool onRight = oxbend_test::HasPixelOf(right, colour);
+        return onLeft == onRight ? std::string("none or both") : onLeft ? "left" : "right";
+    };
+    EXPECT_EQ(side(0, Qt::red), "right");
+    EXPECT_EQ(side(1, Qt::blue), "left");
+    list.SetHeaderImageList(TwoImages());
+    EXPECT_EQ(side(0, Qt::red), "right");
+    EXPECT_EQ(side(1, Qt::blue), "left");
 }
 
 }  // namespace

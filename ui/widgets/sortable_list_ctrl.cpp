@@ -9,6 +9,7 @@
 
 #include "platform/text.h"
 #include "ui/control_ids.h"
+#include "ui/widgets/list_header_view.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ Qt::Alignment ColumnAlignment(int format) {
 }  // namespace
 
 CSortableListCtrl::CSortableListCtrl(QWidget* parent) : QTableWidget(parent) {
+    setHorizontalHeader(new CListHeaderView(this));
     setItemDelegate(new ListCellDelegate(this));
     verticalHeader()->hide();
     horizontalHeader()->setMinimumSectionSize(0);

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QPixmap>
 #include <QTableWidget>
+#include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -196,6 +197,8 @@ public:
     // The tip of a cell: empty off the rows and in columns 0 and 1, a block column's block
     // number, any other cell's text.
     QString CellTipText(int row, int column) const;
+    // How long the mouse rests on a cell before its tip shows.
+    static constexpr int kTipDelayMs = 500;
 
     // The style option the cell is drawn with (colours and check box of its record).
     void InitCellOption(QStyleOptionViewItem& option, const QModelIndex& index) const;
@@ -242,8 +245,11 @@ private:
     void ApplyCheckMode(int row, bool before, unsigned mouseMessage);
     bool HandleEditKey(int key);
     void UpdateTip(const QPoint& point);
+    void ShowTip();
 
     bool m_bShowCellTips = true;
+    QTimer* m_TipTimer = nullptr;
+    QPoint m_TipPoint;  // where the mouse rests, on the screen
     int m_nTipColumn = -1;
     int m_nTipRow = -1;
     QString m_TipText;

@@ -4,6 +4,7 @@
 
 #include "ui/button_images.h"
 #include "ui/resource_images.h"
+#include "ui/widgets/list_header_view.h"
 #include "ui/widgets/sortable_list_ctrl.h"
 
 namespace {
@@ -61,7 +62,10 @@ bool CSortableListCtrl::LoadImageList(int bitmapId, const QColor& mask) {
 void CSortableListCtrl::SetHeaderImageList(const QList<QPixmap>& images) {
     m_HeaderImageList = images;
     for (int column = 0; column < columnCount(); ++column) {
-        SetColumnImage(column, GetColumnImage(column), true);
+        const QTableWidgetItem* header = horizontalHeaderItem(column);
+        SetColumnImage(column, GetColumnImage(column),
+                       header != nullptr &&
+                           header->data(CListHeaderView::kImageOnLeftRole).toBool());
     }
 }
 
@@ -70,7 +74,7 @@ bool CSortableListCtrl::LoadHeaderImageList(int bitmapId, const QColor& mask) {
     return !m_HeaderImageList.isEmpty();
 }
 
-bool CSortableListCtrl::SetColumnImage(int column, int image, bool /*left*/) {
+bool CSortableListCtrl::SetColumnImage(int column, int image, bool left) {
     QTableWidgetItem* header = horizontalHeaderItem(column);
     if (header == nullptr) {
         return false;
@@ -80,6 +84,7 @@ bool CSortableListCtrl::SetColumnImage(int column, int image, bool /*left*/) {
         m_HeaderImageList = m_ImageList;
     }
     m_ColumnImages[static_cast<std::size_t>(column)] = image;
+    header->setData(CListHeaderView::kImageOnLeftRole, left);
     header->setIcon(image >= 0 && image < m_HeaderImageList.size() ? QIcon(m_HeaderImageList[image])
                                                                    : QIcon());
     horizontalHeader()->viewport()->update();

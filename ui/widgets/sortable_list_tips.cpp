@@ -1,6 +1,6 @@
 // The report list's cell tips: a block column of the block map tips the block number its cell
-// stands for, any other cell its own text.
-#include <QHelpEvent>
+// stands for, any other cell its own text. A tip shows once the mouse has rested on a cell for
+// half a second.
 #include <QMouseEvent>
 #include <QToolTip>
 
@@ -19,6 +19,7 @@ QString CSortableListCtrl::CellTipText(int row, int column) const {
 }
 
 void CSortableListCtrl::UpdateTip(const QPoint& point) {
+    m_TipPoint = viewport()->mapToGlobal(point);
     const QModelIndex index = indexAt(point);
     const int row = index.isValid() ? index.row() : -1;
     const int column = index.isValid() ? index.column() : columnAt(point.x());
@@ -28,8 +29,21 @@ void CSortableListCtrl::UpdateTip(const QPoint& point) {
     m_nTipRow = row;
     m_nTipColumn = column;
     m_TipText = CellTipText(row, column);
-    // The next tip shows the new text.
+    // The next tip shows the new text, after the mouse rested on the cell.
     QToolTip::hideText();
+    if (m_TipTimer == nullptr) {
+        m_TipTimer = new QTimer(this);
+        m_TipTimer->setSingleShot(true);
+        m_TipTimer->setInterval(kTipDelayMs);
+        connect(m_TipTimer, &QTimer::timeout, this, [this] { ShowTip(); });
+    }
+    m_TipTimer->start();
+}
+
+void CSortableListCtrl::ShowTip() {
+    if (m_bShowCellTips && !m_TipText.isEmpty() && isVisible()) {
+        QToolTip::showText(m_TipPoint, m_TipText, viewport());
+    }
 }
 
 void CSortableListCtrl::mouseMoveEvent(QMouseEvent* event) {
@@ -40,14 +54,12 @@ void CSortableListCtrl::mouseMoveEvent(QMouseEvent* event) {
 }
 
 bool CSortableListCtrl::viewportEvent(QEvent* event) {
+    // The cell tips keep their own delay instead of the desktop's.
     if (event->type() == QEvent::ToolTip && m_bShowCellTips) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        if (m_TipText.isEmpty()) {
-            QToolTip::hideText();
-        } else {
-            QToolTip::showText(help->globalPos(), m_TipText, viewport());
-        }
         return true;
+    }
+    if (event->type() == QEvent::Leave && m_TipTimer != nullptr) {
+        m_TipTimer->stop();
     }
     return QTableWidget::viewportEvent(event);
 }
