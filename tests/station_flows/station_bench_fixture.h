@@ -37,6 +37,8 @@ struct SlotOutcome {
     std::string stateText;  // "Pass", "Error", ...
     std::string errorCodeText;
     std::string report;
+    platform::ColorRef textColor = 0;
+    platform::ColorRef backgroundColor = 0;
 };
 
 // Parameterised by the bench mode (sim_test::ModeParameter).
@@ -120,6 +122,8 @@ protected:
         outcome.tileText = tile.GetText();
         outcome.stateText = tile.StateText();
         outcome.errorCodeText = tile.ErrorCodeText();
+        outcome.textColor = tile.TextColor();
+        outcome.backgroundColor = tile.BackgroundColor();
         platform::ReadWholeFile(
             run.LogRoot() + "\\D_Reports\\0011AABBCC_" + std::to_string(slotNo) + "_Report.txt",
             outcome.report);
@@ -140,6 +144,8 @@ protected:
         outcome.tileText = job.tile.GetText();
         outcome.stateText = job.tile.StateText();
         outcome.errorCodeText = job.tile.ErrorCodeText();
+        outcome.textColor = job.tile.TextColor();
+        outcome.backgroundColor = job.tile.BackgroundColor();
         platform::ReadWholeFile(
             "C:\\Log\\D_Reports\\0011AABBCC_" + std::to_string(slotNo) + "_Report.txt",
             outcome.report);
