@@ -73,9 +73,8 @@ TEST_P(MPFlow, KeepSNTakesTheSerialNumberOfADriveOnFlashCode) {
     const std::string written = "Serial Number write to infoblock: ";
     const std::size_t at = first.report.find(written);
     ASSERT_NE(at, std::string::npos) << first.report;
-    const std::string drawn =
-        first.report.substr(at + written.size(), first.report.find(' ', at + written.size()) -
-                                                     (at + written.size()));
+    const std::string drawn = first.report.substr(
+        at + written.size(), first.report.find(' ', at + written.size()) - (at + written.size()));
     ASSERT_FALSE(drawn.empty());
 
     // The drive now runs the flash code MP programmed; the job ended with the card off, and the

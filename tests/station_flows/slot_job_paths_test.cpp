@@ -40,8 +40,8 @@ TEST_P(SlotJobPaths, RefusedPageBuffersFailTheCardWithTheirOwnCode) {
 }
 
 // With the loop box ticked the job watches its tester's slot card after card; the card already
-// in the slot when the job starts is tested at once. A configuration whose controller selects no flow
-// gives a quick result.
+// in the slot when the job starts is tested at once. A configuration whose controller selects no
+// flow gives a quick result.
 class RepeatPath : public flow_test::StationBenchTest {};
 
 TEST_P(RepeatPath, TestsTheCardItFindsFirst) {

@@ -219,9 +219,10 @@ TEST_P(CheckIOState, TheRdtStationsOwnDoRdtNamesTheRdtImage) {
         Param("02_RDT", "Do_RDT", c.stationSection);
         CSlotDevice& device = Start();
         EXPECT_TRUE(device.CheckIOState(1)) << device.m_ErrorMessage;
-        EXPECT_TRUE(HasLine(std::string("   [ Info ] MP AP: V2.04(Normal), MAC Address: 00E04C680001, "
-                                        "Tester FW: 3.08, ISP FW: ") +
-                            c.image + ", Station:RDTtest "))
+        EXPECT_TRUE(
+            HasLine(std::string("   [ Info ] MP AP: V2.04(Normal), MAC Address: 00E04C680001, "
+                                "Tester FW: 3.08, ISP FW: ") +
+                    c.image + ", Station:RDTtest "))
             << c.image;
     }
 }
@@ -278,8 +279,9 @@ TEST_P(CheckIOState, MSataProductOnAFiveVoltTesterFails) {
             EXPECT_EQ(device.m_ErrorCode, "P_x16");
             EXPECT_EQ(device.m_ErrorMessage,
                       "New SATA Tester can't use old mSATA translate Board !!!");
-            EXPECT_TRUE(ReportHas(
-                "[ Fail ]  Error Message : New SATA Tester can't use old mSATA translate Board !!!"));
+            EXPECT_TRUE(
+                ReportHas("[ Fail ]  Error Message : New SATA Tester can't use old mSATA translate "
+                          "Board !!!"));
         }
     }
 }

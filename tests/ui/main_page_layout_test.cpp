@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <iterator>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "main_page/main_page_ids.h"
 
@@ -20,82 +21,80 @@ std::map<int, ControlRect> Placed(int width, int height) {
     return placed;
 }
 
-// The page's quantities, as the layout rules name them.
 struct Page {
     int L, T, W, H;
-    int A() const { return W / 8; }
-    int R() const { return H / 5; }
-    int B() const { return W / 5 - 5; }
-    int X3() const { return L + 10 + 4 * A(); }
-    int X6() const { return L + W - 145; }
-    int G() const { return R() + 35; }
-    int PanelWidth() const { return (3 * A() / 10) * 6 - 10; }
-    int MaskX() const { return L + 10 + A() + (3 * A() / 10) * 6; }
-    int MaskWidth() const { return (3 * A() / 10) * 4 - 10; }
 };
 
-struct Rule {
-    int id;  // the control's id in the page's dialog template
-    ControlRect (*place)(const Page&);
-};
-
-// Every placed control by its rule, written from the layout's tables and not from the code.
-const Rule kRules[] = {
-    // Top band.
-    {1682, [](const Page& p) { return ControlRect{p.L, p.T, p.A(), p.R()}; }},
-    {1681, [](const Page& p) { return ControlRect{p.L + 5 + p.A(), p.T, 3 * p.A(), p.R()}; }},
-    {1761, [](const Page& p) { return ControlRect{p.L + 15 + p.A(), p.T + 20, p.PanelWidth(), 20}; }},
-    {1762, [](const Page& p) { return ControlRect{p.L + 15 + p.A(), p.T + 40, p.PanelWidth(), 20}; }},
-    {1763, [](const Page& p) { return ControlRect{p.L + 15 + p.A(), p.T + 60, p.PanelWidth(), 20}; }},
-    {1764, [](const Page& p) { return ControlRect{p.L + 15 + p.A(), p.T + 80, p.PanelWidth(), 20}; }},
-    {1760, [](const Page& p) { return ControlRect{p.L + 15 + p.A(), p.T + 100, p.PanelWidth(), 20}; }},
-    {1892, [](const Page& p) { return ControlRect{p.MaskX(), p.T + 20, p.MaskWidth(), 20}; }},
-    {1888, [](const Page& p) { return ControlRect{p.MaskX(), p.T + 40, p.MaskWidth(), 20}; }},
-    {1889, [](const Page& p) { return ControlRect{p.MaskX(), p.T + 60, p.MaskWidth(), 20}; }},
-    {1768, [](const Page& p) { return ControlRect{p.X3(), p.T, p.L + p.W - 150 - p.X3(), p.R()}; }},
-    {1559, [](const Page& p) { return ControlRect{p.X3() + 10, p.T + 16, p.B() - 60, 20}; }},
-    {1806, [](const Page& p) { return ControlRect{p.X3() + 10, p.T + 36, p.B() - 20, 30}; }},
-    {1807, [](const Page& p) { return ControlRect{p.X3() + p.B() - 40, p.T + 12, 30, 20}; }},
-    {1560, [](const Page& p) { return ControlRect{p.X3() + 10, p.T + 70, p.B() - 60, 20}; }},
-    {1808, [](const Page& p) { return ControlRect{p.X3() + 10, p.T + 90, p.B() - 20, 30}; }},
-    {1561, [](const Page& p) { return ControlRect{p.X3() + p.B(), p.T + 16, p.B() - 50, 20}; }},
-    {1520, [](const Page& p) { return ControlRect{p.X3() + p.B(), p.T + 36, p.B() - 50, 100}; }},
-    {1562, [](const Page& p) { return ControlRect{p.X3() + p.B(), p.T + 70, p.B() - 50, 20}; }},
-    {1521, [](const Page& p) { return ControlRect{p.X3() + p.B(), p.T + 90, p.B() - 50, 100}; }},
-    // Configuration row and the grid below it.
-    {1687, [](const Page& p) { return ControlRect{p.L, p.R() + 10, 50, 20}; }},
-    {1692, [](const Page& p) { return ControlRect{p.L + 50, p.R() + 10, p.W - 300, 120}; }},
-    {1693, [](const Page& p) { return ControlRect{p.L + p.W - 240, p.R() + 10, 50, 20}; }},
-    {1824, [](const Page& p) { return ControlRect{p.L + p.W - 190, p.R() + 10, 40, 20}; }},
-    {1686, [](const Page& p) { return ControlRect{p.L, p.G(), p.W - 150, p.H - p.G()}; }},
-    // Right column.
-    {1695, [](const Page& p) { return ControlRect{p.X6(), p.T, 145, p.H}; }},
-    {1528, [](const Page& p) { return ControlRect{p.X6() + 20, p.T + 12, 100, 20}; }},
-    {1767, [](const Page& p) { return ControlRect{p.X6() + 10, p.T + 36, 55, 13}; }},
-    {1519, [](const Page& p) { return ControlRect{p.X6() + 65, p.T + 34, 55, 13}; }},
-    {1680, [](const Page& p) { return ControlRect{p.X6() + 10, p.T + 57, 120, 20}; }},
-    {1765, [](const Page& p) { return ControlRect{p.X6() + 10, p.T + 79, 130, 20}; }},
-    {1766, [](const Page& p) { return ControlRect{p.X6() + 10, p.T + 101, 120, 20}; }},
-    {1769, [](const Page& p) { return ControlRect{p.X6() + 10, p.T + 123, 120, 20}; }},
-    {1770, [](const Page& p) { return ControlRect{p.X6() + 10, p.T + 145, 120, 20}; }},
-    {1772, [](const Page& p) { return ControlRect{p.X6() + 10, p.T + 167, 120, 20}; }},
-    {1522, [](const Page& p) { return ControlRect{p.X6() + 10, p.T + 192, 120, 20}; }},
-    {1771, [](const Page& p) { return ControlRect{p.X6() + 10, p.T + 225, 50, 20}; }},
-    {1523, [](const Page& p) { return ControlRect{p.X6() + 65, p.T + 222, 65, 20}; }},
-    {1529, [](const Page& p) { return ControlRect{p.X6() + 20, p.T + 252, 110, 30}; }},
-    {1272, [](const Page& p) { return ControlRect{p.X6() + 20, p.T + 292, 110, 70}; }},
-    {1307, [](const Page& p) { return ControlRect{p.X6() + 20, p.T + 372, 110, 70}; }},
-    {1809, [](const Page& p) { return ControlRect{p.X6() + 10, p.T + 452, 110, 80}; }},
-    {1688, [](const Page& p) { return ControlRect{p.X6() + 20, p.H - 70, 110, 50}; }},
-    // Yield area.
-    {1683, [](const Page& p) { return ControlRect{p.L + 10, p.T + 25, 50, 20}; }},
-    {1684, [](const Page& p) { return ControlRect{p.L + 10, p.T + 50, 50, 20}; }},
-    {1685, [](const Page& p) { return ControlRect{p.L + 10, p.T + 75, 50, 20}; }},
-    {1689, [](const Page& p) { return ControlRect{p.L + 60, p.T + 25, 50, 20}; }},
-    {1690, [](const Page& p) { return ControlRect{p.L + 60, p.T + 50, 50, 20}; }},
-    {1691, [](const Page& p) { return ControlRect{p.L + 60, p.T + 75, 50, 20}; }},
-    {1504, [](const Page& p) { return ControlRect{p.L + 60, p.T + 95, 50, 20}; }},
-};
+// Every placed control of the page by its rule, written from the layout's tables and not from
+// the code: the control's id in the page's dialog template and its place.
+std::vector<std::pair<int, ControlRect>> Rules(const Page& page) {
+    const auto [L, T, W, H] = page;
+    const int A = W / 8;
+    const int R = H / 5;
+    const int B = W / 5 - 5;
+    const int X3 = L + 10 + 4 * A;
+    const int X6 = L + W - 145;
+    const int G = R + 35;
+    const int panel = (3 * A / 10) * 6 - 10;
+    const int maskX = L + 10 + A + (3 * A / 10) * 6;
+    const int mask = (3 * A / 10) * 4 - 10;
+    return {
+        // Top band.
+        {1682, {L, T, A, R}},
+        {1681, {L + 5 + A, T, 3 * A, R}},
+        {1761, {L + 15 + A, T + 20, panel, 20}},
+        {1762, {L + 15 + A, T + 40, panel, 20}},
+        {1763, {L + 15 + A, T + 60, panel, 20}},
+        {1764, {L + 15 + A, T + 80, panel, 20}},
+        {1760, {L + 15 + A, T + 100, panel, 20}},
+        {1892, {maskX, T + 20, mask, 20}},
+        {1888, {maskX, T + 40, mask, 20}},
+        {1889, {maskX, T + 60, mask, 20}},
+        {1768, {X3, T, L + W - 150 - X3, R}},
+        {1559, {X3 + 10, T + 16, B - 60, 20}},
+        {1806, {X3 + 10, T + 36, B - 20, 30}},
+        {1807, {X3 + B - 40, T + 12, 30, 20}},
+        {1560, {X3 + 10, T + 70, B - 60, 20}},
+        {1808, {X3 + 10, T + 90, B - 20, 30}},
+        {1561, {X3 + B, T + 16, B - 50, 20}},
+        {1520, {X3 + B, T + 36, B - 50, 100}},
+        {1562, {X3 + B, T + 70, B - 50, 20}},
+        {1521, {X3 + B, T + 90, B - 50, 100}},
+        // Configuration row and the grid below it.
+        {1687, {L, R + 10, 50, 20}},
+        {1692, {L + 50, R + 10, W - 300, 120}},
+        {1693, {L + W - 240, R + 10, 50, 20}},
+        {1824, {L + W - 190, R + 10, 40, 20}},
+        {1686, {L, G, W - 150, H - G}},
+        // Right column.
+        {1695, {X6, T, 145, H}},
+        {1528, {X6 + 20, T + 12, 100, 20}},
+        {1767, {X6 + 10, T + 36, 55, 13}},
+        {1519, {X6 + 65, T + 34, 55, 13}},
+        {1680, {X6 + 10, T + 57, 120, 20}},
+        {1765, {X6 + 10, T + 79, 130, 20}},
+        {1766, {X6 + 10, T + 101, 120, 20}},
+        {1769, {X6 + 10, T + 123, 120, 20}},
+        {1770, {X6 + 10, T + 145, 120, 20}},
+        {1772, {X6 + 10, T + 167, 120, 20}},
+        {1522, {X6 + 10, T + 192, 120, 20}},
+        {1771, {X6 + 10, T + 225, 50, 20}},
+        {1523, {X6 + 65, T + 222, 65, 20}},
+        {1529, {X6 + 20, T + 252, 110, 30}},
+        {1272, {X6 + 20, T + 292, 110, 70}},
+        {1307, {X6 + 20, T + 372, 110, 70}},
+        {1809, {X6 + 10, T + 452, 110, 80}},
+        {1688, {X6 + 20, H - 70, 110, 50}},
+        // Yield area.
+        {1683, {L + 10, T + 25, 50, 20}},
+        {1684, {L + 10, T + 50, 50, 20}},
+        {1685, {L + 10, T + 75, 50, 20}},
+        {1689, {L + 60, T + 25, 50, 20}},
+        {1690, {L + 60, T + 50, 50, 20}},
+        {1691, {L + 60, T + 75, 50, 20}},
+        {1504, {L + 60, T + 95, 50, 20}},
+    };
+}
 
 // Sizes where the integer divisions round differently (3A / 10 x 6 is not 18A / 10), and a page
 // that does not start at the origin.
@@ -107,18 +106,21 @@ TEST(MainPageLayoutTest, EveryControlFollowsItsLayoutRuleAtAnyPageSize) {
     for (const Page& page : kPages) {
         SCOPED_TRACE(std::to_string(page.W) + " x " + std::to_string(page.H));
         std::map<int, ControlRect> placed;
-        for (const PlacedControl& control : LayoutMainPageControls(page.L, page.T, page.W, page.H)) {
+        for (const PlacedControl& control :
+             LayoutMainPageControls(page.L, page.T, page.W, page.H)) {
             placed[control.id] = control.rect;
         }
-        EXPECT_EQ(placed.size(), std::size(kRules));
-        for (const Rule& rule : kRules) {
-            SCOPED_TRACE(rule.id);
-            ASSERT_EQ(placed.count(rule.id), 1u);
-            EXPECT_EQ(placed.at(rule.id), rule.place(page));
+        const auto rules = Rules(page);
+        EXPECT_EQ(placed.size(), rules.size());
+        for (const auto& [id, place] : rules) {
+            SCOPED_TRACE(id);
+            ASSERT_EQ(placed.count(id), 1u);
+            EXPECT_EQ(placed.at(id), place);
         }
         // The grid area is the grid group's place.
+        const int G = page.H / 5 + 35;
         EXPECT_EQ(SlotGridArea(page.L, page.T, page.W, page.H),
-                  (ControlRect{page.L, page.G(), page.W - 150, page.H - page.G()}));
+                  (ControlRect{page.L, G, page.W - 150, page.H - G}));
     }
 }
 
@@ -128,13 +130,15 @@ TEST(MainPageLayoutTest, EverySlotFollowsTheGridRules) {
     struct Grid {
         int top, left, width, height;
     };
-    for (const Grid g : {Grid{175, 0, 1130, 525}, Grid{130, 7, 851, 457}, Grid{251, 3, 1771, 832}}) {
+    for (const Grid g :
+         {Grid{175, 0, 1130, 525}, Grid{130, 7, 851, 457}, Grid{251, 3, 1771, 832}}) {
         for (const int count : {8, 16, 24}) {
             SCOPED_TRACE(std::to_string(g.width) + " x " + std::to_string(g.height) + ", " +
                          std::to_string(count) + " slots");
             const int rows = count / 8;
             const int w = (g.width - 40) / 8;
-            const int step = rows == 2 ? g.height - 7 - g.height / 2 : g.height - 2 - 2 * (g.height / 3);
+            const int step =
+                rows == 2 ? g.height - 7 - g.height / 2 : g.height - 2 - 2 * (g.height / 3);
             const int th = rows == 1   ? g.height - 60
                            : rows == 2 ? g.height - 60 - g.height / 2
                                        : g.height - 55 - 2 * (g.height / 3);

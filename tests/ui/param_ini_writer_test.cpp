@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "file_formats/mp_bin_format.h"
@@ -362,16 +363,18 @@ TEST_F(ParamIniWriterTest, AnEmptySerialNumberGetsTheDefaultRange) {
         Logic().m_SerialNumDatePos = 3;
         ASSERT_TRUE(Logic().WriteParamIni());
         EXPECT_EQ(Logic().m_SNSettingFile, file);
-        const auto serial = [&](const char* key) {
-            return platform::GetProfileString(file, "General Info", key, "<absent>");
-        };
-        EXPECT_EQ(serial("SerialNum"), "00000000000000000001");
-        EXPECT_EQ(serial("SerialNumEnd"), "99999999999999999999");
-        EXPECT_EQ(serial("SerialNumMask"), "####################");
-        EXPECT_EQ(serial("SerialNumLength"), "20");
-        EXPECT_EQ(serial("SerialNumAddDate"), "0");
-        EXPECT_EQ(serial("SerialNumDateType"), "2");
-        EXPECT_EQ(serial("SerialNumDatePos"), "3");
+        const std::pair<const char*, const char*> written[] = {
+            {"SerialNum", "00000000000000000001"},
+            {"SerialNumEnd", "99999999999999999999"},
+            {"SerialNumMask", "####################"},
+            {"SerialNumLength", "20"},
+            {"SerialNumAddDate", "0"},
+            {"SerialNumDateType", "2"},
+            {"SerialNumDatePos", "3"}};
+        for (const auto& [key, value] : written) {
+            EXPECT_EQ(platform::GetProfileString(file, "General Info", key, "<absent>"), value)
+                << key;
+        }
     }
 }
 

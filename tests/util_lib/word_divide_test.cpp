@@ -202,8 +202,8 @@ constexpr Word kEstimatingB[2] = {2, 0x80000000};  // its top two words plus one
 constexpr Word kMultiple = 0xFFFFFFFF;
 
 Words MultipleOfEstimatingDivisor() {
-    const unsigned __int128 b = (static_cast<unsigned __int128>(kEstimatingB[1]) << 32) |
-                                kEstimatingB[0];
+    const unsigned __int128 b =
+        (static_cast<unsigned __int128>(kEstimatingB[1]) << 32) | kEstimatingB[0];
     const unsigned __int128 a = ((b * kMultiple) << 32) + 5;
     return {static_cast<Word>(a), static_cast<Word>(a >> 32), static_cast<Word>(a >> 64),
             static_cast<Word>(a >> 96)};
