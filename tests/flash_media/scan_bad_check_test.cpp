@@ -70,8 +70,10 @@ TEST_P(ScanBadCheckMode, LaterLimitPerCe) {
         std::int32_t kinds;
         bool passes;
     };
+    // A limit of 0 is no limit.
     for (const Case c : {Case{"", 1, 0, true}, Case{"", 2, 0, false}, Case{"3", 3, 0, true},
-                         Case{"3", 4, 2, false}, Case{"3", 4, 3, true}}) {
+                         Case{"3", 4, 2, false}, Case{"3", 4, 3, true}, Case{"0", 4, 0, true},
+                         Case{"0", 4, 2, true}}) {
         SCOPED_TRACE(std::string(c.limitText) + "/" + std::to_string(c.later));
         Param("Options", "LaterBad_Spec", c.limitText);
         CSlotDevice& device = StartWithTable([&](sim::SlotConfig& slot) {

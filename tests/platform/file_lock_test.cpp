@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -15,6 +18,13 @@
 namespace {
 
 class FileLockTest : public oxbend_test::StationFolderTest {};
+
+// True once thread `tid` of this process sleeps inside the flock call, waiting for the lock.
+bool WaitsInFlock(pid_t tid) {
+    std::ifstream file("/proc/self/task/" + std::to_string(tid) + "/syscall");
+    long number = -1;
+    return static_cast<bool>(file >> number) && number == SYS_flock;
+}
 
 TEST_F(FileLockTest, ThreadsTakeTheLockOfOneFileInTurn) {
     // Atomics: the kernel's file lock orders the threads, which a race detector cannot see.
@@ -62,11 +72,19 @@ TEST_F(FileLockTest, AnotherProcessWaitsUntilTheHolderDies) {
     char held = 0;
     ASSERT_EQ(::read(fds[0], &held, 1), 1);
     std::atomic<bool> entered{false};
+    std::atomic<pid_t> waiterTid{0};
     std::thread waiter([&] {
+        waiterTid = static_cast<pid_t>(::syscall(SYS_gettid));
         const platform::FileLock lock("C:\\counter.ini");
         entered = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The waiter is seen blocked in the lock call itself, not merely late.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!(waiterTid != 0 && WaitsInFlock(waiterTid)) && !entered &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(WaitsInFlock(waiterTid));
     EXPECT_FALSE(entered);
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);

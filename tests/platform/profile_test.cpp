@@ -87,6 +87,10 @@ TEST_F(ProfileTest, ReadsTheLeadingNumber) {
     }
     EXPECT_EQ(platform::GetProfileInt("s.ini", "Options", "VL_U2A", 1), 0);
     EXPECT_EQ(platform::GetProfileInt("nofile.ini", "Options", "VL_U2A", 1), 1);
+    // A leading plus sign is read as the Windows reader reads it.
+    WriteBytes(Root() / "sign.ini", "[Options]\nPlus=+5\nPlusText=+x\n");
+    EXPECT_EQ(platform::GetProfileInt("sign.ini", "Options", "Plus", 9), 5);
+    EXPECT_EQ(platform::GetProfileInt("sign.ini", "Options", "PlusText", 9), 0);
 }
 
 TEST_F(ProfileTest, ReadsSectionsAndSectionNames) {

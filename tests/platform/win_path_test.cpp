@@ -42,6 +42,7 @@ TEST_F(WinPathTest, MapsTextsToHostPaths) {
         {"Configuration/System\\.\\MPToolSetting.ini", "Configuration/System/MPToolSetting.ini"},
         {"a\\..\\param.ini", "param.ini"},
         {"..\\other\\x.ini", "../other/x.ini"},
+        {"..\\..\\x.ini", "../../x.ini"},
         {".\\", "."},
         {"", ""},
         {"C:\\MP_SSD_NODE\\AutoMapping.ini", "<S>/MP_SSD_NODE/AutoMapping.ini"},

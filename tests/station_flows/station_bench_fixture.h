@@ -38,6 +38,8 @@ struct SlotOutcome {
     std::string stateText;  // "Pass", "Error", ...
     std::string errorCodeText;
     std::string report;
+    platform::ColorRef textColor = 0;
+    platform::ColorRef backgroundColor = 0;
 };
 
 // Parameterised by the bench mode (sim_test::ModeParameter).
@@ -122,6 +124,8 @@ protected:
         outcome.tileBackground = tile.BackgroundColor();
         outcome.stateText = tile.StateText();
         outcome.errorCodeText = tile.ErrorCodeText();
+        outcome.textColor = tile.TextColor();
+        outcome.backgroundColor = tile.BackgroundColor();
         platform::ReadWholeFile(
             run.LogRoot() + "\\D_Reports\\0011AABBCC_" + std::to_string(slotNo) + "_Report.txt",
             outcome.report);
@@ -143,6 +147,8 @@ protected:
         outcome.tileBackground = job.tile.BackgroundColor();
         outcome.stateText = job.tile.StateText();
         outcome.errorCodeText = job.tile.ErrorCodeText();
+        outcome.textColor = job.tile.TextColor();
+        outcome.backgroundColor = job.tile.BackgroundColor();
         platform::ReadWholeFile(
             "C:\\Log\\D_Reports\\0011AABBCC_" + std::to_string(slotNo) + "_Report.txt",
             outcome.report);

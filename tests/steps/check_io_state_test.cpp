@@ -219,8 +219,12 @@ TEST_P(CheckIOState, TheRdtStationsOwnDoRdtNamesTheRdtImage) {
         Param("RDT", "Do_RDT", c.rdtSection);
         Param("02_RDT", "Do_RDT", c.stationSection);
         CSlotDevice& device = Start();
-        device.CheckIOState(1);
-        EXPECT_TRUE(ReportHas(std::string("ISP FW: ") + c.image + ", Station:RDTtest")) << c.image;
+        EXPECT_TRUE(device.CheckIOState(1)) << device.m_ErrorMessage;
+        EXPECT_TRUE(
+            HasLine(std::string("   [ Info ] MP AP: V2.04(Normal), MAC Address: 00E04C680001, "
+                                "Tester FW: 3.08, ISP FW: ") +
+                    c.image + ", Station:RDTtest "))
+            << c.image;
     }
 }
 
@@ -255,6 +259,32 @@ TEST_P(CheckIOState, CurrentOverTheLimitFailsWithOneFailureBlock) {
         ++blocks;
     }
     EXPECT_EQ(blocks, 1u);
+}
+
+// A new tester with output voltage 1 (5 V) cannot carry an mSATA product through the old
+// translate board; at 3.3 V it can, and other products run at 5 V.
+TEST_P(CheckIOState, MSataProductOnAFiveVoltTesterFails) {
+    struct Case {
+        const char* ssdSize;
+        std::uint8_t outputVoltage;
+        bool passes;
+    };
+    for (const Case& c : {Case{"mSATA 64G", 1, false}, Case{"msata_128G", 1, false},
+                          Case{"mSATA 64G", 2, true}, Case{"2.5 inch 64G", 1, true}}) {
+        SCOPED_TRACE(std::string(c.ssdSize) + " at " + std::to_string(c.outputVoltage));
+        Param("Device Info", "SSD Size", c.ssdSize);
+        CSlotDevice& device =
+            Start([&](sim::SlotConfig& slot) { slot.tester.outputVoltage = c.outputVoltage; });
+        EXPECT_EQ(device.CheckIOState(1), c.passes) << device.m_ErrorMessage;
+        if (!c.passes) {
+            EXPECT_EQ(device.m_ErrorCode, "P_x16");
+            EXPECT_EQ(device.m_ErrorMessage,
+                      "New SATA Tester can't use old mSATA translate Board !!!");
+            EXPECT_TRUE(
+                ReportHas("[ Fail ]  Error Message : New SATA Tester can't use old mSATA translate "
+                          "Board !!!"));
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tester, CheckIOState, ::testing::Values(sim::BenchMode::Tester),

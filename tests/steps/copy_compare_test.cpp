@@ -159,11 +159,18 @@ TEST_P(CopyComparePio, MiddleAreaIsWrittenComparedAndCleared) {
     EXPECT_TRUE(AllZero(0x20000, 0x1900));
 }
 
+// The read-back is not cleared: every sector of the area keeps random data (a cleared sector
+// reads all zero), while the sectors around the area were never written.
 TEST_P(CopyComparePio, BgaNandKeepsTheRandomPattern) {
     Param("Device Info", "SSD Size", "BGA_NAND_uSSD 64G");
     CSlotDevice& device = StartFlash();
     ASSERT_TRUE(device.CopyCompareTestPIO(nullptr, 40)) << device.m_ErrorMessage;
-    EXPECT_FALSE(AllZero(0x20000, 0x1900));
+    for (std::uint64_t lba = 0x20000; lba < 0x21900; ++lba) {
+        ASSERT_FALSE(AllZero(lba, 1)) << std::hex << lba;
+    }
+    EXPECT_TRUE(AllZero(0x20000 - 128, 128));
+    EXPECT_TRUE(AllZero(0x21900, 128));
+    EXPECT_FALSE(ReportHas("Clear Data In PIO Mode"));
 }
 
 TEST_P(CopyComparePio, CorruptedSectorFailsWithThePioDumps) {

@@ -7,6 +7,7 @@
 
 #include "bring_up_fixture.h"
 #include "sim/controller/controller.h"
+#include "support/fault_rule_helpers.h"
 
 namespace {
 
@@ -307,6 +308,25 @@ TEST_P(VerifyParam, FlashIdDumpThatCannotBeWrittenLeavesTheFailure) {
     EXPECT_EQ(device.m_ErrorCode, "F_D02");
     EXPECT_EQ(device.m_ErrorMessage,
               "Found CE lost on SSD sample(System:4,Scan:4,INI:5) !!!- (Check ScanAllID.txt file)");
+}
+
+// Every CE's flash ID is compared with the configured one under the mask: a CE passes when
+// either its masked high part (bytes 0-3) or its masked low part (bytes 4-6) matches; only both
+// differing fail. The drive answers 98 3c 98 b3 76 72 08 at every position, as configured; here
+// the table's read of position 0 answers with one part changed (the flash scan's read before it
+// is let through as it is).
+TEST_P(VerifyParam, ACeFlashIdThatDiffersInOneMaskedPartPasses) {
+    for (const char* change : {"answer[6]=9", "answer[3]=180"}) {
+        SCOPED_TRACE(change);
+        SetFlashIdMaskSource([] { return std::string("FFFFFFFFFFFFFF"); });
+        CSlotDevice& device = BringToBurnerCode();
+        Slot().InjectFault(oxbend_test::ParsedFault("ata:21/14 answer[0]=152 once"));
+        Slot().InjectFault(oxbend_test::ParsedFault(std::string("ata:21/14 ") + change + " once"));
+        EXPECT_TRUE(device.VerifyParamWithDeviceInfo(1, false, nullptr))
+            << device.m_ErrorCode << " " << device.m_ErrorMessage;
+        // The table did hold the changed answer.
+        EXPECT_NE(device.m_TextTable[0], device.m_TextTable[1]);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, VerifyParam,

@@ -22,9 +22,11 @@ TEST(QtMessageBox, AWorkersBoxIsShownOnTheGuiThreadAndTheWorkerWaitsUntilItClose
     CQtMessageBox boxes;
     platform::ScopedMessageBoxProvider provider(boxes);
     std::atomic<bool> answered{false};
+    std::atomic<bool> clicked{false};
     DialogResult answer = DialogResult::Ok;
 
     bool boxOnGuiThread = false;
+    bool answeredWhileUp = true;
     bool workerWaited = false;
     QString text, caption;
     WhenModal<QMessageBox>([&](QMessageBox& box) {
@@ -32,20 +34,22 @@ TEST(QtMessageBox, AWorkersBoxIsShownOnTheGuiThreadAndTheWorkerWaitsUntilItClose
                          QThread::currentThread() == QApplication::instance()->thread();
         text = box.text();
         caption = box.windowTitle();
-        // The worker is still inside ShowMessageBox while the box is up.
-        QThread::msleep(50);
-        workerWaited = !answered;
+        answeredWhileUp = answered;
+        clicked = true;
         box.button(QMessageBox::Cancel)->click();
     });
     std::thread worker([&] {
         answer = platform::ShowMessageBox("Slot 3: <b>no card</b>\r\nRetry?", "Confirm",
                                           MessageBoxButtons::OkCancel);
+        // The worker comes back only after the box was answered.
+        workerWaited = clicked;
         answered = true;
     });
     EXPECT_TRUE(PumpUntil([&] { return answered.load(); }));
     worker.join();
 
     EXPECT_TRUE(boxOnGuiThread);
+    EXPECT_FALSE(answeredWhileUp);
     EXPECT_TRUE(workerWaited);
     EXPECT_EQ(text, "Slot 3: <b>no card</b>\nRetry?");
     EXPECT_EQ(caption, "Confirm");

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "file_formats/mp_bin_format.h"
 #include "param_ini_fixture.h"
 #include "platform/profile.h"
 #include "set_param/flash_list.h"
+#include "slot_engine/station_globals.h"
 
 namespace {
 
@@ -325,6 +327,66 @@ TEST_F(ParamIniWriterTest, AnUnknownFlashStopsBeforeTheFlashKeys) {
         EXPECT_EQ(Key("Device Info", "ControllerType"), "<absent>");
         // What comes before the flash is written.
         EXPECT_EQ(Key("General Info", "WorkingNo"), "WO9");
+    }
+}
+
+// Every station the page knows is written back as the station word, EraseAll (0) included.
+TEST_F(ParamIniWriterTest, TheStationWordIsWrittenForEveryStation) {
+    for (int station = SetParamLogic::kEraseAll; station <= SetParamLogic::kUpdateFW; ++station) {
+        Prepare(station);
+        SetStationSetting("TestStation", "Other");
+        ASSERT_TRUE(Logic().WriteParamIni()) << station;
+        EXPECT_EQ(platform::GetProfileString(kMPToolSettingPath, "General Info", "TestStation", ""),
+                  oxbend_test::kStationSettingNames[station]);
+    }
+}
+
+// No serial number yet: the writer starts the range at 1 of 20 digits, in the serial-number
+// settings file that UseLocalSN chooses (else the one at the root of the working folder's
+// drive); the date settings stay as they are.
+TEST_F(ParamIniWriterTest, AnEmptySerialNumberGetsTheDefaultRange) {
+    struct WorkFolderScope {
+        WorkFolderScope() { gWorkFolder.Set("C:\\Station\\"); }
+        ~WorkFolderScope() { gWorkFolder.Set(""); }
+    } workFolder;
+    for (const char* local : {"1", "0"}) {
+        SCOPED_TRACE(std::string("UseLocalSN ") + local);
+        SetStationSetting("UseLocalSN", local);
+        const std::string file = local[0] == '1' ? kMPToolSettingPath : "C:\\SATA_Setting.ini";
+        Prepare(SetParamLogic::kMP);
+        Logic().m_SerialNum.clear();
+        Logic().m_SerialNumEnd = "123";
+        Logic().m_SerialNumMask = "#";
+        Logic().m_SerialNumLength = 5;
+        Logic().m_SerialNumAddDate = true;
+        Logic().m_SerialNumDateType = 2;
+        Logic().m_SerialNumDatePos = 3;
+        ASSERT_TRUE(Logic().WriteParamIni());
+        EXPECT_EQ(Logic().m_SNSettingFile, file);
+        const std::pair<const char*, const char*> written[] = {
+            {"SerialNum", "00000000000000000001"},
+            {"SerialNumEnd", "99999999999999999999"},
+            {"SerialNumMask", "####################"},
+            {"SerialNumLength", "20"},
+            {"SerialNumAddDate", "0"},
+            {"SerialNumDateType", "2"},
+            {"SerialNumDatePos", "3"}};
+        for (const auto& [key, value] : written) {
+            EXPECT_EQ(platform::GetProfileString(file, "General Info", key, "<absent>"), value)
+                << key;
+        }
+    }
+}
+
+// A capacity per CE of "0" or empty in the file is no capacity: it is worked out again.
+TEST_F(ParamIniWriterTest, AZeroOrEmptyCapacityPerCeIsRecomputed) {
+    Prepare(SetParamLogic::kMP);
+    for (const char* held : {"0", " 0 ", ""}) {
+        SCOPED_TRACE(std::string("held '") + held + "'");
+        WriteFile(kTarget, std::string("[Flash Info]\r\nFlh_SingleCE_Capacity=") + held + "\r\n");
+        ASSERT_TRUE(Logic().WriteParamIni());
+        // 240 GB on 7 packages.
+        EXPECT_EQ(Key("Flash Info", "Flh_SingleCE_Capacity"), "35108");
     }
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <time.h>
 
 #include <random>
 #include <vector>
@@ -190,6 +191,67 @@ TEST_F(DivisionKernels, ShiftedInverse) {
             EXPECT_EQ(doubled, result) << n;
         }
     }
+}
+
+// Each three-by-two step of the estimate divides exactly: it raises its quotient until the
+// remainder is below the divisor, so a remainder equal to the divisor takes one step more. With
+// A = B x m x 2^32 + 5 the first step's remainder runs down through B exactly; stopping there
+// would leave the second step a dividend of a whole 2^32 B and a quotient 2^32 short.
+constexpr Word kNormalisedB[2] = {1, 0x80000000};  // a normalised divisor
+constexpr Word kEstimatingB[2] = {2, 0x80000000};  // its top two words plus one
+constexpr Word kMultiple = 0xFFFFFFFF;
+
+Words MultipleOfEstimatingDivisor() {
+    const unsigned __int128 b =
+        (static_cast<unsigned __int128>(kEstimatingB[1]) << 32) | kEstimatingB[0];
+    const unsigned __int128 a = ((b * kMultiple) << 32) + 5;
+    return {static_cast<Word>(a), static_cast<Word>(a >> 32), static_cast<Word>(a >> 64),
+            static_cast<Word>(a >> 96)};
+}
+
+TEST_F(DivisionKernels, EstimateStepTakesARemainderEqualToTheDivisor) {
+    const Words a = MultipleOfEstimatingDivisor();
+    Word q[2] = {7, 7};
+    EstimateQuotient(q, a.data(), kEstimatingB);
+    EXPECT_EQ(q[1], kMultiple);
+    EXPECT_EQ(q[0], 0u);
+
+    // Any four-word A whose top two words lie below B: the two exact steps give A / B.
+    for (int i = 0; i < 2000; ++i) {
+        const Word b[2] = {m_Random.Next(), m_Random.Next() | 1};
+        const unsigned __int128 divisor = (static_cast<unsigned __int128>(b[1]) << 32) | b[0];
+        Words x = m_Random(4);
+        const unsigned __int128 top = (static_cast<unsigned __int128>(x[3]) << 32) | x[2];
+        if (top >= divisor) {
+            x[3] = static_cast<Word>((top % divisor) >> 32);
+            x[2] = static_cast<Word>(top % divisor);
+        }
+        unsigned __int128 dividend = 0;
+        for (int w = 3; w >= 0; --w) {
+            dividend = (dividend << 32) | x[w];
+        }
+        const unsigned __int128 expected = dividend / divisor;
+        EstimateQuotient(q, x.data(), b);
+        EXPECT_EQ(q[0], static_cast<Word>(expected)) << i;
+        EXPECT_EQ(q[1], static_cast<Word>(expected >> 32)) << i;
+    }
+}
+
+// The thread's own processor time, so that a loaded machine or a sanitizer cannot stretch it.
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// The same dividend through the whole division: an estimate 2^32 short would leave the
+// correction to climb one by one (many seconds); the exact steps need microseconds.
+TEST_F(DivisionKernels, ADivisionNeedsNoLongCorrection) {
+    const Words a = MultipleOfEstimatingDivisor();
+    const Words b(std::begin(kNormalisedB), std::end(kNormalisedB));
+    const double before = ThreadCpuSeconds();
+    CheckDivision(a, b);
+    EXPECT_LT(ThreadCpuSeconds() - before, 2.0);
 }
 
 }  // namespace
