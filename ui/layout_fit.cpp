@@ -44,7 +44,7 @@ bool LayoutFits(const std::vector<LaidOutControl>& placed, PageSize page,
                 const std::vector<std::pair<std::size_t, std::size_t>>& allowed) {
     const ControlRect whole{0, 0, page.width, page.height};
     for (const LaidOutControl& control : placed) {
-        if (!Contains(whole, control.rect)) {
+        if (!Contains(whole, control.rect) || control.rect.width < control.minimumWidth) {
             return false;
         }
     }

@@ -1,5 +1,5 @@
 // The smallest page on which a page's layout rule still works: every control inside the page,
-// no two controls on top of each other, and a control either inside a group frame or clear of
+// no control narrower than its caption needs, no two controls on top of each other, and a control either inside a group frame or clear of
 // it. Below that size the page keeps this size and scrolls. Plain arithmetic over the rule's
 // rectangles, so the pages' layout functions and tests share it.
 #pragma once
@@ -12,6 +12,7 @@
 struct LaidOutControl {
     ControlRect rect;
     bool frame = false;  // a group frame drawn around other controls
+    int minimumWidth = 0;  // what its caption needs
 };
 
 struct PageSize {

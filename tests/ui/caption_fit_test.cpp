@@ -34,6 +34,7 @@
 #include "qt_test_app.h"
 #include "station_fixture.h"
 #include "support/source_tree_helpers.h"
+#include "ui/icon_button.h"
 #include "ui/page_factories.h"
 #include "ui/property_sheet_with_logo_dlg.h"
 #include "ui/widgets/block_map_dlg.h"
@@ -146,6 +147,9 @@ void CheckControl(const QWidget& window, const QWidget& control,
         if (label->textFormat() != Qt::RichText && label->pixmap().isNull()) {
             CheckText(control, label->text(), LabelRoom(*label), label->wordWrap(), findings);
         }
+    } else if (const auto* iconButton = dynamic_cast<const CIconButton*>(&control)) {
+        // It draws its caption itself, word-wrapped over the whole button.
+        CheckText(control, iconButton->text(), iconButton->rect(), true, findings);
     } else if (const auto* button = qobject_cast<const QAbstractButton*>(&control)) {
         CheckText(control, button->text(), ButtonRoom(*button), false, findings);
     } else if (const auto* group = qobject_cast<const QGroupBox*>(&control)) {
