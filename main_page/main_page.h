@@ -222,6 +222,7 @@ private:
     bool m_FirstLayoutDone = false;
     bool m_Destroyed = false;
 
+    std::map<int, std::array<int, 3>> m_MinimumLooks;  // what the minimum size was found for
     QFont m_PageFont;
     QFont m_CustomModeFont;
 

@@ -110,16 +110,27 @@ int CPropertyPage_VLMP::CaptionNeed(int id) const {
 }
 
 void CPropertyPage_VLMP::KeepMinimumSize() {
-    std::map<int, std::pair<bool, int>> looks;  // by id: a group frame, the caption's need
+    // By id: a group frame, the caption's need, and a combo box's one-line height (0: the
+    // rule's height).
+    std::map<int, std::array<int, 3>> looks;
     for (const PlacedControl& placed : LayoutMainPageControls(0, 0, width(), height())) {
-        looks[placed.id] = {qobject_cast<QGroupBox*>(Control(placed.id)) != nullptr,
-                            CaptionNeed(placed.id)};
+        const QWidget* control = Control(placed.id);
+        const bool combo = qobject_cast<const QComboBox*>(control) != nullptr;
+        looks[placed.id] = {qobject_cast<const QGroupBox*>(control) != nullptr,
+                            CaptionNeed(placed.id), combo ? control->sizeHint().height() : 0};
     }
+    // The search runs again only when a caption or a font changed what the controls need.
+    if (looks == m_MinimumLooks) {
+        return;
+    }
+    m_MinimumLooks = looks;
     const PageLayoutRule rule = [&looks](PageSize size) {
         std::vector<LaidOutControl> controls;
         for (const PlacedControl& placed : LayoutMainPageControls(0, 0, size.width, size.height)) {
-            const auto& [frame, need] = looks[placed.id];
-            controls.push_back({placed.rect, frame, need});
+            const auto& [frame, need, lineHeight] = looks[placed.id];
+            ControlRect rect = placed.rect;
+            rect.height = lineHeight != 0 ? lineHeight : rect.height;
+            controls.push_back({rect, frame != 0, need});
         }
         return controls;
     };

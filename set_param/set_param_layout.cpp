@@ -1,6 +1,8 @@
 #include "set_param/set_param_layout.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 
 #include "set_param/set_param_catalogue.h"
 #include "set_param/set_param_ids.h"
@@ -223,6 +225,14 @@ std::vector<SetParamPlacement> LayoutSetParamControlsForFont(int left, int top, 
 }
 
 std::pair<int, int> SetParamMinimumSize(FontBaseUnits font) {
+    // The search runs once per font.
+    static std::mutex lock;
+    static std::map<std::pair<int, int>, std::pair<int, int>> found;
+    const std::lock_guard<std::mutex> guard(lock);
+    const auto known = found.find({font.x, font.y});
+    if (known != found.end()) {
+        return known->second;
+    }
     const PageLayoutRule rule = [font](PageSize size) {
         std::vector<LaidOutControl> controls;
         for (const SetParamPlacement& p :
@@ -234,5 +244,5 @@ std::pair<int, int> SetParamMinimumSize(FontBaseUnits font) {
         return controls;
     };
     const PageSize minimum = MinimumLayoutSize(rule, {400, 300}, {5000, 4000});
-    return {minimum.width, minimum.height};
+    return found[{font.x, font.y}] = {minimum.width, minimum.height};
 }

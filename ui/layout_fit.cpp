@@ -57,8 +57,22 @@ bool LayoutFits(const std::vector<LaidOutControl>& placed, PageSize page,
 }
 
 PageSize MinimumLayoutSize(const PageLayoutRule& rule, PageSize from, PageSize roomy) {
-    const std::vector<std::pair<std::size_t, std::size_t>> allowed = BrokenPairs(rule(roomy));
-    const auto works = [&](PageSize size) { return LayoutFits(rule(size), size, allowed); };
+    const std::vector<LaidOutControl> atRoomy = rule(roomy);
+    const std::vector<std::pair<std::size_t, std::size_t>> allowed = BrokenPairs(atRoomy);
+    // A caption the rule never gives its room (a fixed width) does not hold the page back.
+    std::vector<bool> neverRoom(atRoomy.size());
+    for (std::size_t i = 0; i < atRoomy.size(); ++i) {
+        neverRoom[i] = atRoomy[i].rect.width < atRoomy[i].minimumWidth;
+    }
+    const auto works = [&](PageSize size) {
+        std::vector<LaidOutControl> placed = rule(size);
+        for (std::size_t i = 0; i < placed.size() && i < neverRoom.size(); ++i) {
+            if (neverRoom[i]) {
+                placed[i].minimumWidth = 0;
+            }
+        }
+        return LayoutFits(placed, size, allowed);
+    };
     PageSize size{from.width, roomy.height};
     while (size.width < roomy.width && !works(size)) {
         size.width += kStep;

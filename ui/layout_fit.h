@@ -30,4 +30,6 @@ bool LayoutFits(const std::vector<LaidOutControl>& placed, PageSize page,
 
 // The smallest size at or above `from` at which `rule` works, found by widening and then
 // heightening from `from`; `roomy` is a size at which it surely works, the bound of the search.
+// What the rule breaks even at `roomy` (overlaps, a fixed width too narrow for its caption) is
+// left as it is.
 PageSize MinimumLayoutSize(const PageLayoutRule& rule, PageSize from, PageSize roomy);
