@@ -41,6 +41,7 @@ void CResultMessageDlg::CreateControls() {
     auto* close = WithControlId(new QPushButton(QStringLiteral("Close"), this), IDCANCEL);
     m_listResult->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
+    setFont(TemplateFont("System", 10));  // the template's font
     resize(DialogUnitsToPixels(*this, 462, 236));
     PlaceInDialogUnits(*this, *group, 7, 7, 448, 197);
     PlaceInDialogUnits(*this, *m_listResult, 13, 18, 436, 181);

@@ -148,6 +148,11 @@ private:
     void WritePcMacAddress();
     void ApplyLayout(int id, const struct ControlRect& rect);
     void ApplySlotGrid();
+    // The width the control's caption needs in its font (0 for other controls).
+    int CaptionNeed(int id) const;
+    // The smallest page on which the layout's controls are clear of each other and wide enough
+    // for their captions; the sheet scrolls a smaller page.
+    void KeepMinimumSize();
     void ShowIdentifyTexts();
     void StartIdentifyWorker(int port);
     // devicenum entries 0 to 24 of the page's finder, read under the port mapping's lock.
@@ -220,6 +225,7 @@ private:
     bool m_FirstLayoutDone = false;
     bool m_Destroyed = false;
 
+    std::map<int, std::array<int, 3>> m_MinimumLooks;  // what the minimum size was found for
     QFont m_PageFont;
     QFont m_CustomModeFont;
 

@@ -1,8 +1,12 @@
 // The main page's layout applied to its widgets: fonts, positions, visibility, the slot grid.
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QStyle>
 #include <QPushButton>
 #include <algorithm>
+#include <map>
 
 #include "file_formats/mp_tool_setting_keys.h"
 #include "file_formats/settings_paths.h"
@@ -11,6 +15,7 @@
 #include "main_page/main_page_layout.h"
 #include "platform/text.h"
 #include "ui/control_ids.h"
+#include "ui/layout_fit.h"
 
 using namespace main_page_ids;
 
@@ -46,6 +51,10 @@ void CPropertyPage_VLMP::ApplyLayout(int id, const ControlRect& rect) {
         control->setFont(m_PageFont);
     }
     int height = std::max(rect.height, 0);
+    // A label is at least one line of its font tall.
+    if (qobject_cast<QLabel*>(control) != nullptr && control != m_CustomModeLabel) {
+        height = std::max(height, QFontMetrics(control->font()).height());
+    }
     // A combo box's template height includes its drop-down list; the box itself is one line.
     if (qobject_cast<QComboBox*>(control) != nullptr) {
         height = control->sizeHint().height();
@@ -83,6 +92,53 @@ void CPropertyPage_VLMP::LayoutMainPage() {
     m_SlotCount = slotCount;
     ApplySlotGrid();
     ApplyCaptions();
+    KeepMinimumSize();
+}
+
+int CPropertyPage_VLMP::CaptionNeed(int id) const {
+    const QWidget* control = Control(id);
+    if (const auto* label = qobject_cast<const QLabel*>(control)) {
+        return QFontMetrics(label->font()).horizontalAdvance(label->text()) + 2 * label->margin();
+    }
+    if (const auto* box = qobject_cast<const QCheckBox*>(control)) {
+        const QStyle* style = box->style();
+        return QFontMetrics(box->font()).horizontalAdvance(box->text()) +
+               style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) +
+               style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box) + 2;
+    }
+    return 0;
+}
+
+void CPropertyPage_VLMP::KeepMinimumSize() {
+    // By id: a group frame, the caption's need, and a combo box's one-line height (0: the
+    // rule's height).
+    std::map<int, std::array<int, 3>> looks;
+    for (const PlacedControl& placed : LayoutMainPageControls(0, 0, width(), height())) {
+        const QWidget* control = Control(placed.id);
+        const bool combo = qobject_cast<const QComboBox*>(control) != nullptr;
+        looks[placed.id] = {qobject_cast<const QGroupBox*>(control) != nullptr,
+                            CaptionNeed(placed.id), combo ? control->sizeHint().height() : 0};
+    }
+    // The search runs again only when a caption or a font changed what the controls need.
+    if (looks == m_MinimumLooks) {
+        return;
+    }
+    m_MinimumLooks = looks;
+    const PageLayoutRule rule = [&looks](PageSize size) {
+        std::vector<LaidOutControl> controls;
+        for (const PlacedControl& placed : LayoutMainPageControls(0, 0, size.width, size.height)) {
+            const auto& [frame, need, lineHeight] = looks[placed.id];
+            ControlRect rect = placed.rect;
+            rect.height = lineHeight != 0 ? lineHeight : rect.height;
+            controls.push_back({rect, frame != 0, need});
+        }
+        return controls;
+    };
+    const PageSize minimum = MinimumLayoutSize(rule, {400, 300}, {4000, 3000});
+    // Below the size the layout needs, the page keeps that size and the sheet scrolls it.
+    if (minimumSize() != QSize(minimum.width, minimum.height)) {
+        setMinimumSize(minimum.width, minimum.height);
+    }
 }
 
 void CPropertyPage_VLMP::ApplySlotGrid() {

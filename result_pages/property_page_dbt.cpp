@@ -64,6 +64,8 @@ CPropertyPage_DBT::CPropertyPage_DBT(QWidget* parent)
     PlaceInDialogUnits(*this, *m_Status, 320, 7, 243, 14);
     m_ListBBT = WithControlId(new QListWidget(this), IDC_LIST_BBT);
     PlaceInDialogUnits(*this, *m_ListBBT, 7, 26, 633, 130);
+    // The status line and the progress bar keep their places: the page scrolls below them.
+    setMinimumWidth(m_Progress->geometry().right() + 1 + DialogUnitsToPixels(*this, 7, 0).width());
 
     connect(m_ComboDisk, &QComboBox::activated, this, [this] { OnSelchangeDiskCombo(); });
     connect(m_BtnGetBBT, &QPushButton::clicked, this, [this] { OnGetBBT(); });

@@ -143,13 +143,20 @@ void CPropertyPage_LBResult::LayoutControls(const QRect& client) {
     Place(*List(1833), x1833, y0, 2 * W / 8 - 20, h);
     Place(*List(1834), L + 10, y1, W - 20, h);
     Place(*List(1827), L + 10, y2, W - 20, h + 25);
+    // A count's label is as wide as its text needs, and the count moves right of a label that
+    // needs more room than the rule gives it.
+    const int w1835 = std::max(100, CaptionWidth(1835));
+    const int w1836 = std::max(150, CaptionWidth(1836));
     const struct {
         int id, x, y, width, height;
     } others[] = {
-        {1841, L + 10, y0 - 18, 150, 15}, {1842, x1832, y0 - 18, 150, 15},
-        {1843, x1833, y0 - 18, 150, 15},  {1835, L + 10, y1 - 20, 100, 15},
-        {1216, L + 160, y1 - 20, 40, 18}, {1836, L + 10, y2 - 18, 150, 15},
-        {1215, L + 160, y2 - 20, 40, 18},
+        {1841, L + 10, y0 - 18, 150, 15},
+        {1842, x1832, y0 - 18, 150, 15},
+        {1843, x1833, y0 - 18, 150, 15},
+        {1835, L + 10, y1 - 20, w1835, 15},
+        {1216, std::max(L + 160, L + 14 + w1835), y1 - 20, 40, 18},
+        {1836, L + 10, y2 - 18, w1836, 15},
+        {1215, std::max(L + 160, L + 14 + w1836), y2 - 20, 40, 18},
     };
     for (const auto& o : others) {
         Place(*FindControl(this, o.id), o.x, o.y, o.width, o.height);

@@ -23,6 +23,7 @@
 #include "ui/control_ids.h"
 #include "ui/dialog_units.h"
 #include "ui/dropdown_combo_box.h"
+#include "ui/layout_fit.h"
 #include "ui/result_log_root.h"
 #include "ui/widgets/block_map_dlg.h"
 
@@ -52,6 +53,8 @@ CReadoutPage::CReadoutPage(ReadoutPageLayout layout, QWidget* parent)
       m_ChooseFile(ChooseWithDialog),
       m_OpenWithShell(OpenWithDesktop),
       m_Layout(std::move(layout)) {
+    // Both read-out templates are drawn in the 10-point system font.
+    setFont(TemplateFont("System", 10));
     resize(DialogUnitsToPixels(*this, m_Layout.width, m_Layout.height));
     CreateControls();
     m_Timer.setSingleShot(true);
@@ -78,6 +81,11 @@ CReadoutPage::~CReadoutPage() {
 void CReadoutPage::Place(QWidget& control, int x, int y, int width, int height) {
     control.setGeometry(x, y, std::max(width, 0), std::max(height, 0));
     control.update();
+}
+
+int CReadoutPage::CaptionWidth(int id) const {
+    const auto* label = FindControl<QLabel>(this, id);
+    return QFontMetrics(label->font()).horizontalAdvance(label->text());
 }
 
 void CReadoutPage::CreateControls() {
@@ -139,6 +147,10 @@ void CReadoutPage::CreateControls() {
             WithControlId(control, c.id);
         }
         PlaceInDialogUnits(*this, *control, c.x, c.y, c.width, c.height);
+        if (c.kind == ReadoutControl::Combo) {
+            // The template's height includes the drop-down list; the box itself is one line.
+            control->resize(control->width(), control->sizeHint().height());
+        }
     }
     m_btnShowResult = FindControl<QPushButton>(this, m_Layout.showResultId);
 }
@@ -172,9 +184,26 @@ bool CReadoutPage::OnInitDialog() {
         list->setHorizontalHeaderLabels(labels);
     }
     m_editBadBlockLimit->setText(QStringLiteral("0"));
+    KeepMinimumSize();
     m_bInitDone = true;
     LayoutControls(rect());
     return true;
+}
+
+void CReadoutPage::KeepMinimumSize() {
+    const PageLayoutRule rule = [this](PageSize size) {
+        LayoutControls(QRect(0, 0, size.width, size.height));
+        std::vector<LaidOutControl> placed;
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!child->isHidden()) {
+                const QRect g = child->geometry();
+                placed.push_back({{g.x(), g.y(), g.width(), g.height()}, false});
+            }
+        }
+        return placed;
+    };
+    const PageSize minimum = MinimumLayoutSize(rule, {200, 200}, {4000, 3000});
+    setMinimumSize(minimum.width, minimum.height);
 }
 
 void CReadoutPage::resizeEvent(QResizeEvent* event) {

@@ -107,9 +107,14 @@ protected:
     // Runs `show` on the GUI thread from the worker.
     void ShowOnPage(const std::function<void()>& show) { RunOnPage(show); }
     void Place(QWidget& control, int x, int y, int width, int height);
+    // The advance of a control's caption in its font.
+    int CaptionWidth(int id) const;
 
 private:
     void CreateControls();
+    // The smallest page on which the page's layout rule and its template's fixed controls
+    // work; the sheet scrolls a smaller page.
+    void KeepMinimumSize();
     void BuildPaths();
     void EnableReadoutControls(bool enable);
 

@@ -1,8 +1,12 @@
 #include "set_param/set_param_layout.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 
+#include "set_param/set_param_catalogue.h"
 #include "set_param/set_param_ids.h"
+#include "ui/layout_fit.h"
 
 using namespace set_param_ids;
 
@@ -182,4 +186,63 @@ std::vector<SetParamPlacement> LayoutSetParamControls(int left, int top, int wid
 
 std::vector<int> SetParamLayoutHiddenControls() {
     return {kConfigPathGroup, kOpenConfigFile, kPathLabel, kPath, kPathBrowse, kMessageList};
+}
+
+namespace {
+
+constexpr FontBaseUnits kDrawnFor{};
+
+// A figure of the drawn-for font in pixels of `base` (to) or back (from), rounded.
+int Scale(int value, int base, int drawnFor) {
+    return (value * base + drawnFor / 2) / drawnFor;
+}
+
+bool IsGroup(int id) {
+    for (const SetParamControl& control : SetParamControlCatalogue()) {
+        if (control.id == id) {
+            return control.kind == SetParamControlKind::kGroup;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<SetParamPlacement> LayoutSetParamControlsForFont(int left, int top, int width,
+                                                             int height, FontBaseUnits font) {
+    std::vector<SetParamPlacement> placed = LayoutSetParamControls(
+        Scale(left, kDrawnFor.x, font.x), Scale(top, kDrawnFor.y, font.y),
+        Scale(width, kDrawnFor.x, font.x), Scale(height, kDrawnFor.y, font.y));
+    for (SetParamPlacement& p : placed) {
+        // Both edges scaled, so neighbours that meet still meet.
+        const int x0 = Scale(p.rect.x, font.x, kDrawnFor.x);
+        const int y0 = Scale(p.rect.y, font.y, kDrawnFor.y);
+        const int x1 = Scale(p.rect.x + p.rect.width, font.x, kDrawnFor.x);
+        const int y1 = Scale(p.rect.y + p.rect.height, font.y, kDrawnFor.y);
+        p.rect = {x0, y0, x1 - x0, y1 - y0};
+    }
+    return placed;
+}
+
+std::pair<int, int> SetParamMinimumSize(FontBaseUnits font) {
+    // The search runs once per font.
+    static std::mutex lock;
+    static std::map<std::pair<int, int>, std::pair<int, int>> found;
+    const std::lock_guard<std::mutex> guard(lock);
+    const auto known = found.find({font.x, font.y});
+    if (known != found.end()) {
+        return known->second;
+    }
+    const PageLayoutRule rule = [font](PageSize size) {
+        std::vector<LaidOutControl> controls;
+        for (const SetParamPlacement& p :
+             LayoutSetParamControlsForFont(0, 0, size.width, size.height, font)) {
+            if (!p.hidden) {
+                controls.push_back({p.rect, IsGroup(p.id)});
+            }
+        }
+        return controls;
+    };
+    const PageSize minimum = MinimumLayoutSize(rule, {400, 300}, {5000, 4000});
+    return found[{font.x, font.y}] = {minimum.width, minimum.height};
 }

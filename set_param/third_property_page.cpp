@@ -145,7 +145,8 @@ QWidget* CThirdPropertyPage::Control(int id) const {
 
 void CThirdPropertyPage::resizeEvent(QResizeEvent* event) {
     CPropertyPage::resizeEvent(event);
-    if (m_LayoutPending) {
+    // The layout follows every size the page gets once it is initialised, not only the first.
+    if (m_DialogInitialised) {
         LayoutSetParamPage();
     }
 }

@@ -16,6 +16,7 @@
 #include "slot_engine/station_globals.h"
 #include "tester_link/link_globals.h"
 #include "ui/control_ids.h"
+#include "ui/dialog_units.h"
 #include "ui/icon_button.h"
 
 using namespace set_param_ids;
@@ -217,12 +218,17 @@ void CThirdPropertyPage::OnEdit() {
 void CThirdPropertyPage::LayoutSetParamPage() {
     m_PageFont = QFont(QStringLiteral("Arial"));
     m_PageFont.setPixelSize(12);
-    const QRect page = rect();
+    const QSize base = DialogBaseUnits(m_PageFont);
+    const FontBaseUnits font{base.width(), base.height()};
+    const auto [minimumWidth, minimumHeight] = SetParamMinimumSize(font);
+    // Below the size the layout needs, the page keeps that size and the sheet scrolls it.
+    setMinimumSize(minimumWidth, minimumHeight);
+    const QRect page(0, 0, std::max(width(), minimumWidth), std::max(height(), minimumHeight));
     for (const int id : SetParamLayoutHiddenControls()) {
         Show(id, false);
     }
-    for (const SetParamPlacement& placed :
-         LayoutSetParamControls(page.left(), page.top(), page.width(), page.height())) {
+    for (const SetParamPlacement& placed : LayoutSetParamControlsForFont(
+             page.left(), page.top(), page.width(), page.height(), font)) {
         QWidget* control = Control(placed.id);
         if (control == nullptr) {
             continue;

@@ -1,6 +1,7 @@
 #include "ui/property_sheet_with_logo_dlg.h"
 
 #include <QPainter>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <iterator>
@@ -38,23 +39,31 @@ CPropertySheetWithLogoDlg::~CPropertySheetWithLogoDlg() {
     // The pages belong to their creator, which destroys them after the sheet; taking them out
     // is no page change.
     m_Initialised = false;
-    for (CPropertyPage* page : m_Pages) {
-        if (page != nullptr && page->parent() != nullptr) {
-            page->setParent(nullptr);
+    for (int index = m_TabControl->count() - 1; index >= 0; --index) {
+        auto* area = qobject_cast<QScrollArea*>(m_TabControl->widget(index));
+        if (area != nullptr && area->widget() != nullptr) {
+            area->takeWidget()->setParent(nullptr);
         }
     }
 }
 
 void CPropertySheetWithLogoDlg::AddPage(CPropertyPage* page) {
     m_Pages.push_back(page);
-    m_TabControl->addTab(page, page->Caption());
+    // A page smaller than its minimum size keeps that size and scrolls.
+    auto* area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(page);
+    m_TabControl->addTab(area, page->Caption());
     // A page destroyed while the sheet lives leaves its tab and this list.
-    connect(page, &QObject::destroyed, this, [this](QObject* gone) {
+    connect(page, &QObject::destroyed, this, [this, area](QObject* gone) {
         for (CPropertyPage*& entry : m_Pages) {
             if (entry == gone) {
                 entry = nullptr;
             }
         }
+        area->deleteLater();
+        m_TabControl->removeTab(m_TabControl->indexOf(area));
     });
 }
 
@@ -63,7 +72,8 @@ int CPropertySheetWithLogoDlg::GetPageCount() const {
 }
 
 CPropertyPage* CPropertySheetWithLogoDlg::GetPage(int index) const {
-    return dynamic_cast<CPropertyPage*>(m_TabControl->widget(index));
+    const auto* area = qobject_cast<QScrollArea*>(m_TabControl->widget(index));
+    return area == nullptr ? nullptr : dynamic_cast<CPropertyPage*>(area->widget());
 }
 
 int CPropertySheetWithLogoDlg::DoModal() {

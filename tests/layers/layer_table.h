@@ -81,7 +81,8 @@ inline const std::vector<LayerFolder>& LayerTable() {
         {"tests/station_flows", {"station_flows", "sim", "tests/support"}},
         {"tests/util_lib", {"util_lib", "fuzz", "tests/support"}},
         // The window's own pages and dialogs share one GUI test program and application object.
-        {"tests/ui", {"ui", "main_page", "set_param", "dialogs", "fuzz", "tests/support"}},
+        {"tests/ui",
+         {"ui", "main_page", "set_param", "dialogs", "legacy_page", "fuzz", "tests/support"}},
         // The widgets' tests run in the GUI tests' application object; the block map reads
         // reports of the flash-media read-out.
         {"tests/widgets", {"ui/widgets", "tests/ui", "tests/flash_media", "tests/support"}},

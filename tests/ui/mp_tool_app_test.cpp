@@ -41,7 +41,7 @@ SheetView RunApplication(CMpToolApp& app) {
         QTabWidget* tabs = FindControl<QTabWidget>(&sheet, AFX_IDC_TAB_CONTROL);
         for (int index = 0; tabs != nullptr && index < tabs->count(); ++index) {
             view.tabs.push_back(tabs->tabText(index));
-            view.pageClasses.push_back(tabs->widget(index)->objectName());
+            view.pageClasses.push_back(sheet.GetPage(index)->objectName());
         }
         view.maximised = sheet.windowState().testFlag(Qt::WindowMaximized);
         // The sheet's own buttons, not those of its pages.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <string>
 #include <vector>
@@ -67,6 +70,31 @@ TEST(PropertySheet, APageDestroyedFirstLeavesTheSheet) {
     EXPECT_EQ(sheet.GetPageCount(), 1);
     delete page;
     EXPECT_EQ(sheet.GetPageCount(), 0);
+}
+
+TEST(PropertySheet, APageBelowItsMinimumSizeKeepsItAndScrolls) {
+    std::vector<std::string> log;
+    RecordingPage wide("wide", log);
+    wide.setMinimumSize(1500, 900);
+    RecordingPage small("small", log);
+    CPropertySheetWithLogoDlg sheet(QStringLiteral("title"), nullptr, 0);
+    sheet.AddPage(&wide);
+    sheet.AddPage(&small);
+    sheet.resize(1024, 600);
+    sheet.show();
+    QApplication::processEvents();
+    EXPECT_EQ(wide.size(), QSize(1500, 900));
+    auto* area = qobject_cast<QScrollArea*>(wide.parentWidget()->parentWidget());
+    ASSERT_NE(area, nullptr);
+    EXPECT_TRUE(area->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(area->verticalScrollBar()->isVisible());
+    EXPECT_EQ(sheet.GetPage(0), &wide);
+    // A page without a minimum fills the tab.
+    sheet.GetTabControl()->setCurrentIndex(1);
+    QApplication::processEvents();
+    EXPECT_LT(small.width(), 1024);
+    EXPECT_GT(small.width(), 900);
+    sheet.hide();
 }
 
 }  // namespace

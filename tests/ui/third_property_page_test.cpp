@@ -19,6 +19,7 @@
 #include "set_param/set_param_ids.h"
 #include "station_fixture.h"
 #include "ui/control_ids.h"
+#include "ui/dialog_units.h"
 
 namespace {
 
@@ -73,16 +74,37 @@ TEST_F(SetParamPageTest, TheFirstActivationFillsThePageAndLocksIt) {
         EXPECT_FALSE(m_Page.IsEnabled(id)) << id;
     }
     EXPECT_TRUE(m_Page.IsEnabled(kEdit));
-    // The layout ran at the page's size and hid the path group and the message list.
-    EXPECT_EQ(Control(kFlashList)->geometry().topLeft(), QPoint(100, 170));
-    EXPECT_EQ(Control(kFlashList)->width(), 360);
-    EXPECT_EQ(Control(kOtherGroup)->geometry(), QRect(0, 368, 800, 422));
+    // The layout ran at the page's size, grown with the page font's base units (its figures
+    // are drawn for base units of 6 x 13), and hid the path group and the message list.
+    const QSize base = DialogBaseUnits(Control(kFlashList)->font());
+    const auto scaled = [&base](int x, int y, int width, int height) {
+        const auto sx = [&base](int v) { return (v * base.width() + 3) / 6; };
+        const auto sy = [&base](int v) { return (v * base.height() + 6) / 13; };
+        return QRect(sx(x), sy(y), sx(x + width) - sx(x), sy(y + height) - sy(y));
+    };
+    ASSERT_GT(base.width(), 6);
+    const QRect flashList = scaled(100, 170, 360, 20);
+    EXPECT_EQ(Control(kFlashList)->geometry().topLeft(), flashList.topLeft());
+    EXPECT_EQ(Control(kFlashList)->width(), flashList.width());
     EXPECT_FALSE(m_Page.IsShown(kMessageList));
     EXPECT_FALSE(m_Page.IsShown(kPath));
     EXPECT_FALSE(m_Page.IsShown(kDetectId));
-    // A later size change leaves the controls where they are.
+    // A later size change lays the page out again: the other-features group takes the page's
+    // height below the firmware groups.
+    m_Page.show();
+    const QRect before = Control(kOtherGroup)->geometry();
+    m_Page.resize(m_Page.width() + 300, m_Page.height() + 300);
+    QApplication::processEvents();
+    const QRect after = Control(kOtherGroup)->geometry();
+    EXPECT_GT(after.width(), before.width());
+    EXPECT_GT(after.height(), before.height());
+    EXPECT_EQ(after.bottom(), m_Page.height() - 1 - (10 * base.height() + 6) / 13);
+    // Smaller than the layout needs, the page keeps the size it needs.
     m_Page.resize(600, 400);
-    EXPECT_EQ(Control(kFlashList)->geometry().topLeft(), QPoint(100, 170));
+    QApplication::processEvents();
+    EXPECT_GE(m_Page.width(), m_Page.minimumWidth());
+    EXPECT_GT(m_Page.minimumWidth(), 600);
+    m_Page.hide();
 }
 
 TEST_F(SetParamPageTest, WithoutAPasswordFileEditUnlocksAtOnce) {

@@ -1,0 +1,289 @@
+// Every caption whole: on every page and dialog, at its template size and the pages in the sheet
+// at a small and a large screen, the text of each label, check box, radio button, push button and
+// group title fits its control (its font's advance within the rectangle the style gives the
+// text), and no control lies outside its parent.
+#include <gtest/gtest.h>
+
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QTabWidget>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dialogs/error_code_list_dlg.h"
+#include "dialogs/flash_id_dlg.h"
+#include "dialogs/password_dlg.h"
+#include "dialogs/sn_barcode_dlg.h"
+#include "dialogs/sn_scan_dlg.h"
+#include "dialogs/sn_setting_dlg.h"
+#include "dialogs/test_message_dlg.h"
+#include "legacy_page/result_message_dlg.h"
+#include "qt_test_app.h"
+#include "station_fixture.h"
+#include "support/source_tree_helpers.h"
+#include "ui/icon_button.h"
+#include "ui/page_factories.h"
+#include "ui/property_sheet_with_logo_dlg.h"
+#include "ui/widgets/block_map_dlg.h"
+
+namespace caption_fit {
+
+// The text as the control shows it: "&&" is one ampersand, a single one marks the next letter.
+QString Shown(QString text) {
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text;
+}
+
+// Width and height the text needs in the control's font, line by line.
+QSize Needed(const QWidget& control, const QString& text) {
+    const QFontMetrics metrics(control.font());
+    int width = 0;
+    const QStringList lines = Shown(text).split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        width = std::max(width, metrics.horizontalAdvance(line));
+    }
+    return {width, static_cast<int>(lines.size()) * metrics.height()};
+}
+
+QRect LabelRoom(const QLabel& label) {
+    const int margin = label.margin();
+    const int indent = std::max(label.indent(), 0);
+    return label.contentsRect().adjusted(margin + indent, margin, -margin, -margin);
+}
+
+QRect ButtonRoom(const QAbstractButton& button) {
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = button.text();
+    option.icon = button.icon();
+    option.iconSize = button.iconSize();
+    QStyle::SubElement element = QStyle::SE_PushButtonContents;
+    if (qobject_cast<const QCheckBox*>(&button) != nullptr) {
+        element = QStyle::SE_CheckBoxContents;
+    } else if (qobject_cast<const QRadioButton*>(&button) != nullptr) {
+        element = QStyle::SE_RadioButtonContents;
+    }
+    QRect room = button.style()->subElementRect(element, &option, &button);
+    if (element == QStyle::SE_PushButtonContents && !button.icon().isNull()) {
+        room.setLeft(room.left() + button.iconSize().width() + 4);
+    }
+    return room;
+}
+
+QRect GroupTitleRoom(const QGroupBox& group) {
+    QStyleOptionGroupBox option;
+    option.initFrom(&group);
+    option.text = group.title();
+    option.lineWidth = 1;
+    option.midLineWidth = 0;
+    option.textAlignment = group.alignment();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    if (group.isCheckable()) {
+        option.subControls |= QStyle::SC_GroupBoxCheckBox;
+    }
+    if (group.isFlat()) {
+        option.features |= QStyleOptionFrame::Flat;
+    }
+    const QRect label =
+        group.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &group);
+    // The title is drawn inside the box: what sticks out of it is cut.
+    return label.intersected(group.rect());
+}
+
+std::string Describe(const QWidget& control) {
+    return std::string(control.metaObject()->className()) + " " +
+           control.objectName().toStdString();
+}
+
+// One finding: "<class> <name> "<text>" needs W x H, has W x H".
+std::string Cut(const QWidget& control, const QString& text, QSize needed, QRect room) {
+    return Describe(control) + " \"" + Shown(text).toStdString() + "\" needs " +
+           std::to_string(needed.width()) + "x" + std::to_string(needed.height()) + ", has " +
+           std::to_string(room.width()) + "x" + std::to_string(room.height());
+}
+
+void CheckText(const QWidget& control, const QString& text, QRect room, bool wraps,
+               std::vector<std::string>& findings) {
+    if (Shown(text).trimmed().isEmpty()) {
+        return;
+    }
+    QSize needed = Needed(control, text);
+    if (wraps) {
+        const QFontMetrics metrics(control.font());
+        needed = metrics.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, text)
+                     .size();
+    }
+    if (needed.width() > room.width() || needed.height() > room.height()) {
+        findings.push_back(Cut(control, text, needed, room));
+    }
+}
+
+// Controls whose own children are the control's inner parts, not the page's controls.
+bool Composite(const QWidget& widget) {
+    return qobject_cast<const QAbstractScrollArea*>(&widget) != nullptr ||
+           qobject_cast<const QComboBox*>(&widget) != nullptr ||
+           qobject_cast<const QAbstractSpinBox*>(&widget) != nullptr ||
+           qobject_cast<const QTabWidget*>(&widget) != nullptr;
+}
+
+void CheckControl(const QWidget& window, const QWidget& control,
+                  std::vector<std::string>& findings) {
+    if (const auto* label = qobject_cast<const QLabel*>(&control)) {
+        if (label->textFormat() != Qt::RichText && label->pixmap().isNull()) {
+            CheckText(control, label->text(), LabelRoom(*label), label->wordWrap(), findings);
+        }
+    } else if (const auto* iconButton = dynamic_cast<const CIconButton*>(&control)) {
+        // It draws its caption itself, word-wrapped over the whole button.
+        CheckText(control, iconButton->text(), iconButton->rect(), true, findings);
+    } else if (const auto* button = qobject_cast<const QAbstractButton*>(&control)) {
+        CheckText(control, button->text(), ButtonRoom(*button), false, findings);
+    } else if (const auto* group = qobject_cast<const QGroupBox*>(&control)) {
+        const QRect room = GroupTitleRoom(*group);
+        const QSize needed = Needed(control, group->title());
+        if (!group->title().isEmpty() && needed.width() > room.width()) {
+            findings.push_back(Cut(control, group->title(), needed, room));
+        }
+    }
+    const QWidget* parent = control.parentWidget();
+    if (&control != &window && parent != nullptr &&
+        !parent->rect().contains(control.geometry())) {
+        const QRect g = control.geometry();
+        findings.push_back(Describe(control) + " at " + std::to_string(g.x()) + "," +
+                           std::to_string(g.y()) + " " + std::to_string(g.width()) + "x" +
+                           std::to_string(g.height()) + " outside its parent " +
+                           Describe(*parent) + " of " + std::to_string(parent->width()) + "x" +
+                           std::to_string(parent->height()));
+    }
+}
+
+// Every shown control of `window`, inner parts of lists, combos and tabs left out.
+std::vector<std::string> Findings(const QWidget& window) {
+    std::vector<std::string> findings;
+    std::function<void(const QWidget&)> walk = [&](const QWidget& widget) {
+        for (QObject* child : widget.children()) {
+            auto* control = qobject_cast<QWidget*>(child);
+            if (control == nullptr || control->isWindow() || !control->isVisibleTo(&window)) {
+                continue;
+            }
+            CheckControl(window, *control, findings);
+            if (!Composite(*control)) {
+                walk(*control);
+            }
+        }
+    };
+    walk(window);
+    return findings;
+}
+
+class CaptionFitTest : public oxbend_test::SampleStationTest {
+protected:
+    CaptionFitTest() {
+        std::filesystem::copy_file(
+            oxbend_test::SourceFolder() / "station/Configuration/System/ENG.ini",
+            SystemFolder() / "ENG.ini");
+        SetStationSetting("Language", "1");
+    }
+
+    // Shows the window and reports what does not fit in it, each finding under `where`.
+    static void Expect(QWidget& window, const std::string& where, int& total) {
+        QApplication::processEvents();
+        const std::vector<std::string> findings = Findings(window);
+        total += static_cast<int>(findings.size());
+        for (const std::string& finding : findings) {
+            ADD_FAILURE() << where << ": " << finding;
+        }
+    }
+};
+
+struct DialogCase {
+    const char* name;
+    std::function<std::unique_ptr<QWidget>()> make;
+};
+
+template <typename Dialog>
+DialogCase Case(const char* name) {
+    return {name, [] { return std::make_unique<Dialog>(); }};
+}
+
+TEST_F(CaptionFitTest, EveryDialogAtItsTemplateSize) {
+    const DialogCase dialogs[] = {
+        Case<CErrorCodeListDlg>("error code list"), Case<CFlashIdDlg>("flash id"),
+        Case<CPasswordDlg>("password"),             Case<CSNBarCodeDlg>("serial barcode"),
+        Case<CSNScanDlg>("serial scan"),            Case<CSNSettingDlg>("serial setting"),
+        Case<CTestMessageDlg>("test message"),      Case<CResultMessageDlg>("result message"),
+        Case<CBlockMapDlg>("block map"),
+    };
+    int total = 0;
+    for (const DialogCase& dialog : dialogs) {
+        const std::unique_ptr<QWidget> window = dialog.make();
+        window->show();
+        Expect(*window, dialog.name, total);
+        window->hide();
+    }
+    EXPECT_EQ(total, 0);
+}
+
+// The pages as the sheet shows them on a large and a small screen, and each at the size its
+// template gives it.
+TEST_F(CaptionFitTest, EveryPageInTheSheetAndAtItsTemplateSize) {
+    std::vector<std::unique_ptr<CPropertyPage>> pages;
+    pages.push_back(MakeMainPage());
+    pages.push_back(MakeSetParamPage());
+    pages.push_back(MakeRDTResultPage());
+    pages.push_back(MakeLBResultPage());
+    pages.push_back(MakeDBTPage());
+    std::vector<QSize> templateSizes;
+    for (const auto& page : pages) {
+        templateSizes.push_back(page->size());
+    }
+    int total = 0;
+    {
+        CPropertySheetWithLogoDlg sheet(QStringLiteral("Oxbend"), nullptr, 0);
+        for (const auto& page : pages) {
+            sheet.AddPage(page.get());
+        }
+        sheet.show();
+        // Screens of 1920 x 1080 and 1024 x 600, less a title bar.
+        for (const QSize screen : {QSize(1920, 1050), QSize(1024, 570)}) {
+            sheet.resize(screen);
+            for (std::size_t index = 0; index < pages.size(); ++index) {
+                sheet.GetTabControl()->setCurrentIndex(static_cast<int>(index));
+                QApplication::processEvents();
+                pages[index]->OnSetActive();
+                Expect(*pages[index],
+                       pages[index]->Caption().toStdString() + " at " +
+                           std::to_string(screen.width()) + "x" + std::to_string(screen.height()),
+                       total);
+            }
+        }
+        sheet.hide();
+    }
+    for (std::size_t index = 0; index < pages.size(); ++index) {
+        CPropertyPage& page = *pages[index];
+        if (templateSizes[index] == QSize(640, 480)) {
+            continue;  // a page without a template size of its own: laid out to the sheet only
+        }
+        page.resize(templateSizes[index]);
+        page.show();
+        Expect(page, page.Caption().toStdString() + " at its template size", total);
+        page.hide();
+    }
+    EXPECT_EQ(total, 0);
+}
+
+}  // namespace caption_fit
