@@ -9,6 +9,17 @@
 #include "sim/nand/later_bad_blocks.h"
 
 namespace sim {
+namespace {
+
+// What a starting controller posts: sector count 1, the signature's word that a device is there.
+// LBA low, which carries the result of its long operations, starts at 0: nothing pending.
+AtaOutcome StartRegisters() {
+    AtaOutcome registers;
+    registers.count = 1;
+    return registers;
+}
+
+}  // namespace
 
 bool PramLoad::SectionsComplete() const {
     for (int i = 0; i < kSections - 1; ++i) {
@@ -74,7 +85,8 @@ void Controller::Restart(CodeState next) {
     }
     busyUntilMs = platform::ProcessClockMs() + config.powerOnBusyMs;
     stateReadsSinceStart = 0;
-    m_LastOutcome = {};
+    ++m_Starts;
+    m_LastOutcome = StartRegisters();
     if (next == CodeState::Flash && rdtPending && RunsRdtFirmware()) {
         RunRdt(*this);
     }
@@ -122,12 +134,16 @@ void Controller::Execute(const AtaRequest& request, AtaOutcome& outcome) {
         request.data != nullptr) {
         std::memset(request.data, 0, request.length);
     }
+    const std::uint32_t startsBefore = m_Starts;
     if (entry == nullptr || (vendor && !unlocked)) {
         outcome.Abort();
     } else {
         entry->handler(*this, request, outcome);
     }
-    m_LastOutcome = outcome;
+    // A command that restarted the controller (a jump, a reset) leaves the new code's registers.
+    if (m_Starts == startsBefore) {
+        m_LastOutcome = outcome;
+    }
 }
 
 bool Controller::SelfBurnInRunning() const {

@@ -67,8 +67,9 @@ public:
     std::uint8_t CardState() const;
     // Runs one command; the outcome's registers are kept for the card-detect record.
     void Execute(const AtaRequest& request, AtaOutcome& outcome);
-    // The output registers the tester reads with the card state: those of the last command, or
-    // in self burn-in code the mark AB (LBA low) CD (LBA mid).
+    // The output registers the tester reads with the card state (and a bridge returns as its
+    // card record): those of the last command, or of the last start (sector count 1, LBA low 0)
+    // when the code started after it, or in self burn-in code the mark AB (LBA low) CD (LBA mid).
     AtaOutcome Registers() const;
 
     const std::string& FirmwareName() const;
@@ -138,6 +139,7 @@ public:
 
 private:
     bool m_Powered = false;
+    std::uint32_t m_Starts = 0;
     AtaOutcome m_LastOutcome;
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "sim/controller/controller.h"
@@ -231,6 +232,25 @@ TEST_P(BringUp, JumpWithoutACompleteLoadStartsFromFlash) {
     EXPECT_EQ(ReadFirmwareName(*command, GetParam()), "SBR0A100");
     std::uint8_t chunk[512] = {};
     EXPECT_FALSE(Unlock() && command->ISPProgramPRAM_ICode(chunk, 1, 0, 1));  // no burner code
+}
+
+// Record bytes 5 and 7 are the tester's detect state and pending flag; behind a bridge the same
+// positions are the drive's sector count and LBA low, which each start of its code posts as 1
+// and 0 and a later command replaces with its own.
+TEST_P(BringUp, CardDetectPositionsAfterStartsAndCommands) {
+    const bool bridge = GetParam() == BenchMode::Bridge;
+    const auto detect = [&] {
+        std::uint8_t record[16] = {};
+        EXPECT_TRUE(command->CardDetect(record, sizeof record));
+        return std::pair<int, int>(record[5], record[7]);
+    };
+    EXPECT_EQ(detect(), std::pair(1, 0)) << "after power-on";
+    ASSERT_EQ(command->SetAPKey(true), 1u);
+    EXPECT_EQ(detect(), std::pair(bridge ? 0 : 1, 0)) << "after the key, which names no output";
+    ASSERT_TRUE(Unlock() && command->JumpToBoot());
+    EXPECT_EQ(detect(), std::pair(1, 0)) << "after a jump";
+    ASSERT_TRUE(Unlock() && command->ResetCard());
+    EXPECT_EQ(detect(), std::pair(1, 0)) << "after a reset";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, BringUp, ::testing::Values(BenchMode::Tester, BenchMode::Bridge),

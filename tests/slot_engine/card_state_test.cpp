@@ -86,6 +86,37 @@ TEST_F(CardStateTest, CardDetectOfAnEmptySlotStaysPendingAndReportsNoDevice) {
     EXPECT_EQ(Slot()->Locked([](sim::SimSlot& s) { return s.tester.cardDetects; }), 2u);
 }
 
+// Card detection in both modes: a tester reports its own detect state; behind a bridge the
+// same record positions are the drive's sector count and LBA low output registers, which a
+// started drive leaves at 1 (present) and 0 (nothing pending) unless its self burn-in marks them.
+TEST_F(CardStateTest, CardDetectOfAPresentDriveInEachMode) {
+    struct Row {
+        const char* name;
+        bool bridge;
+        sim::CodeState code;
+        std::int32_t result;
+        std::uint64_t elapsedMs;  // one read when nothing is pending, two otherwise
+    };
+    const Row rows[] = {
+        {"tester", false, sim::CodeState::Boot, 1, 100},
+        {"bridge", true, sim::CodeState::Boot, 1, 100},
+        {"bridge, flash code", true, sim::CodeState::Flash, 1, 100},
+        {"bridge, self burn-in running", true, sim::CodeState::SelfBurnIn, 0, 800},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        StartBench(row.bridge);
+        sim::BenchConfig config = m_Config;
+        config.slots[0].drive.powerOnCode = row.code;
+        Rebuild(config);
+        m_Device->m_ErrorMessage.clear();
+        const std::uint64_t before = platform::ThreadVirtualElapsedMs();
+        EXPECT_EQ(m_Device->DoCardDetect(2), row.result);
+        EXPECT_EQ(platform::ThreadVirtualElapsedMs() - before, row.elapsedMs);
+        EXPECT_EQ(m_Device->m_ErrorMessage, row.result == 1 ? "" : "UnKnown Card Detect State");
+    }
+}
+
 // Card states the wait reads, the recoveries it makes and its result, in tester mode.
 TEST_F(CardStateTest, WaitCardReadyMakesOneRecoveryPerWait) {
     struct Row {

@@ -132,11 +132,13 @@ protected:
         return outcome;
     }
 
-    // One slot job of `mode` run to its end on this thread, as a pool worker runs it.
-    SlotOutcome RunJob(std::int32_t mode, const char* station, int slotNo) {
+    // One slot job of `mode` run to its end on this thread, as a pool worker runs it, with the
+    // slot's gSlotResult at `slotResult` before.
+    SlotOutcome RunJob(std::int32_t mode, const char* station, int slotNo,
+                       std::int32_t slotResult = -1) {
         SetStation(station);
         TestJobLinks job(MakeLogRoot());
-        gSlotResult[slotNo - 1] = -1;
+        gSlotResult[slotNo - 1] = slotResult;
         const auto driveNo = static_cast<std::int32_t>(sim_test::DriveNumber(*m_Bench, slotNo));
         (new CSlotJob(mode, job.links, driveNo, slotNo))->Run(0);  // deletes itself
 
