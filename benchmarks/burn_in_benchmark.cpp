@@ -57,7 +57,6 @@ public:
         slot.drive.capacitySectors = kLogicalSectors;
         config.slots.push_back(slot);
         m_Bench = sim::Bench::Create(config);
-        gVL_U2A = mode == sim::BenchMode::Bridge ? 1 : 0;
         const std::string path = m_Bench->DevicePath(1);
         RefillRootDevice([&](ROOT_Device& root) {
             std::memset(&root, 0, sizeof root);
@@ -65,7 +64,9 @@ public:
             std::strncpy(root.Map[0].DevicePath, path.c_str(), sizeof root.Map[0].DevicePath - 1);
         });
         const std::uint32_t drive = mode == sim::BenchMode::Tester ? 41 : 1;
-        m_Device = std::make_unique<CSlotDevice>(drive, 1, 1, "C:\\Log", nullptr, nullptr);
+        m_Device = std::make_unique<CSlotDevice>(
+            drive, mode == sim::BenchMode::Bridge ? LinkMode::kU2A : LinkMode::kSataTester, 1, 1,
+            "C:\\Log", nullptr, nullptr);
         m_Device->WriteReport("START");
         m_Device->m_TesterKind = 4;
         m_Device->m_NewTester = true;
@@ -76,7 +77,6 @@ public:
         m_Device.reset();
         m_Bench.reset();
         RefillRootDevice([](ROOT_Device& root) { std::memset(&root, 0, sizeof root); });
-        gVL_U2A = 0;
     }
 
     CSlotDevice& Device() { return *m_Device; }

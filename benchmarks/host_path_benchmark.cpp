@@ -36,7 +36,6 @@ public:
         slot.bridge.usbPort = "1-1";
         config.slots.push_back(slot);
         m_Bench = sim::Bench::Create(config);
-        gVL_U2A = mode == sim::BenchMode::Bridge ? 1 : 0;
         const std::string path = m_Bench->DevicePath(1);
         RefillRootDevice([&](ROOT_Device& root) {
             std::memset(&root, 0, sizeof root);
@@ -46,7 +45,6 @@ public:
     }
     ~OneSlot() {
         RefillRootDevice([](ROOT_Device& root) { std::memset(&root, 0, sizeof root); });
-        gVL_U2A = 0;
     }
 
 private:
@@ -69,7 +67,8 @@ void Report(benchmark::State& state) {
 
 void WriteDma64K(benchmark::State& state, sim::BenchMode mode) {
     OneSlot slot(mode);
-    CTesterCommand command(1);
+    CTesterCommand command(1,
+                           mode == sim::BenchMode::Bridge ? LinkMode::kU2A : LinkMode::kSataTester);
     std::vector<std::uint8_t> data = Pattern();
     std::uint32_t chunk = 0;
     for (auto _ : state) {
@@ -84,7 +83,8 @@ void WriteDma64K(benchmark::State& state, sim::BenchMode mode) {
 
 void ReadDma64K(benchmark::State& state, sim::BenchMode mode) {
     OneSlot slot(mode);
-    CTesterCommand command(1);
+    CTesterCommand command(1,
+                           mode == sim::BenchMode::Bridge ? LinkMode::kU2A : LinkMode::kSataTester);
     std::vector<std::uint8_t> data = Pattern();
     // Written first, so every read returns stored data.
     for (std::uint32_t chunk = 0; chunk < kChunks; ++chunk) {

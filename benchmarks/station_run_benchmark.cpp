@@ -63,7 +63,6 @@ public:
                                      "00E04C680001");
         gParamIniPath.Set(".\\param.ini");
         gWorkFolder.Set("C:\\");
-        gVL_U2A = 1;
         InitErrorCodeMap();
 
         sim::BenchConfig config;
@@ -88,8 +87,8 @@ public:
         // The preparation's waits pass in virtual time; the run itself is real.
         platform::VirtualTimeScope preparationTime;
         for (int slotNo = 1; slotNo <= slots; ++slotNo) {
-            CSlotDevice device(static_cast<std::uint32_t>(slotNo), 1, slotNo, "C:\\Log", nullptr,
-                               nullptr);
+            CSlotDevice device(static_cast<std::uint32_t>(slotNo), LinkMode::kU2A, 1, slotNo,
+                               "C:\\Log", nullptr, nullptr);
             m_PrepareError += oxbend_test::PrepareDriveAsAfterRDT(device, false);
             m_Slots.push_back({slotNo, static_cast<std::uint32_t>(slotNo)});
             m_Bench->Slot(slotNo)->Locked(
@@ -100,7 +99,6 @@ public:
     ~BenchStation() {
         m_Bench.reset();
         RefillRootDevice([](ROOT_Device& root) { std::memset(&root, 0, sizeof root); });
-        gVL_U2A = 0;
     }
 
     const std::string& PrepareError() const { return m_PrepareError; }
@@ -214,7 +212,7 @@ void StationRunMP(benchmark::State& state) {
             state.SkipWithError(("preparation failed: " + station.PrepareError()).c_str());
             break;
         }
-        TimedHeadlessStation run("C:\\");
+        TimedHeadlessStation run("C:\\", LinkMode::kU2A);
         std::optional<platform::VirtualTimeScope> runTime;
         if (virtualTime) {
             runTime.emplace();

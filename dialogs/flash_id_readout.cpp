@@ -62,9 +62,9 @@ void ReadCETable(const std::uint8_t* table, FlashIdReadout& readout) {
 
 FlashIdReadout ReadFlashIdReadout(std::uint32_t driveNumber, const std::string& firmwareCodeName) {
     FlashIdReadout readout;
-    CSlotDevice device(driveNumber, kControllerBR6120, firmwareCodeName, 0, 0);
+    CSlotDevice device(driveNumber, StationLinkMode(), kControllerBR6120, firmwareCodeName, 0, 0);
     device.m_KeepRunningCode = 0;
-    if (gVL_U2A == 0 && !device.CheckIOState(1)) {
+    if (!device.IsU2AMode() && !device.CheckIOState(1)) {
         readout.errorText = "Tester Failed!!!";
         return readout;
     }

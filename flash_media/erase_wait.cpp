@@ -7,7 +7,6 @@
 #include "platform/window_ui.h"
 #include "slot_engine/slot_device.h"
 #include "steps/step_code.h"
-#include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
 
 namespace {
@@ -103,7 +102,7 @@ EraseWait::Result EraseWait::Poll() {
             return ReadFailed();
         }
         // The erase's result byte: the LBA low register of the card record.
-        const std::uint8_t result = m_Device.m_CardRecord[gVL_U2A.load() != 0 ? 7 : 12];
+        const std::uint8_t result = m_Device.m_CardRecord[m_Device.IsU2AMode() ? 7 : 12];
         if (state == kStateReady) {
             return result == 0 ? Result::Done : Result::AttemptFailed;
         }

@@ -121,7 +121,7 @@ bool CSlotDevice::DoPreFormat(bool writeInfoBlock, platform::ProgressBar* progre
     const int progressEnd = (progress != nullptr ? progress->GetPos() : 0) + progressSpan;
 
     if (!DoSetAPKey(1, 300)) {
-        if (gVL_U2A.load() == 0) {
+        if (!IsU2AMode()) {
             DoResetTester(0, m_DevSlpControl);
         }
         platform::SleepMs(200);

@@ -4,7 +4,6 @@
 #include "platform/text.h"
 #include "platform/window_ui.h"
 #include "slot_engine/slot_device.h"
-#include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
 
 namespace preformat {
@@ -48,7 +47,7 @@ double Elapsed(CSlotDevice& device) {
 }  // namespace
 
 std::uint8_t ResultByte(const CSlotDevice& device) {
-    return device.m_CardRecord[gVL_U2A.load() != 0 ? 7 : 12];
+    return device.m_CardRecord[device.IsU2AMode() ? 7 : 12];
 }
 
 double TimeoutSeconds(const CSlotDevice& device) {

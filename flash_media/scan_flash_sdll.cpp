@@ -4,7 +4,6 @@
 // widest read window per channel chooses the duty; its window centres, as offsets from the
 // hardware delays, are the results the info block and the RDT parameter block carry.
 #include <cstring>
-#include <ctime>
 #include <random>
 
 #include "file_formats/param_ini_keys.h"
@@ -72,7 +71,7 @@ void ClearTables(SdllRun& run) {
 
 // One page of pseudo-random bytes, drawn anew for every run.
 void FillRandomPage(SdllRun& run) {
-    std::mt19937 generator(static_cast<std::uint32_t>(std::time(nullptr)) ^
+    std::mt19937 generator(static_cast<std::uint32_t>(platform::UnixTimeSeconds()) ^
                            platform::ProcessClockMs());
     std::uint8_t* page = run.device.m_PageBuffer1;
     for (std::uint32_t i = 0; i < run.sectorsPerPage * 512; ++i) {

@@ -9,7 +9,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::string folder = fuzz_scratch::WindowsPath(fuzz_scratch::Folder());
     // One slot context for the whole run: making one per input costs more than the reading.
-    static CSlotDevice device(0, 1, 1, bbt_text_fuzz::PrepareLogRoot(folder), nullptr, nullptr);
+    static CSlotDevice device(0, LinkMode::kSataTester, 1, 1, bbt_text_fuzz::PrepareLogRoot(folder),
+                              nullptr, nullptr);
     if (!bbt_text_fuzz::FuzzBbtTextReaders(device, data, size, folder)) {
         __builtin_trap();
     }

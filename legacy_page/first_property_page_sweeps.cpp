@@ -230,7 +230,7 @@ bool CFirstPropertyPage::StartSweepJobs(std::int32_t jobMode,
     options.loopCheckBox = &m_AutoDetectTicked;
     options.runClock = m_TimeButton;
     options.resetRunState = resetRunState;
-    if (!m_Run.Start(view, m_LogFolder, slots, options)) {
+    if (!m_Run.Start(view, StationLinkMode(), m_LogFolder, slots, options)) {
         platform::ShowMessageBox("The run could not start its worker threads; no slot was run.");
         return false;
     }

@@ -13,6 +13,7 @@
 #include "main_page/main_page_ids.h"
 #include "platform/clock.h"
 #include "slot_engine/error_code_map.h"
+#include "tester_link/link_globals.h"
 #include "tester_link/port_mapping_table.h"
 #include "ui/control_ids.h"
 #include "ui/dropdown_combo_box.h"
@@ -254,7 +255,7 @@ void CPropertyPage_VLMP::StartIdentifyWorker(int port) {
     // so the timer never sees a flag without its text. The last worker of a slot to end wins.
     std::thread thread([this, port, done] {
         SlotIdentifyRecord record = IdentifyRecord(port);
-        IdentifySlotThread(record);
+        IdentifySlotThread(record, StationLinkMode());
         SetIdentifyRecord(port, record);
         done->store(true);
     });

@@ -220,7 +220,7 @@ bool CPropertyPage_VLMP::RunLoop(int station) {
     PageRunView view(m_SlotTiles, m_SlotProgress);
     bool started = false;
     if (singleSlot && !slots.empty()) {
-        started = m_Run->Start(view, m_LogRoot, slots);
+        started = m_Run->Start(view, StationLinkMode(), m_LogRoot, slots);
         if (started) {
             m_SingleSlotRequest = false;
             m_SingleSlotPosted = true;
@@ -230,7 +230,7 @@ bool CPropertyPage_VLMP::RunLoop(int station) {
     } else {
         // Posting waits between the slots: the page stays live meanwhile.
         WaitForRunEnd([this, &view, &slots, &started] {
-            started = m_Run->Start(view, m_LogRoot, slots);
+            started = m_Run->Start(view, StationLinkMode(), m_LogRoot, slots);
             m_Run->Wait();
         });
     }

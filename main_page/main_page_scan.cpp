@@ -182,7 +182,7 @@ void CPropertyPage_VLMP::ScanBridges() {
         }
         const std::string image =
             platform::Trim(ReadIniText(gParamIniPath.Get(), param_ini::kISPMPBinCode, 260));
-        CSlotDevice device(1, kBR6120Controller, image, 0, 0);
+        CSlotDevice device(1, StationLinkMode(), kBR6120Controller, image, 0, 0);
         std::uint8_t table[512] = {};
         probedOk = device.DoScanAllFlashID(table);
         if (probedOk) {

@@ -56,13 +56,17 @@ ThreadAdvance& CurrentAdvance() {
     return tAdvance;
 }
 
-CalendarTime CalendarNow(bool local) {
+// The calendar clock: real, or the epoch's start plus the thread's advance under virtual time.
+std::int64_t UnixNowMs() {
     if (!IsVirtualTime()) {
-        return CalendarTimeAt(RealUnixMs(), local);
+        return RealUnixMs();
     }
-    return CalendarTimeAt(gEpochUnixMs.load(std::memory_order_acquire) +
-                              static_cast<std::int64_t>(ThreadVirtualElapsedMs()),
-                          local);
+    return gEpochUnixMs.load(std::memory_order_acquire) +
+           static_cast<std::int64_t>(ThreadVirtualElapsedMs());
+}
+
+CalendarTime CalendarNow(bool local) {
+    return CalendarTimeAt(UnixNowMs(), local);
 }
 
 }  // namespace
@@ -112,6 +116,10 @@ CalendarTime LocalCalendarTime() {
 
 CalendarTime UtcCalendarTime() {
     return CalendarNow(false);
+}
+
+std::int64_t UnixTimeSeconds() {
+    return UnixNowMs() / 1000;
 }
 
 VirtualTimeScope::VirtualTimeScope() {

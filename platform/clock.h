@@ -46,6 +46,8 @@ struct CalendarTime {
 
 CalendarTime LocalCalendarTime();
 CalendarTime UtcCalendarTime();
+// Seconds since 1970-01-01 UTC, what the C time() gives; the clock the calendar times read.
+std::int64_t UnixTimeSeconds();
 
 // Every back end defines: the calendar time of a moment (milliseconds since 1970-01-01 UTC, not
 // negative) in the host's time zone (`local`) or in UTC.

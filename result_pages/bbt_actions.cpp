@@ -230,7 +230,7 @@ bool RunEraseAll(const BbtActionInput& input) {
     // A tester keeps the burner code in the controller's RAM through the erase: only a power
     // reset brings the drive back to its boot code, as the EraseAll station does. A bridge has
     // no reset and its code check does not demand boot code.
-    if (gVL_U2A == 0 && !device.DoResetCard(1)) {
+    if (!device.IsU2AMode() && !device.DoResetCard(1)) {
         return action.Fail();
     }
     if (!device.CheckRunningCode(0, 0, 1, "", nullptr)) {

@@ -5,7 +5,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QUrl>
-#include <fstream>
 
 #include "platform/clock.h"
 #include "platform/file_system.h"
@@ -184,7 +183,8 @@ void CPropertyPage_DBT::EnableControls(bool enable) {
 
 void CPropertyPage_DBT::OnOpenFile() {
     const std::filesystem::path file = platform::ToHostPath(m_BBTPath);
-    if (!platform::FileExists(m_BBTPath) || !std::ifstream(file, std::ios::binary)) {
+    platform::ReadOnlyFile readable;
+    if (!platform::FileExists(m_BBTPath) || !readable.Open(m_BBTPath)) {
         platform::ShowMessageBox("File is not exist.");
         return;
     }

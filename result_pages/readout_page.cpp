@@ -10,8 +10,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QUrl>
-#include <fstream>
-#include <iterator>
 
 #include "platform/clock.h"
 #include "platform/file_system.h"
@@ -322,11 +320,11 @@ void CReadoutPage::OnLoadData() {
     if (!chosen || !std::filesystem::is_regular_file(*chosen)) {
         return;
     }
-    std::ifstream file(*chosen, std::ios::binary);
-    if (!file) {
+    std::string data;
+    if (!platform::ReadHostFile(*chosen, data)) {
         return;
     }
-    LoadData(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+    LoadData(data);
 }
 
 void CReadoutPage::OnBlockMap() {

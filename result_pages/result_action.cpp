@@ -1,11 +1,12 @@
 #include "result_pages/result_action.h"
 
 #include "platform/text.h"
+#include "tester_link/link_globals.h"
 
 ResultAction::ResultAction(std::uint32_t driveNumber, std::int32_t stationKind,
                            std::int32_t slotNumber, const std::string& logRoot,
                            platform::SlotTile* status, platform::ProgressBar* progress)
-    : m_Device(driveNumber, stationKind, slotNumber, logRoot, status, nullptr),
+    : m_Device(driveNumber, StationLinkMode(), stationKind, slotNumber, logRoot, status, nullptr),
       m_Status(status),
       m_Progress(progress) {}
 

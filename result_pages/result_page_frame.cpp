@@ -1,8 +1,6 @@
 #include "result_pages/result_page_frame.h"
 
 #include <QCoreApplication>
-#include <chrono>
-#include <thread>
 
 #include "platform/text.h"
 #include "tester_link/link_globals.h"
@@ -12,6 +10,7 @@
 namespace {
 
 constexpr int kLastSlot = 24;
+constexpr std::uint32_t kGuiTurnMs = 1;  // how often a wait for the worker runs the GUI thread
 
 }  // namespace
 
@@ -74,16 +73,18 @@ bool CResultPageFrame::StartWorker(std::function<void()> work, std::function<voi
         return false;
     }
     m_Worker.Join();  // the last worker has handed over its end already
-    m_WorkerDone = false;
+    m_WorkerEnded.Reset();
     m_Running = m_Worker.Start([this, work = std::move(work), onEnd = std::move(onEnd)] {
         work();
         PostToGuiThread(this, [this, onEnd] {
             onEnd();
             m_Running = false;
         });
-        m_WorkerDone = true;
+        m_WorkerEnded.Set();
     });
-    m_WorkerDone = !m_Running;
+    if (!m_Running) {
+        m_WorkerEnded.Set();
+    }
     return m_Running;
 }
 
@@ -92,9 +93,13 @@ void CResultPageFrame::RunOnPage(const std::function<void()>& work) {
 }
 
 void CResultPageFrame::WaitForWorker() {
-    while (!m_WorkerDone) {
+    // The wait wakes the moment the worker ends; until then the GUI thread runs what the worker
+    // hands it every millisecond.
+    for (;;) {
         QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (m_WorkerEnded.Wait(kGuiTurnMs)) {
+            break;
+        }
     }
     m_Worker.Join();
     QCoreApplication::processEvents();

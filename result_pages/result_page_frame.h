@@ -13,10 +13,10 @@
 #pragma once
 
 #include <QComboBox>
-#include <atomic>
 #include <functional>
 #include <string>
 
+#include "platform/sync.h"
 #include "platform/thread.h"
 #include "tester_link/port_mapping_result_page.h"
 #include "tester_link/tester_finder.h"
@@ -56,6 +56,7 @@ public:
 
 private:
     platform::Thread m_Worker;
-    std::atomic<bool> m_WorkerDone{true};
+    // Set while no worker runs; the worker sets it once it has handed its end to the GUI thread.
+    platform::Event m_WorkerEnded{true, true};
     bool m_Running = false;
 };

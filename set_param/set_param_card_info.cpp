@@ -64,7 +64,8 @@ bool SetParamLogic::ReadCardInfo() {
             continue;
         }
         anyDrive = true;
-        card = std::make_unique<CSlotDevice>(drive, kBR6120ControllerKind, m_MPBinCode, 0, 0);
+        card = std::make_unique<CSlotDevice>(drive, StationLinkMode(), kBR6120ControllerKind,
+                                             m_MPBinCode, 0, 0);
         card->SetTestStation(m_Station);
         card->m_KeepRunningCode = 0;
         if (!card->GetCardInfomation(true, m_DevslpPower ? 1 : 0, fwName, false)) {

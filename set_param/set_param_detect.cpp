@@ -94,7 +94,8 @@ std::unique_ptr<CSlotDevice> SetParamLogic::StartDetection(int button, bool byDe
         m_Controls.Enable(button, true);
         return nullptr;
     }
-    auto device = std::make_unique<CSlotDevice>(drive, m_ControllerKind, m_MPBinCode, 0, 0);
+    auto device = std::make_unique<CSlotDevice>(drive, StationLinkMode(), m_ControllerKind,
+                                                m_MPBinCode, 0, 0);
     device->SetTestStation(m_Station);
     return device;
 }

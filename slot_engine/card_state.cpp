@@ -7,17 +7,12 @@
 #include "platform/text.h"
 #include "slot_engine/power_control_delay.h"
 #include "slot_engine/slot_device.h"
-#include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
 
 namespace {
 
 constexpr char kCardDetectFail[] = "Issue Card Detect command Fail";
 constexpr char kUnknownDetectState[] = "UnKnown Card Detect State";
-
-bool InU2AMode() {
-    return gVL_U2A.load() != 0;
-}
 
 }  // namespace
 
@@ -79,7 +74,7 @@ bool CSlotDevice::GetCardState(std::uint8_t& state, std::uint32_t& status, std::
             FailStep("T_x07", kCardDetectFail, false);
         return false;
     }
-    if (InU2AMode()) {
+    if (IsU2AMode()) {
         state = m_CardRecord[13];
         status = m_CardRecord[11] * 256u + m_CardRecord[10];
     } else {
@@ -91,7 +86,7 @@ bool CSlotDevice::GetCardState(std::uint8_t& state, std::uint32_t& status, std::
 
 std::int32_t CSlotDevice::WaitCardReady(std::uint8_t& state, double timeoutSec) {
     const std::uint8_t resetDelay = PowerOnDelayFor(*this, PowerDelayKind::kWaitReadyReset);
-    const bool u2a = InU2AMode();
+    const bool u2a = IsU2AMode();
     // One recovery per wait: an AP key for a locked card or a reset for a silent one.
     bool recovered = false;
     m_ClockStart = platform::ProcessClockMs();

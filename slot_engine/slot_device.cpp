@@ -52,8 +52,9 @@ void SetPageRegionRefusal(PageRegionRefusal refuse) {
     gPageRegionRefusal = refuse;
 }
 
-CSlotDevice::CSlotDevice(std::uint32_t driveNo, std::int32_t stationKind, std::int32_t slotNo,
-                         std::string logRoot, platform::SlotTile* statusBox, void* /*ownerPage*/) {
+CSlotDevice::CSlotDevice(std::uint32_t driveNo, LinkMode linkMode, std::int32_t stationKind,
+                         std::int32_t slotNo, std::string logRoot, platform::SlotTile* statusBox,
+                         void* /*ownerPage*/) {
     m_DriveNo = driveNo;
     m_StationKind = stationKind;
     m_SlotNo = slotNo;
@@ -85,7 +86,7 @@ CSlotDevice::CSlotDevice(std::uint32_t driveNo, std::int32_t stationKind, std::i
     m_SerialNumber.clear();
     m_SwitchBoard = true;
 
-    AllocateBuffers(1024);
+    AllocateBuffers(1024, linkMode);
 
     m_CodeVersion2 = "0.0";
     m_ThermalSensor = true;
@@ -101,8 +102,8 @@ CSlotDevice::CSlotDevice(std::uint32_t driveNo, std::int32_t stationKind, std::i
     m_PowerOnDelay = powerOnDelay > 0 ? static_cast<std::uint32_t>(powerOnDelay / 10) : 0;
 }
 
-CSlotDevice::CSlotDevice(std::uint32_t driveNo, std::uint32_t controllerKind, std::string slotName,
-                         std::uint8_t /*spare*/, std::uint8_t switchBoard) {
+CSlotDevice::CSlotDevice(std::uint32_t driveNo, LinkMode linkMode, std::uint32_t controllerKind,
+                         std::string slotName, std::uint8_t /*spare*/, std::uint8_t switchBoard) {
     m_DriveNo = driveNo;
     m_SlotName = std::move(slotName);
     m_ControllerKind = controllerKind;
@@ -110,10 +111,10 @@ CSlotDevice::CSlotDevice(std::uint32_t driveNo, std::uint32_t controllerKind, st
     m_IsBR6120 = controllerKind == 11;
     m_StationNumber = GetTestStation();
     m_SerialNumber.clear();
-    AllocateBuffers(512);
+    AllocateBuffers(512, linkMode);
 }
 
-void CSlotDevice::AllocateBuffers(std::size_t buffer1KBytes) {
+void CSlotDevice::AllocateBuffers(std::size_t buffer1KBytes, LinkMode linkMode) {
     m_Buffer1K = new std::uint8_t[buffer1KBytes]();
     m_TesterPage = new std::uint8_t[2048]();
     m_SectorBuffer = new std::uint8_t[512]();
@@ -125,7 +126,11 @@ void CSlotDevice::AllocateBuffers(std::size_t buffer1KBytes) {
     AllocatePageRegion(kPageBuffer3Bytes, m_PageBuffer3, m_PageRegion3);
 
     m_TextWriter = new CTextFileWriter();
-    m_Tester = new CTesterCommand(m_DriveNo);
+    m_Tester = new CTesterCommand(m_DriveNo, linkMode);
+}
+
+bool CSlotDevice::IsU2AMode() const {
+    return m_Tester->IsU2AMode();
 }
 
 // The context owns the table a bad-block table read leaves, so it is released with the context.

@@ -43,6 +43,7 @@
 #include "slot_engine/slot_buffer_fields.h"
 #include "slot_engine/slot_context_fields.h"
 #include "slot_engine/slot_report_fields.h"
+#include "tester_link/link_mode.h"
 
 struct BlockInfoRecord;
 struct CEScanMatch;
@@ -81,18 +82,23 @@ class CSlotDevice : public SlotContextFields,
 public:
     // Slot jobs, the Scan's per-tester reads and the result pages' actions: builds the report and
     // log paths under `logRoot` and reads its settings from the product configuration.
-    // `statusBox` is the slot tile (not owned, may be null); `ownerPage` has no effect.
-    CSlotDevice(std::uint32_t driveNo, std::int32_t stationKind, std::int32_t slotNo,
-                std::string logRoot, platform::SlotTile* statusBox, void* ownerPage);
+    // `statusBox` is the slot tile (not owned, may be null); `ownerPage` has no effect. The
+    // slot's link reaches `driveNo` in `linkMode` for the context's whole life.
+    CSlotDevice(std::uint32_t driveNo, LinkMode linkMode, std::int32_t stationKind,
+                std::int32_t slotNo, std::string logRoot, platform::SlotTile* statusBox,
+                void* ownerPage);
     // Short interactive uses (Scan, identify threads, Detect): no paths, no settings of its own.
     // `controllerKind` 11 is BR6120; `spare` has no effect.
-    CSlotDevice(std::uint32_t driveNo, std::uint32_t controllerKind, std::string slotName,
-                std::uint8_t spare, std::uint8_t switchBoard);
+    CSlotDevice(std::uint32_t driveNo, LinkMode linkMode, std::uint32_t controllerKind,
+                std::string slotName, std::uint8_t spare, std::uint8_t switchBoard);
     ~CSlotDevice();
     CSlotDevice(const CSlotDevice&) = delete;
     CSlotDevice& operator=(const CSlotDevice&) = delete;
 
     std::uint32_t GetDriveNumber() const { return m_DriveNo; }
+    // True when the slot's link is a plain USB-to-SATA bridge (U2A mode): the steps leave out
+    // what only a tester board does and take the bridge's paths.
+    bool IsU2AMode() const;
 
     // True when all three page buffers exist. Otherwise sets "S_x01" / "Cannot allocate page
     // memory !", writes the failure block and returns false: a job calls it before any step, so
@@ -458,7 +464,7 @@ private:
 
     // The work buffers (`buffer1KBytes` for m_Buffer1K), the page regions, the writer and the
     // tester command object.
-    void AllocateBuffers(std::size_t buffer1KBytes);
+    void AllocateBuffers(std::size_t buffer1KBytes, LinkMode linkMode);
 
     // The phases of CheckIOState (steps/check_io_state.cpp), in the order it runs them.
     void ReportIOStateHeader();

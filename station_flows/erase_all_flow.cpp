@@ -6,7 +6,6 @@
 #include "file_formats/param_ini_keys.h"
 #include "slot_engine/slot_device.h"
 #include "station_flows/flow_frame.h"
-#include "tester_link/link_globals.h"
 
 namespace {
 
@@ -65,7 +64,7 @@ bool CEraseAllFlow::EraseAndReset() {
     if (!d.DoEraseAllBlock(eraseType, true, Bar(), 70, ParamNumber(param_ini::kUsePolling) == 1)) {
         return FailReported();
     }
-    if (!gVL_U2A && !d.DoResetCard(1)) {
+    if (!d.IsU2AMode() && !d.DoResetCard(1)) {
         // The failure block keeps the generic code; the job's texts carry this step's letter.
         std::replace(d.m_ErrorCode.begin(), d.m_ErrorCode.end(), 'x', 'I');
         return FailReported();
@@ -77,7 +76,7 @@ bool CEraseAllFlow::Run() {
     StartReport();
     LockVolume();
     Progress(5);
-    if (!gVL_U2A && !d.CheckIOState(1)) {
+    if (!d.IsU2AMode() && !d.CheckIOState(1)) {
         return FailReported(IsNoCardCode() ? 4 : 0);
     }
     Progress(15);

@@ -5,7 +5,6 @@
 // erases the ISP code area and programs the MP firmware into flash.
 #include "slot_engine/slot_device.h"
 #include "station_flows/flow_frame.h"
-#include "tester_link/link_globals.h"
 
 namespace {
 
@@ -20,7 +19,7 @@ public:
 bool CUpgradeFirmwareFlow::Run() {
     StartReport();
     Progress(5);
-    if (!gVL_U2A && !d.CheckIOState(1)) {
+    if (!d.IsU2AMode() && !d.CheckIOState(1)) {
         return FailShown(IsNoCardCode() ? 4 : 0);
     }
     Progress(50);
@@ -75,7 +74,7 @@ bool CUpdateFWFlow::Run() {
     StartReport();
     Progress(5);
     LockVolume();
-    if (!gVL_U2A && !d.CheckIOState(1)) {
+    if (!d.IsU2AMode() && !d.CheckIOState(1)) {
         return FailReported(IsNoCardCode() ? 4 : 0);
     }
     Progress(10);

@@ -9,7 +9,6 @@
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
 #include "station_flows/ata_pair_text.h"
-#include "tester_link/link_globals.h"
 
 bool CSlotJob::RunMP() {
     return CMPFlow(*this).Run();
@@ -75,7 +74,7 @@ bool CMPFlow::Run() {
     ReadSwitches();
     Progress(5);
     LockVolume();
-    if (!gVL_U2A && !d.CheckIOState(1)) {
+    if (!d.IsU2AMode() && !d.CheckIOState(1)) {
         return Fail(IsNoCardCode() ? 4 : 0);
     }
     Progress(5);

@@ -8,7 +8,6 @@
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
 #include "station_flows/mp_flow.h"
-#include "tester_link/link_globals.h"
 
 namespace {
 
@@ -69,7 +68,7 @@ bool CMPFlow::WindowScan(bool resetThenForceBoot) {
     if (!d.Scan_Flash_SDLL()) {
         return Fail();
     }
-    if (!gVL_U2A) {
+    if (!d.IsU2AMode()) {
         if (!ResetTesterAndCard()) {
             return Fail();
         }

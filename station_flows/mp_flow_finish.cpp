@@ -12,7 +12,6 @@
 #include "station_flows/mp_capacity.h"
 #include "station_flows/mp_flow.h"
 #include "tester_link/device_queries.h"
-#include "tester_link/link_globals.h"
 
 void CMPFlow::ReadBadBlockSummary() {
     if (m_SlotCount != 8 && m_SlotCount != 16) {
@@ -82,7 +81,7 @@ bool CMPFlow::Restart() {
             return false;
         }
         platform::SleepMs(1000);
-    } else if (!gVL_U2A && !ResetTesterAndCard()) {
+    } else if (!d.IsU2AMode() && !ResetTesterAndCard()) {
         return false;
     }
     return d.PollDeviceStatus(20);
@@ -95,7 +94,7 @@ bool CMPFlow::HostBurnIn() {
     }
     if (d.m_WRStatistics && d.m_RecordStandbyCurrent) {
         double milliamperes = 0;
-        if (!(gbForm && gVL_U2A) && d.MeasureMaxCurrent(milliamperes, 0)) {
+        if (!(gbForm && d.IsU2AMode()) && d.MeasureMaxCurrent(milliamperes, 0)) {
             d.m_WRCurrentText = platform::Format("%.2f", milliamperes);
         }
         d.m_RecordStandbyCurrent = false;
@@ -112,7 +111,7 @@ bool CMPFlow::CutEFuseIfAsked() {
     if (!d.CutEFuse(cutUart, cutJtag, false)) {
         return Fail();
     }
-    if (!gVL_U2A && !ResetTesterAndCard()) {
+    if (!d.IsU2AMode() && !ResetTesterAndCard()) {
         return Fail();
     }
     platform::SleepMs(300);
@@ -141,7 +140,7 @@ bool CMPFlow::CheckCapacity() {
     m_ModelText.clear();
     m_SerialText.clear();
     DiskGeometryEx geometry{};
-    const std::string disk = CapacityDiskPath(d.GetDriveNumber(), gVL_U2A != 0);
+    const std::string disk = CapacityDiskPath(d.GetDriveNumber(), d.IsU2AMode());
     const std::uint64_t diskBytes = !disk.empty() && GetDriveGeometryEx(disk, &geometry) != 0
                                         ? static_cast<std::uint64_t>(geometry.DiskSize)
                                         : 0;
@@ -195,7 +194,7 @@ bool CMPFlow::CheckCapacity() {
 
 bool CMPFlow::ReadIdentityTexts() {
     std::uint8_t buffer[512] = {};
-    if (!d.ReadIdentifyData(buffer, gVL_U2A != 0)) {
+    if (!d.ReadIdentifyData(buffer, d.IsU2AMode())) {
         return Fail();  // the step writes no failure block and the flow adds none
     }
     m_SlotCount = ReadIniNumber(kMPToolSettingPath, mptool_setting::kSlotNumber);

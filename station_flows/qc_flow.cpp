@@ -11,7 +11,6 @@
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
 #include "station_flows/flow_frame.h"
-#include "tester_link/link_globals.h"
 
 namespace {
 
@@ -27,7 +26,7 @@ private:
 };
 
 bool CQCFlow::BringUp() {
-    if (gVL_U2A) {
+    if (d.IsU2AMode()) {
         if (d.ReadDeviceSerialNumber(0, 1)) {
             return true;
         }

@@ -13,7 +13,6 @@
 #include "slot_engine/slot_device.h"
 #include "station_flows/flow_frame.h"
 #include "station_flows/rdt_result_text.h"
-#include "tester_link/link_globals.h"
 
 namespace {
 
@@ -79,7 +78,7 @@ bool CReadRDTLogFlow::Run() {
     m_ReportPath = platform::Format("%s%s_%d_Report.txt", d.m_ReportFolder.c_str(),
                                     d.m_PCId.c_str(), JobSlot());
     Progress(5);
-    if (!gVL_U2A && !d.CheckIOState(1)) {
+    if (!d.IsU2AMode() && !d.CheckIOState(1)) {
         return Fail(IsNoCardCode() ? 4 : 0);
     }
     Progress(10);

@@ -14,7 +14,6 @@
 #include "slot_engine/slot_device.h"
 #include "slot_engine/station_utils.h"
 #include "station_flows/flow_frame.h"
-#include "tester_link/link_globals.h"
 
 namespace {
 
@@ -70,7 +69,7 @@ bool CRDTPreTestFlow::DrawSerialNumber() {
 
 bool CRDTPreTestFlow::BringUp() {
     Progress(5);
-    if (!gVL_U2A && !d.CheckIOState(1)) {
+    if (!d.IsU2AMode() && !d.CheckIOState(1)) {
         return FailReported(IsNoCardCode() ? 4 : 0);
     }
     if (!d.CheckICVersion()) {
@@ -112,7 +111,7 @@ bool CRDTPreTestFlow::BootCodePath() {
 }
 
 bool CRDTPreTestFlow::BackToBurnerCode() {
-    if (gVL_U2A) {
+    if (d.IsU2AMode()) {
         return (d.ForceToBootCode() && d.DoISPProgramPRAM(m_RDTFirmware)) || FailReported();
     }
     if (!d.DoResetTesterAndCard(1, 0, JobDevSlp() ? 1 : 0)) {

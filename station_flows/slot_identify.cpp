@@ -105,13 +105,13 @@ std::string ComposeIdentifyText(const std::string& sizeText, const IdentifyStrin
     return strings.rdtFirmware ? text : sizeText + "*" + text;
 }
 
-std::uint32_t IdentifySlotThread(SlotIdentifyRecord& record) {
+std::uint32_t IdentifySlotThread(SlotIdentifyRecord& record, LinkMode linkMode) {
     const std::string devicePath = MappedDevicePath(record.driveNumber);
     if (devicePath.empty()) {
         Finish(record, "Error");
         return 0;
     }
-    CSlotDevice device(record.driveNumber, kBR6120Controller, "", 0, 0);
+    CSlotDevice device(record.driveNumber, linkMode, kBR6120Controller, "", 0, 0);
     const int slotNumber = ReadIniNumber(kMPToolSettingPath, mptool_setting::kSlotNumber);
 
     DiskGeometryEx geometry{};
@@ -124,7 +124,7 @@ std::uint32_t IdentifySlotThread(SlotIdentifyRecord& record) {
         failed ? std::string{}
                : SizeText(device, sizeMb, record.fullIdentify != 0, slotNumber, failed);
     std::uint8_t identify[512] = {};
-    failed = failed || !device.ReadIdentifyData(identify, gVL_U2A.load() != 0);
+    failed = failed || !device.ReadIdentifyData(identify, device.IsU2AMode());
     if (failed) {
         Finish(record, "Error");
         return 0;

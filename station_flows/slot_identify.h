@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "tester_link/link_mode.h"
+
 // The contract between an identify worker and the main page: the drive it reads, whether a new
 // text is there, whether it also reads the capacity the drive may be given, and the text.
 struct SlotIdentifyRecord {
@@ -30,4 +32,5 @@ std::string ComposeIdentifyText(const std::string& sizeText, const IdentifyStrin
 
 // Fills `record` (the worker's own copy) from its drive: the text, or "Error" when there is no
 // drive or a read fails, and the text-ready flag. 1 when a text was read from the drive, else 0.
-std::uint32_t IdentifySlotThread(SlotIdentifyRecord& record);
+// The drive's link opens in `linkMode`.
+std::uint32_t IdentifySlotThread(SlotIdentifyRecord& record, LinkMode linkMode);

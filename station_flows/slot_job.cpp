@@ -246,8 +246,8 @@ bool CSlotJob::LoopTicked() const {
 
 void CSlotJob::CreateDevice() {
     DeleteDevice();
-    m_Device = new CSlotDevice(static_cast<std::uint32_t>(m_DriveNo), m_Mode, m_SlotNo, m_LogFolder,
-                               m_StatusTile, m_Links.runClock);
+    m_Device = new CSlotDevice(static_cast<std::uint32_t>(m_DriveNo), m_Links.linkMode, m_Mode,
+                               m_SlotNo, m_LogFolder, m_StatusTile, m_Links.runClock);
 }
 
 void CSlotJob::DeleteDevice() {
@@ -256,7 +256,7 @@ void CSlotJob::DeleteDevice() {
 }
 
 void CSlotJob::PowerOffCard() {
-    if (!gVL_U2A && m_Device) {
+    if (m_Device && !m_Device->IsU2AMode()) {
         m_Device->DoCardPower(0, 0, 0, m_DevSlp ? 1 : 0);
     }
 }

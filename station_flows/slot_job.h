@@ -22,6 +22,7 @@
 #include "slot_engine/slot_job_records.h"
 #include "slot_engine/thread_job.h"
 #include "station_flows/station_flow_select.h"
+#include "tester_link/link_mode.h"
 #include "tester_link/shared_text.h"
 
 // The barcode-scan dialog of mode 8 ("Please Scan Serial Number"): true with the scanned serial
@@ -43,6 +44,8 @@ struct SlotJobLinks {
     // The loop check box: ticked takes the repeat path. Null reads as not ticked.
     const std::atomic<bool>* loopCheckBox = nullptr;
     std::string logFolder;
+    // How the slot's link reaches its drive; the job opens its device contexts in it.
+    LinkMode linkMode = LinkMode::kSataTester;
     SharedText* resultText = nullptr;  // the creator's per-slot result text
     void* runClock = nullptr;          // handed on to the device context unchanged
     // The creator's per-slot states, index slot - 1, at least 24 entries: -1 not in the run,

@@ -13,7 +13,7 @@ bool ValidSlot(std::int32_t slotNo) {
 
 }  // namespace
 
-bool CStationRun::Start(StationRunPage& page, const std::string& logFolder,
+bool CStationRun::Start(StationRunPage& page, LinkMode linkMode, const std::string& logFolder,
                         const std::vector<StationRunSlot>& slots,
                         const StationRunOptions& options) {
     if (options.resetRunState) {
@@ -59,6 +59,7 @@ bool CStationRun::Start(StationRunPage& page, const std::string& logFolder,
         links.loopCheckBox = options.loopCheckBox ? options.loopCheckBox : &m_LoopCheckBox;
         links.runClock = options.runClock;
         links.logFolder = logFolder;
+        links.linkMode = linkMode;
         links.resultText = &m_ResultTexts[s.slotNo - 1];
         links.slotStates = m_SlotStates.data();
         m_Pool.PostJob(new CSlotJob(mode, links, static_cast<std::int32_t>(s.driveNo), s.slotNo));
@@ -84,7 +85,8 @@ std::int32_t CStationRun::SlotStateOf(std::int32_t slotNo) const {
     return ValidSlot(slotNo) ? m_SlotStates[slotNo - 1].load() : -1;
 }
 
-CHeadlessStation::CHeadlessStation(std::string workFolder) : m_WorkFolder(std::move(workFolder)) {}
+CHeadlessStation::CHeadlessStation(std::string workFolder, LinkMode linkMode)
+    : m_WorkFolder(std::move(workFolder)), m_LinkMode(linkMode) {}
 
 bool CHeadlessStation::Run(const std::vector<StationRunSlot>& slots) {
     gWorkFolder.Set(m_WorkFolder);
@@ -99,7 +101,7 @@ bool CHeadlessStation::Run(const std::vector<StationRunSlot>& slots) {
     for (const char* folder : {"\\D_Reports\\", "\\Fail_Log\\", "\\Pass_Log\\"}) {
         CreateFolderPath(m_LogRoot + folder);
     }
-    if (!m_Run.Start(*this, m_LogRoot, slots)) {
+    if (!m_Run.Start(*this, m_LinkMode, m_LogRoot, slots)) {
         return false;
     }
     m_Run.Wait();

@@ -58,9 +58,9 @@ public:
 
     // Resets the run state (gSlotResult, gStopOnFail, the scan confirmation, the result texts
     // and slot states), starts one worker per slot and posts a job of the station's mode for
-    // each, 100 ms apart, unless `options` say otherwise. False when the pool could not start (no
-    // job was posted).
-    bool Start(StationRunPage& page, const std::string& logFolder,
+    // each, 100 ms apart, unless `options` say otherwise; every slot's link opens in `linkMode`.
+    // False when the pool could not start (no job was posted).
+    bool Start(StationRunPage& page, LinkMode linkMode, const std::string& logFolder,
                const std::vector<StationRunSlot>& slots, const StationRunOptions& options = {});
     // Returns when every posted job has ended. Never on a worker; a page whose tiles paint
     // through its window thread calls it from another thread.
@@ -90,8 +90,9 @@ struct HeadlessSlotView {
 
 class CHeadlessStation : public StationRunPage {
 public:
-    // The work folder with a trailing backslash (gWorkFolder).
-    explicit CHeadlessStation(std::string workFolder);
+    // The work folder with a trailing backslash (gWorkFolder); the slots' links open in
+    // `linkMode`.
+    CHeadlessStation(std::string workFolder, LinkMode linkMode);
 
     // Prepares the logs of the station of MPToolSetting.ini and runs it on `slots`. False when
     // the logs or the pool could not be prepared.
@@ -108,6 +109,7 @@ public:
 
 private:
     std::string m_WorkFolder;
+    LinkMode m_LinkMode;
     std::string m_LogRoot;
     std::string m_ResultsListPath;
     std::array<HeadlessSlotView, kStationSlotCount> m_Views;

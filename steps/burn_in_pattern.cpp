@@ -1,8 +1,9 @@
 #include "steps/burn_in_pattern.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
+
+#include "platform/clock.h"
 
 namespace burn_in {
 namespace {
@@ -33,9 +34,7 @@ void FillRandom(std::uint8_t* data, std::size_t bytes, std::uint64_t seed) {
 }
 
 std::uint64_t TimeSeed() {
-    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(
-                                          std::chrono::system_clock::now().time_since_epoch())
-                                          .count());
+    return static_cast<std::uint64_t>(platform::UnixTimeSeconds());
 }
 
 ChunkPattern::ChunkPattern(std::uint8_t* buffer, std::uint32_t sectors, bool markPosition)

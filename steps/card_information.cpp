@@ -10,7 +10,6 @@
 #include "platform/window_ui.h"
 #include "slot_engine/slot_device.h"
 #include "steps/step_code.h"
-#include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
 
 namespace {
@@ -38,7 +37,7 @@ bool CSlotDevice::GetCardInfomation(bool powerCycleFirst, std::uint8_t devSlp,
     m_OnBootCode = false;
     m_TesterVoltage = 0;
     m_TesterKind = 0;
-    const bool u2a = gVL_U2A.load() != 0;
+    const bool u2a = IsU2AMode();
 
     if (powerCycleFirst && !u2a) {
         if (!DoCardPower(1, 0, 0, devSlp)) {

@@ -360,7 +360,7 @@ bool CSlotDevice::CheckCurrentCodeAndSerial(std::int32_t kind) {
 
     // 18: the controller runs known firmware, with one full reset before the second look.
     if (!CheckRunningCode(3, 0, 0, "", nullptr)) {
-        if (gVL_U2A.load() == 0) {
+        if (!IsU2AMode()) {
             DoResetTesterAndCard(0, 0, m_DevSlpControl);
         }
         if (!CheckRunningCode(3, 0, 0, "", nullptr)) {

@@ -8,7 +8,6 @@
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
-#include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
 
 namespace {
@@ -53,7 +52,7 @@ bool CSlotDevice::CheckRunningCode(std::int32_t state, std::uint8_t /*versionFla
     }
 
     std::uint8_t buffer[512] = {};
-    const bool u2a = gVL_U2A.load() != 0;
+    const bool u2a = IsU2AMode();
     std::string name;
     if (u2a) {
         bool read = false;

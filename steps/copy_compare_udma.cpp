@@ -81,7 +81,7 @@ bool CSlotDevice::CopyCompareTest(platform::ProgressBar* progress, std::int32_t 
         static_cast<std::uint32_t>(ReadIniNumber(param, param_ini::kBurnInSectorsPerCommand));
     const std::string patternFile =
         platform::Trim(ReadIniText(param, param_ini::kWRPatternFile, 254));
-    if (gVL_U2A.load() != 0) {
+    if (IsU2AMode()) {
         m_TesterKind = 4;  // the 16-bit-count command forms
     }
     burn_in::HostTest test(*this);

@@ -5,7 +5,6 @@
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
 #include "steps/step_code.h"
-#include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
 
 namespace {
@@ -31,7 +30,7 @@ bool CSlotDevice::CheckDEVSLP() {
         platform::SleepMs(500);
         return m_Tester->DEVSLP_SET_Feature(value);
     };
-    if (gVL_U2A.load() == 0 && !m_NewTester) {
+    if (!IsU2AMode() && !m_NewTester) {
         return FailStep("P_W19", "Tester F/W must ~v3.03 for check DEVSLP !");
     }
     if (!ReadDeviceSerialNumber(0, 0)) {

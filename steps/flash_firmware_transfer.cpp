@@ -7,7 +7,6 @@
 #include "file_formats/mp_bin_format.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
-#include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
 
 namespace {
@@ -62,7 +61,7 @@ FlashFirmwareTransfer::Verdict FlashFirmwareTransfer::ReadVerdict(std::uint8_t& 
         return Verdict::kUnread;
     }
     verdict = d.m_CardRecord[14];
-    return gVL_U2A.load() != 0 || verdict == kVerdictGood ? Verdict::kGood : Verdict::kBad;
+    return d.IsU2AMode() || verdict == kVerdictGood ? Verdict::kGood : Verdict::kBad;
 }
 
 bool FlashFirmwareTransfer::HeaderReadBack(std::uint32_t sectors) {

@@ -70,7 +70,7 @@ bool CSlotDevice::ReadDeviceSerialNumber(std::uint8_t, std::uint8_t fullMode) {
     if (speed != 0) {
         m_SATAGeneration = static_cast<std::int32_t>(speed);
     }
-    if (gVL_U2A.load() != 0) {
+    if (IsU2AMode()) {
         m_SATAGeneration = 3;
     }
     m_DevSlpEnabled = ((Word(identify, 79) >> 8) & 1) != 0;

@@ -6,7 +6,6 @@
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
 #include "steps/mp_bin_load.h"
-#include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
 
 namespace {
@@ -55,7 +54,7 @@ bool CSlotDevice::DoDownloadMicrocode() {
     image.shrink_to_fit();
     // The power cycle starts the new firmware; its failures are reported but do not fail the
     // download.
-    if (gVL_U2A.load() == 0) {
+    if (!IsU2AMode()) {
         DoCardPower(0, 1, 0, m_DevSlpControl ? 1 : 0);
         DoCardPower(1, 1, 0, m_DevSlpControl ? 1 : 0);
     }

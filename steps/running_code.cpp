@@ -8,7 +8,6 @@
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
 #include "steps/ata_text.h"
-#include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
 
 namespace {
@@ -29,7 +28,7 @@ bool CSlotDevice::IdentifyRunningCode(std::int32_t state, std::uint8_t, std::uin
     }
     std::uint8_t answer[512] = {};
     std::string name;
-    if (gVL_U2A.load() != 0) {
+    if (IsU2AMode()) {
         if (!m_Tester->IdentifyDevice(answer)) {
             m_ErrorMessage = "GetIdentify Command Fail";
             return false;

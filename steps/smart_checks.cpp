@@ -6,7 +6,6 @@
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
 #include "steps/step_code.h"
-#include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
 
 namespace {
@@ -65,7 +64,7 @@ bool CSlotDevice::CheckSmartReturnStatus() {
                 true);
     // LBA mid and high: record bytes 13 and 14 from a tester, bytes 9 and 11 of the status
     // descriptor a bridge returns.
-    const bool u2a = gVL_U2A.load() != 0;
+    const bool u2a = IsU2AMode();
     const std::uint8_t lbaMid = u2a ? r[9] : r[13];
     const std::uint8_t lbaHigh = u2a ? r[11] : r[14];
     if (lbaMid == 0xF4 && lbaHigh == 0x2C) {

@@ -31,9 +31,8 @@ bool CSlotDevice::FindDriveLetterByDeviceNumber(std::uint32_t driveMask, std::ui
 }
 
 bool CSlotDevice::LockDriveVolume() {
-    const std::string path = gVL_U2A.load() != 0
-                                 ? CopyDevicePath(m_DriveNo - 1)
-                                 : platform::Format("\\\\.\\PhysicalDrive%u", m_DriveNo);
+    const std::string path = IsU2AMode() ? CopyDevicePath(m_DriveNo - 1)
+                                         : platform::Format("\\\\.\\PhysicalDrive%u", m_DriveNo);
     std::int32_t deviceNumber = -1;
     if (path.empty() || !GetStorageDeviceNumber(path, deviceNumber)) {
         return false;

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "tester_link/cdb_fields.h"
-#include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
 
 using namespace cdb;
@@ -24,7 +23,7 @@ bool CTesterCommand::SendLba48(std::uint8_t command, bool layoutA, std::uint32_t
                                std::uint8_t* buffer, std::uint32_t length) {
     const std::uint8_t lba[6] = {Byte(lbaLow, 0), Byte(lbaLow, 1),  Byte(lbaLow, 2),
                                  Byte(lbaLow, 3), Byte(lbaHigh, 0), Byte(lbaHigh, 1)};
-    if (layoutA && gVL_U2A.load() == 0) {
+    if (layoutA && !m_U2AMode) {
         const std::uint8_t n = Byte(count, 0);
         SetTunnelCDB({0x48, command, n, lba[0], lba[1], lba[2], lba[3], lba[4], lba[5], n});
     } else {

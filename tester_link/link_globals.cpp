@@ -14,6 +14,10 @@ std::atomic<std::uint8_t> gVL_U2A{0};
 ROOT_Device gRootDevice{};
 std::mutex gRootDeviceLock;
 
+LinkMode StationLinkMode() {
+    return gVL_U2A.load() != 0 ? LinkMode::kU2A : LinkMode::kSataTester;
+}
+
 namespace {
 // Serialises refills, so two callers do not overwrite each other's walk half way.
 std::mutex gRefillLock;

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "hubwalk/abi/root_device.h"
+#include "tester_link/link_mode.h"
 #include "tester_link/shared_text.h"
 
 inline constexpr int kDeviceNumEntryCount = 25;  // gDeviceNum; entry 0 not used
@@ -34,8 +35,12 @@ extern std::array<std::atomic<std::uint32_t>, kDeviceNumEntryCount> gDeviceNum;
 extern std::atomic<std::int32_t> gActivePage;
 
 // U2A mode: non-zero when the slots are USB-to-SATA bridges reached through Hubwalk, 0 for SATA
-// tester boards. Set once by the application's initialisation.
+// tester boards. Set once by the application's initialisation. It is the station's setting: a
+// slot's link keeps its own mode, which the page that opens the slot takes from here.
 extern std::atomic<std::uint8_t> gVL_U2A;
+
+// gVL_U2A as the mode a slot's link opens in.
+LinkMode StationLinkMode();
 
 // The program's ROOT_Device record; all zero until the first refill. Guarded by gRootDeviceLock.
 extern ROOT_Device gRootDevice;

@@ -5,7 +5,6 @@
 
 #include "platform/clock.h"
 #include "tester_link/cdb_fields.h"
-#include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
 
 namespace {
@@ -29,7 +28,7 @@ bool CTesterCommand::GetTesterFWVersion(std::uint8_t* buffer) {
 
 bool CTesterCommand::CardDetect(std::uint8_t* buffer, std::uint32_t length) {
     SetTunnelCDB({0x50, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01});
-    if (gVL_U2A.load() != 0) {
+    if (m_U2AMode) {
         length = kSatCardDetectLength;
     }
     return Send(InU2A::kTranslate, true, buffer, length);
@@ -57,7 +56,7 @@ bool CTesterCommand::GetCardCurrent(std::uint8_t* buffer, std::uint32_t length) 
 
 bool CTesterCommand::ClearCurrentBuffer() {
     SetTunnelCDB({0x50, 0x24, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01});
-    if (gVL_U2A.load() != 0) {
+    if (m_U2AMode) {
         return true;  // a plain bridge has no current buffer
     }
     std::uint8_t answer[kAnswerLength] = {};
@@ -101,7 +100,7 @@ bool CTesterCommand::PowerResetTester(std::uint8_t mode) {
 bool CTesterCommand::PowerResetCard(std::uint8_t delay, std::uint8_t value,
                                     std::uint8_t switchBoard, bool flag) {
     SetTunnelCDB({0x85, delay, 0x00, value, switchBoard, 0x00, cdb::Flag(flag), 0x00, 0x00, 0x00});
-    if (gVL_U2A.load() != 0) {
+    if (m_U2AMode) {
         return true;  // a plain bridge has no card power switch
     }
     return Send(InU2A::kAsIs, false, nullptr, 0);

@@ -32,9 +32,9 @@ std::string DiskPathOfMapEntry(std::uint32_t driveNo) {
 
 }  // namespace
 
-CTesterCommand::CTesterCommand(std::uint32_t driveNo)
-    : m_APCommand{}, m_OSLastError(0), m_DriveNo(driveNo) {
-    if (gVL_U2A.load() != 0) {
+CTesterCommand::CTesterCommand(std::uint32_t driveNo, LinkMode mode)
+    : m_APCommand{}, m_OSLastError(0), m_DriveNo(driveNo), m_U2AMode(mode == LinkMode::kU2A) {
+    if (m_U2AMode) {
         m_PinnedDevicePath = DiskPathOfMapEntry(driveNo);
     }
 }
@@ -61,7 +61,7 @@ int CTesterCommand::FillPassThroughDirect(platform::PassThroughRecord& record,
 platform::DeviceHandle CTesterCommand::OpenDriveHandle(std::uint32_t driveNo) {
     // The U2A path is copied under the refill lock once, so a refill between tries cannot tear it.
     std::string path;
-    if (gVL_U2A.load() == 0) {
+    if (!m_U2AMode) {
         path = platform::Format("\\\\.\\PhysicalDrive%d", static_cast<int>(driveNo));
     } else if (driveNo == m_DriveNo && !m_PinnedDevicePath.empty()) {
         path = m_PinnedDevicePath;
@@ -145,7 +145,7 @@ void CTesterCommand::SetTaskFileCDB(std::uint8_t protocol, std::uint8_t command,
 
 bool CTesterCommand::Send(InU2A u2a, bool dataIn, void* buffer, std::uint32_t length,
                           std::uint32_t timeOut) {
-    if (u2a == InU2A::kTranslate && gVL_U2A.load() != 0) {
+    if (u2a == InU2A::kTranslate && m_U2AMode) {
         TranslateToSAT(m_APCommand);
     }
     return SendPassThroughDirect(m_DriveNo, m_APCommand, dataIn ? 1 : 0, buffer, length, timeOut) ==

@@ -7,9 +7,10 @@
 // m_APCommand then holds the bytes exactly as sent (unlock key included: callers that show it
 // mask it first, see unlock_key.h) and m_OSLastError the OS error of the last I/O control.
 //
-// Modes (gVL_U2A, link_globals.h): SATA-tester mode opens "\\.\PhysicalDrive<driveNo>"; U2A mode
-// opens the DevicePath of gRootDevice.Map entry driveNo - 1, taken when the object is made (the
-// entry is read again only while it held no disk then).
+// Modes (LinkMode, chosen when the object is made): SATA-tester mode opens
+// "\\.\PhysicalDrive<driveNo>"; U2A mode opens the DevicePath of gRootDevice.Map entry
+// driveNo - 1, taken when the object is made (the entry is read again only while it held no disk
+// then).
 //
 // Buffers are the caller's and at least as long as the command's data phase. Builders taking a
 // byte length put length / 512 (low 8 bits) in the CDB; builders taking a sector count send
@@ -25,6 +26,7 @@
 #include <string>
 
 #include "platform/device_io.h"
+#include "tester_link/link_mode.h"
 #include "tester_link/unlock_key.h"
 
 class CTesterCommand {
@@ -35,7 +37,7 @@ public:
     static constexpr std::int32_t kResultOpenFailed = -256;
     static constexpr std::int32_t kResultGaveUp = 1;
 
-    explicit CTesterCommand(std::uint32_t driveNo);
+    CTesterCommand(std::uint32_t driveNo, LinkMode mode);
 
     // --- Transport ---------------------------------------------------------------------------
     std::int32_t SendPassThroughDirect(std::uint32_t driveNo, const std::uint8_t* cdb,
@@ -54,6 +56,8 @@ public:
     static void TranslateToSAT(std::uint8_t* cdb);
 
     std::uint32_t GetDriveNo() const { return m_DriveNo; }
+    // True when the link is a plain USB-to-SATA bridge (U2A mode), false for a tester board.
+    bool IsU2AMode() const { return m_U2AMode; }
 
     // --- Tester-board commands -----------------------------------------------------------------
     bool ReadUSBPage(std::uint8_t* buffer, std::uint32_t length);
@@ -235,6 +239,7 @@ private:
     std::uint8_t m_APCommand[16];
     std::uint32_t m_OSLastError;
     std::uint32_t m_DriveNo;
+    bool m_U2AMode;
     // U2A mode: the slot's DevicePath as the Map listed it when the object was made. A pulled
     // drive refills the Map and shifts the entries after it, so reading the entry afresh on
     // every command could reach another slot's drive; empty while the entry has no disk.

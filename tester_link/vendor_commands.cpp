@@ -5,7 +5,6 @@
 
 #include "platform/clock.h"
 #include "tester_link/cdb_fields.h"
-#include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
 #include "tester_link/unlock_key.h"
 
@@ -53,7 +52,7 @@ bool CTesterCommand::SendVendorWriteCount(std::uint8_t features, std::uint8_t* b
 bool CTesterCommand::SendProtocol09(std::uint8_t features, std::uint8_t lbaLow,
                                     std::uint8_t lbaHigh) {
     SetTaskFileCDB(kWriteClass, kVendorWrite, features, 0x01, lbaLow, 0x20, lbaHigh, kDevice, 0x01);
-    if (gVL_U2A.load() == 0) {
+    if (!m_U2AMode) {
         return Send(InU2A::kAsIs, false, nullptr, 0);
     }
     // The SAT form is a PIO data-out command of one sector: a bridge expects the sector.
@@ -364,7 +363,7 @@ std::uint32_t CTesterCommand::SetAPKey(bool check) {
         return 0;  // a malformed key setting: nothing is sent
     }
     const auto& key = handshake->key;
-    if (gVL_U2A.load() != 0) {
+    if (m_U2AMode) {
         // ATA PASS-THROUGH(12), non-data, the key in the task-file registers; the check flag
         // does not apply (a bridge returns no answer block).
         std::memset(m_APCommand, 0, sizeof(m_APCommand));

@@ -5,6 +5,13 @@
 #include "file_formats/mp_tool_setting_keys.h"
 #include "platform/profile.h"
 #include "platform/text.h"
+#include "sim/bench.h"
+
+// Out of line, where the bench is a complete type.
+StationBench::StationBench() = default;
+StationBench::~StationBench() = default;
+StationBench::StationBench(StationBench&&) noexcept = default;
+StationBench& StationBench::operator=(StationBench&&) noexcept = default;
 
 StationBench LoadStationBench() {
     StationBench result;

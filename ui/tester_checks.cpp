@@ -5,6 +5,7 @@
 
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
+#include "tester_link/link_globals.h"
 
 namespace {
 
@@ -30,8 +31,8 @@ bool FirmwareReportsUsbMode(const std::string& firmwareText) {
 }
 
 bool CheckTesterFirmware(TesterCheckPage& page, std::uint32_t driveNumber, std::int32_t slot) {
-    CSlotDevice device(driveNumber, kCheckStationKind, slot, page.logRoot, page.statusTile,
-                       nullptr);
+    CSlotDevice device(driveNumber, StationLinkMode(), kCheckStationKind, slot, page.logRoot,
+                       page.statusTile, nullptr);
     const bool passed = device.CheckTesterFWVersion(false);
     Record(page.testerKinds, slot, static_cast<std::int32_t>(device.m_TesterKind));
     if (passed && page.testerFwText != nullptr) {
@@ -41,8 +42,8 @@ bool CheckTesterFirmware(TesterCheckPage& page, std::uint32_t driveNumber, std::
 }
 
 bool CheckTesterUsbMode(TesterCheckPage& page, std::uint32_t driveNumber, std::int32_t slot) {
-    CSlotDevice device(driveNumber, kCheckStationKind, slot, page.logRoot, page.statusTile,
-                       nullptr);
+    CSlotDevice device(driveNumber, StationLinkMode(), kCheckStationKind, slot, page.logRoot,
+                       page.statusTile, nullptr);
     const bool read = device.ReadTesterInfoPage();
     Record(page.testerKinds, slot, static_cast<std::int32_t>(device.m_TesterKind));
     if (!read) {

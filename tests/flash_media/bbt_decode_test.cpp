@@ -33,7 +33,7 @@ protected:
     void SetUp() override {
         StationStateTest::SetUp();
         std::filesystem::create_directories(Root() / "Configuration" / "System");
-        m_Device = std::make_unique<CSlotDevice>(0, 11, "Slot", 0, 0);
+        m_Device = std::make_unique<CSlotDevice>(0, LinkMode::kSataTester, 11, "Slot", 0, 0);
         m_Device->m_ChannelCount = 1;
         m_Device->m_DiePerFlash = 1;
     }

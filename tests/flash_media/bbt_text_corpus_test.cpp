@@ -12,7 +12,8 @@ class BbtTextCorpus : public oxbend_test::StationStateTest {};
 
 TEST_F(BbtTextCorpus, EveryInputIsReadWithinItsTable) {
     const auto inputs = oxbend_test::FuzzCorpus("bbt_text");
-    CSlotDevice device(0, 1, 1, bbt_text_fuzz::PrepareLogRoot("C:"), nullptr, nullptr);
+    CSlotDevice device(0, LinkMode::kSataTester, 1, 1, bbt_text_fuzz::PrepareLogRoot("C:"), nullptr,
+                       nullptr);
     for (const auto& [name, bytes] : inputs) {
         EXPECT_TRUE(bbt_text_fuzz::FuzzBbtTextReaders(device, bytes.data(), bytes.size(), "C:"))
             << name;

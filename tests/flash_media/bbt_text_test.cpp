@@ -100,7 +100,8 @@ protected:
     void SetUp() override {
         StationStateTest::SetUp();
         std::filesystem::create_directories(Root() / "Configuration" / "BBT");
-        m_Device = std::make_unique<CSlotDevice>(0, 1, 1, MakeLogRoot(), nullptr, nullptr);
+        m_Device = std::make_unique<CSlotDevice>(0, LinkMode::kSataTester, 1, 1, MakeLogRoot(),
+                                                 nullptr, nullptr);
         m_Device->WriteReport("START");
         m_Device->m_ChannelCount = 1;
         m_Device->m_DiePerFlash = 1;

@@ -240,7 +240,7 @@ TEST(EraseTiming, TimeOutAndIntervalByChannelsSizeAndStation) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.channels << " channels, " << c.physicalSize
                                           << " MB, station " << c.station);
-        CSlotDevice device(0, 11, "Slot", 0, 0);
+        CSlotDevice device(0, LinkMode::kSataTester, 11, "Slot", 0, 0);
         device.m_ChannelCount = c.channels;
         device.m_PhysicalSize = c.physicalSize;
         device.m_StationNumber = c.station;

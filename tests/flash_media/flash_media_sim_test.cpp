@@ -28,7 +28,7 @@ protected:
     oxbend_test::StationFolder station{false};
     const fs::path folder = station.Path();
     std::unique_ptr<sim::Bench> bench;
-    std::optional<sim_test::ModeScope> mode;
+    std::optional<sim_test::MapScope> mode;
 };
 
 TEST_P(FlashMediaSim, EraseIsBusyForTheBenchFilesTime) {
@@ -43,7 +43,7 @@ TEST_P(FlashMediaSim, EraseIsBusyForTheBenchFilesTime) {
     ASSERT_EQ(bench->Config().slots.at(0).drive.eraseBusyMs, 2500u);
     mode.emplace(*bench);
 
-    CTesterCommand command(sim_test::DriveNumber(*bench, 1));
+    CTesterCommand command(sim_test::DriveNumber(*bench, 1), sim_test::LinkModeOf(*bench));
     ASSERT_EQ(command.SetAPKey(true), 1u);
     ASSERT_EQ(sim_test::ReadCardState(command, GetParam()), 0x50);
     ASSERT_TRUE(command.EraseAllBlock(0x10, false));

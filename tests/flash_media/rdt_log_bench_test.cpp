@@ -123,7 +123,7 @@ protected:
     }
 
     std::unique_ptr<sim::Bench> m_Bench;
-    std::unique_ptr<sim_test::ModeScope> m_Mode;
+    std::unique_ptr<sim_test::MapScope> m_Mode;
 };
 
 // Each drive as the read-RDT-log flow takes it: IC version, running code, then the read-out.
@@ -131,14 +131,14 @@ TEST_F(RdtSampleBench, EachDriveMeetsItsVerdict) {
     std::string error;
     m_Bench = sim::Bench::Load(".\\bench\\tester_rdt_result.ini", &error);
     ASSERT_NE(m_Bench, nullptr) << error;
-    m_Mode = std::make_unique<sim_test::ModeScope>(*m_Bench);
+    m_Mode = std::make_unique<sim_test::MapScope>(*m_Bench);
     const std::string logRoot = MakeLogRoot();
     const char* const expected[] = {"",      "F_T36", "F_T37", "F_T31",
                                     "D_T07", "I_T52", "M_T24", "M_T18"};
     for (int slotNo = 1; slotNo <= 8; ++slotNo) {
         SCOPED_TRACE("slot " + std::to_string(slotNo));
-        CSlotDevice device(sim_test::DriveNumber(*m_Bench, slotNo), 1, slotNo, logRoot, nullptr,
-                           nullptr);
+        CSlotDevice device(sim_test::DriveNumber(*m_Bench, slotNo), sim_test::LinkModeOf(*m_Bench),
+                           1, slotNo, logRoot, nullptr, nullptr);
         device.WriteReport("START");
         ASSERT_TRUE(device.CheckICVersion()) << device.m_ErrorMessage;
         ASSERT_TRUE(device.CheckRunningCode(2, 0, 1, "", nullptr)) << device.m_ErrorMessage;

@@ -122,8 +122,9 @@ protected:
         config.slots[0].drive.powerOnCode = sim::CodeState::Burner;
         adjust(config.slots[0]);
         m_Bench = sim::Bench::Create(config);
-        m_Mode = std::make_unique<sim_test::ModeScope>(*m_Bench);
-        m_Device = std::make_unique<CSlotDevice>(sim_test::DriveNumber(*m_Bench, 1), 1, 1,
+        m_Mode = std::make_unique<sim_test::MapScope>(*m_Bench);
+        m_Device = std::make_unique<CSlotDevice>(sim_test::DriveNumber(*m_Bench, 1),
+                                                 sim_test::LinkModeOf(*m_Bench), 1, 1,
                                                  MakeLogRoot(), nullptr, nullptr);
         m_Device->WriteReport("START");
         m_Device->m_SerialNumber = kSerial;
@@ -177,7 +178,7 @@ protected:
     bool HasFailBlock() const { return ReportHas("[ Fail ]  Error Message : "); }
 
     std::unique_ptr<sim::Bench> m_Bench;
-    std::unique_ptr<sim_test::ModeScope> m_Mode;
+    std::unique_ptr<sim_test::MapScope> m_Mode;
     std::unique_ptr<CSlotDevice> m_Device;
     std::shared_ptr<InterposedDevice> m_Interposed;
 };

@@ -261,12 +261,12 @@ TEST_F(SdllScanTest, SlotsScanAtTheSameTimeEachIntoItsOwnLog) {
         config.slots.push_back(slot);
     }
     const auto bench = sim::Bench::Create(config);
-    const sim_test::ModeScope mode(*bench);
+    const sim_test::MapScope mode(*bench);
     SetDutyRange(0, 16);
     std::vector<std::unique_ptr<CSlotDevice>> devices;
     for (int n = 1; n <= kSlots; ++n) {
-        devices.push_back(
-            std::make_unique<CSlotDevice>(40 + n, 1, n, MakeLogRoot(), nullptr, nullptr));
+        devices.push_back(std::make_unique<CSlotDevice>(40 + n, sim_test::LinkModeOf(*bench), 1, n,
+                                                        MakeLogRoot(), nullptr, nullptr));
         devices.back()->WriteReport("START");
         devices.back()->m_SerialNumber = "SN" + std::to_string(n);
         devices.back()->m_CEMap = 0x0303;

@@ -3,8 +3,9 @@
 // follows). The build links the same order (the top CMakeLists.txt and tests/CMakeLists.txt).
 //
 // A file belongs to the deepest folder of the table that holds it; a header it includes belongs
-// to a folder the same way. A folder missing from the table is an error, so a new folder is
-// placed in the order before its first file lands.
+// to a folder the same way. An entry may also name one file, which then has a reach of its own
+// apart from its folder's. A folder missing from the table is an error, so a new folder is placed
+// in the order before its first file lands.
 #pragma once
 
 #include <algorithm>
@@ -40,12 +41,15 @@ inline const std::vector<LayerFolder>& LayerTable() {
         // slot engine, kept beside the slot context.
         {"slot_engine/fields", {}},
         {"slot_engine", {"tester_link", "slot_engine/fields"}},
-        {"steps", {"slot_engine", "flash_media"}},
-        {"flash_media", {"slot_engine", "steps"}},
-        {"station_flows", {"steps", "flash_media"}},
-        // The window: the application, the sheet and what every page shares, over the station
-        // and, for the default bench, the simulator.
-        {"ui", {"station_flows", "sim"}},
+        {"steps", {"slot_engine"}},
+        // The flash-media steps build on the steps' codes, texts and info-block layout.
+        {"flash_media", {"steps"}},
+        {"station_flows", {"flash_media"}},
+        // The window: the application, the sheet and what every page shares, over the station.
+        {"ui", {"station_flows"}},
+        // The one way from the window to the simulator: the factory of the bench OXBEND_BENCH
+        // names.
+        {"ui/station_bench.cpp", {"ui", "sim"}},
         // The report list, the block map and the small widgets the pages are built from.
         {"ui/widgets", {"ui"}},
         // The operator dialogs (serial numbers, test message, flash ID, password, error codes).
@@ -82,7 +86,7 @@ inline const std::vector<LayerFolder>& LayerTable() {
         {"tests/util_lib", {"util_lib", "fuzz", "tests/support"}},
         // The window's own pages and dialogs share one GUI test program and application object.
         {"tests/ui",
-         {"ui", "main_page", "set_param", "dialogs", "legacy_page", "fuzz", "tests/support"}},
+         {"ui", "main_page", "set_param", "dialogs", "legacy_page", "fuzz", "sim", "tests/support"}},
         // The widgets' tests run in the GUI tests' application object; the block map reads
         // reports of the flash-media read-out.
         {"tests/widgets", {"ui/widgets", "tests/ui", "tests/flash_media", "tests/support"}},
@@ -94,12 +98,15 @@ inline const std::vector<LayerFolder>& LayerTable() {
     return table;
 }
 
-// The table's folder that holds `path` (relative to the source tree, "/" separated): the
-// longest folder that is a prefix of it; empty when none is.
+// The table's entry that holds `path` (relative to the source tree, "/" separated): the entry
+// naming the file itself, else the longest folder that is a prefix of it; empty when none is.
 inline std::string LayerFolderOf(const std::string& path) {
     std::string best;
     for (const LayerFolder& layer : LayerTable()) {
         const std::string& folder = layer.folder;
+        if (path == folder) {
+            return folder;
+        }
         if (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
             path[folder.size()] == '/' && folder.size() > best.size()) {
             best = folder;

@@ -23,8 +23,8 @@
 #include "station_flows/station_run.h"
 #include "summary_rows.h"
 #include "support/after_rdt_drive.h"
-#include "support/sim_bench_fixture.h"
 #include "support/run_station_fixture.h"
+#include "support/sim_bench_fixture.h"
 #include "ui/qt_test_app.h"
 
 namespace {
@@ -55,13 +55,14 @@ protected:
         config.slots[1].drive.icVersionCode = 3;
         config.slots[3].drive.smartThresholdExceeded = true;
         m_Bench = sim::Bench::Create(config);
-        m_Mode = std::make_unique<sim_test::ModeScope>(*m_Bench);
+        m_Mode = std::make_unique<sim_test::MapScope>(*m_Bench);
         platform::WriteProfileString(kMPToolSettingPath, "General Info", "VL_U2A", "1");
         platform::WriteProfileString(kMPToolSettingPath, "General Info", "TestStation", "MP");
         std::vector<StationRunSlot> slots;
         for (int slotNo = 1; slotNo <= kRunSlots; ++slotNo) {
             const std::uint32_t drive = sim_test::DriveNumber(*m_Bench, slotNo);
-            CSlotDevice device(drive, 1, slotNo, MakeLogRoot(), nullptr, nullptr);
+            CSlotDevice device(drive, sim_test::LinkModeOf(*m_Bench), 1, slotNo, MakeLogRoot(),
+                               nullptr, nullptr);
             EXPECT_EQ(oxbend_test::PrepareDriveAsAfterRDT(device, false), "") << slotNo;
             slots.push_back({slotNo, drive});
         }
@@ -69,12 +70,12 @@ protected:
     }
 
     std::unique_ptr<sim::Bench> m_Bench;
-    std::unique_ptr<sim_test::ModeScope> m_Mode;
+    std::unique_ptr<sim_test::MapScope> m_Mode;
 };
 
 TEST_F(SummaryAfterRunTest, ThePageShowsWhatTheRunWroteInItsSummaryLog) {
     const std::vector<StationRunSlot> slots = MakeBench();
-    CHeadlessStation run("C:\\");
+    CHeadlessStation run("C:\\", sim_test::LinkModeOf(*m_Bench));
     ASSERT_TRUE(run.Run(slots));
     ASSERT_EQ(run.Result().ResultText(2), "I_V01");
     ASSERT_EQ(run.Result().ResultText(4), "F_x26");

@@ -71,8 +71,8 @@ protected:
         m_Bench = sim::Bench::Create(config);
         fs::create_directories(Root() / "Prep" / "D_Reports");
         for (int slotNo = 1; slotNo <= testers; ++slotNo) {
-            CSlotDevice device(static_cast<std::uint32_t>(slotNo), 1, slotNo, "C:\\Prep", nullptr,
-                               nullptr);
+            CSlotDevice device(static_cast<std::uint32_t>(slotNo), LinkMode::kSataTester, 1, slotNo,
+                               "C:\\Prep", nullptr, nullptr);
             ASSERT_EQ(oxbend_test::PrepareDriveAsAfterRDT(device, true), "") << slotNo;
         }
     }
@@ -291,7 +291,7 @@ TEST_F(LegacySweepTest, BehindBridgesQCRunsSlotOneOnTheFirstDrive) {
     config.mode = sim::BenchMode::Bridge;
     config.slots[0].bridge.usbPort = "1-1";
     m_Bench = sim::Bench::Create(config);
-    sim_test::ModeScope bridges(*m_Bench);
+    sim_test::StationModeScope bridges(*m_Bench);
     SetParam("RD Debug", "TestLoop", "1");
     CFirstPropertyPage& page = ShowPage();
     page.OnQC();

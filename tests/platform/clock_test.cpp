@@ -142,4 +142,21 @@ TEST(CalendarTime, FieldsAreConsistentAndFollowVirtualTime) {
     EXPECT_LE(std::abs(offsetMinutes), 15 * 60);
 }
 
+// The seconds since 1970 read the calendar clock: they move with a virtual sleep and name the
+// same moment the calendar time does.
+TEST(CalendarTime, UnixSecondsFollowTheCalendarClock) {
+    platform::VirtualTimeScope scope;
+    const std::int64_t before = platform::UnixTimeSeconds();
+    platform::SleepMs(3600u * 1000u);
+    const std::int64_t after = platform::UnixTimeSeconds();
+    EXPECT_EQ(after - before, 3600);
+
+    const platform::CalendarTime utc = platform::UtcCalendarTime();
+    const auto calendarSeconds = duration_cast<seconds>((DateOf(utc) + hours{utc.hour} +
+                                                         minutes{utc.minute} + seconds{utc.second})
+                                                            .time_since_epoch())
+                                     .count();
+    EXPECT_EQ(calendarSeconds, after);
+}
+
 }  // namespace

@@ -61,9 +61,12 @@ protected:
         gMappingType = m_SavedMappingType;
     }
 
-    // The bench of the test's mode with its tester on disk 3, adjusted.
+    // The bench of the test's mode with its tester on disk 3, adjusted. The station's setting
+    // is the bench's mode: the pages list and open their slots in it (the station state's end
+    // sets it back).
     template <class Adjust>
     CSlotDevice& StartDrive(Adjust&& adjust) {
+        gVL_U2A = GetParam() == sim::BenchMode::Bridge ? 1 : 0;
         return Start([&](sim::SlotConfig& slot) {
             slot.tester.diskNumber = kTesterDisk;
             adjust(slot);

@@ -65,7 +65,7 @@ protected:
     void SetUp() override {
         bench = sim::Bench::Create(sim_test::OneSlotBench(GetParam()));
         mode.emplace(*bench);
-        command.emplace(sim_test::DriveNumber(*bench, 1));
+        command.emplace(sim_test::DriveNumber(*bench, 1), sim_test::LinkModeOf(*bench));
     }
     std::shared_ptr<sim::SimSlot> Slot() { return bench->Slot(1); }
 
@@ -120,7 +120,7 @@ protected:
 
     platform::VirtualTimeScope virtualTime;
     std::unique_ptr<sim::Bench> bench;
-    std::optional<sim_test::ModeScope> mode;
+    std::optional<sim_test::MapScope> mode;
     std::optional<CTesterCommand> command;
 };
 

@@ -33,7 +33,7 @@ protected:
 
     platform::VirtualTimeScope virtualTime;
     std::unique_ptr<sim::Bench> bench;
-    std::optional<sim_test::ModeScope> mode;
+    std::optional<sim_test::MapScope> mode;
 };
 
 std::vector<std::uint8_t> Pattern(std::size_t bytes, std::uint8_t seed) {
@@ -46,7 +46,7 @@ std::vector<std::uint8_t> Pattern(std::size_t bytes, std::uint8_t seed) {
 
 TEST_P(DriveModel, HostDataRoundTripsInEveryAddressForm) {
     Build();
-    CTesterCommand command(sim_test::DriveNumber(*bench, 1));
+    CTesterCommand command(sim_test::DriveNumber(*bench, 1), sim_test::LinkModeOf(*bench));
     auto data = Pattern(65536, 1);
     std::vector<std::uint8_t> back(65536);
     ASSERT_TRUE(command.WriteDma(data.data(), 65536, 0x0123456));
@@ -69,7 +69,7 @@ TEST_P(DriveModel, HostDataRoundTripsInEveryAddressForm) {
 
 TEST_P(DriveModel, SystemInformationAndFlashIdsFollowTheBench) {
     Build();
-    CTesterCommand command(sim_test::DriveNumber(*bench, 1));
+    CTesterCommand command(sim_test::DriveNumber(*bench, 1), sim_test::LinkModeOf(*bench));
     ASSERT_EQ(command.SetAPKey(true), 1u);
     std::uint8_t info[512];
     ASSERT_TRUE(command.GetSystemInfo(info, 1));
@@ -109,7 +109,8 @@ TEST_P(DriveModel, SlotsRunInParallel) {
     std::vector<int> failures(24, 0);
     for (int slot = 1; slot <= 24; ++slot) {
         workers.emplace_back([&, slot] {
-            CTesterCommand command(sim_test::DriveNumber(*bench, slot));
+            CTesterCommand command(sim_test::DriveNumber(*bench, slot),
+                                   sim_test::LinkModeOf(*bench));
             auto data = Pattern(65536, static_cast<std::uint8_t>(slot));
             std::vector<std::uint8_t> back(65536);
             for (int round = 0; round < 20; ++round) {

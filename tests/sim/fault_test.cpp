@@ -75,7 +75,7 @@ protected:
         }
         bench = sim::Bench::Create(config);
         mode.emplace(*bench);
-        command.emplace(sim_test::DriveNumber(*bench, 1));
+        command.emplace(sim_test::DriveNumber(*bench, 1), sim_test::LinkModeOf(*bench));
     }
     void Inject(const char* text) { bench->Slot(1)->InjectFault(oxbend_test::ParsedFault(text)); }
     std::int32_t SendIdentify(std::uint8_t* buffer) {
@@ -88,7 +88,7 @@ protected:
 
     platform::VirtualTimeScope virtualTime;
     std::unique_ptr<sim::Bench> bench;
-    std::optional<sim_test::ModeScope> mode;
+    std::optional<sim_test::MapScope> mode;
     std::optional<CTesterCommand> command;
 };
 

@@ -99,7 +99,7 @@ TEST_P(LaterBadDrive, TableCarriesTheFlagsAndSmartTheSpareBlocks) {
     config.slots[0].drive.laterBadBlocks = {{1, 7, 0x12}, {2, 9, 0x14}};
     config.slots[0].drive.smartSpareBlocks = 21;
     const auto bench = sim::Bench::Create(config);
-    sim_test::ModeScope mode(*bench);
+    sim_test::MapScope mode(*bench);
     const auto entries = bench->Slot(1)->Locked([](sim::SimSlot& slot) {
         slot.drive.media.table.Build(slot.drive.nand, 0);
         const auto& table = slot.drive.media.table;
@@ -109,7 +109,7 @@ TEST_P(LaterBadDrive, TableCarriesTheFlagsAndSmartTheSpareBlocks) {
     EXPECT_EQ(entries.first, 0x92);  // factory bad and later program fail
     EXPECT_EQ(entries.second, 0x14);
 
-    CTesterCommand command(sim_test::DriveNumber(*bench, 1));
+    CTesterCommand command(sim_test::DriveNumber(*bench, 1), sim_test::LinkModeOf(*bench));
     ASSERT_EQ(command.SetAPKey(true), 1u);
     std::uint8_t table[512] = {};
     ASSERT_TRUE(command.DirectReadInfoBlock(table, 1));

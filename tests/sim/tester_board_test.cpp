@@ -16,7 +16,7 @@ protected:
         }
         bench = sim::Bench::Create(config);
         mode.emplace(*bench);
-        command.emplace(sim_test::DriveNumber(*bench, 1));
+        command.emplace(sim_test::DriveNumber(*bench, 1), sim_test::LinkModeOf(*bench));
     }
     sim::TesterState State() {
         return bench->Slot(1)->Locked([](sim::SimSlot& slot) { return slot.tester; });
@@ -24,7 +24,7 @@ protected:
 
     platform::VirtualTimeScope virtualTime;
     std::unique_ptr<sim::Bench> bench;
-    std::optional<sim_test::ModeScope> mode;
+    std::optional<sim_test::MapScope> mode;
     std::optional<CTesterCommand> command;
 };
 

@@ -113,8 +113,6 @@ TEST_F(BenchTopologyTest, HubwalkFindsEveryBridgeOnItsPortWithTheRegisteredPath)
 TEST_F(BenchTopologyTest, TheStationReachesEachDriveThroughHubwalksList) {
     m_Bench = sim::Bench::Create(BridgeBench());
     const auto root = ListThroughHubwalk();
-    const std::uint8_t savedMode = gVL_U2A.load();
-    gVL_U2A = 1;
     RefillRootDevice([&](ROOT_Device& record) { std::memcpy(&record, root.get(), sizeof record); });
     platform::VirtualTimeScope virtualTime;
 
@@ -123,7 +121,7 @@ TEST_F(BenchTopologyTest, TheStationReachesEachDriveThroughHubwalksList) {
         if (std::strcmp(root->Map[i].DevicePath, "NULL") == 0) {
             continue;
         }
-        CTesterCommand command(i + 1);
+        CTesterCommand command(i + 1, LinkMode::kU2A);
         std::uint8_t identify[512] = {};
         ASSERT_TRUE(command.IdentifyDevice(identify)) << root->Map[i].PortKey;
         const std::string serial = sim_test::AtaString(identify, 10, 10);
@@ -139,7 +137,6 @@ TEST_F(BenchTopologyTest, TheStationReachesEachDriveThroughHubwalksList) {
         ++reached;
     }
     EXPECT_EQ(reached, 5);
-    gVL_U2A = savedMode;
     RefillRootDevice([](ROOT_Device& record) { std::memset(&record, 0, sizeof record); });
 }
 

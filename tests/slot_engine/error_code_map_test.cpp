@@ -96,10 +96,10 @@ TEST_F(ErrorCodeMapTest, StepLetterFallsBackOnGenericForm) {
 
 TEST_F(ErrorCodeMapTest, CodesTheStationAddsHaveNumbersOfTheirOwn) {
     const std::vector<LookupRow> rows = {
-        {"S_C02", "0x01B"},  {"S_K28", "0x01C"}, {"S_W01", "0x01D"},   // not S_x01's 0x000
-        {"S_xMC", "0x020"},  {"S_Q29", "0x021"}, {"M_F55", "0x13B"},   // S_Q29 through S_x29
-        {"P_A12", "0x213"},  {"P_A14", "0x215"}, {"I_C0A", "0x472"},
-        {"I_B10", "0x476"},  {"I_x102", "0x479"}, {"I_Q10", "0x409"},  // the map's own I_Q10
+        {"S_C02", "0x01B"}, {"S_K28", "0x01C"},  {"S_W01", "0x01D"},  // not S_x01's 0x000
+        {"S_xMC", "0x020"}, {"S_Q29", "0x021"},  {"M_F55", "0x13B"},  // S_Q29 through S_x29
+        {"P_A12", "0x213"}, {"P_A14", "0x215"},  {"I_C0A", "0x472"},
+        {"I_B10", "0x476"}, {"I_x102", "0x479"}, {"I_Q10", "0x409"},  // the map's own I_Q10
     };
     for (const LookupRow& row : rows) {
         EXPECT_EQ(LookupErrorCodeNumber(row.code), row.expected) << row.code;
@@ -160,8 +160,9 @@ TEST(ErrorCodeMapLifecycle, EmptyMapGivesUnknownNumber) {
 
 namespace {
 
-// The list the sample station ships for the Error List dialog agrees with the map: every code
-// once, under the number the tile shows for it (regenerate it with build/tools/error_code_list).
+// The list the sample station ships for the Error List dialog agrees with the map and the codes
+// the station adds: every code once, under the number the tile shows for it (regenerate it with
+// build/tools/error_code_list).
 TEST_F(ErrorCodeMapTest, TheSampleStationsErrorCodeListIsTheMaps) {
     std::ifstream in(oxbend_test::SourceFolder() / "station/Configuration/System/ErrorCodeList.txt",
                      std::ios::binary);
@@ -170,14 +171,18 @@ TEST_F(ErrorCodeMapTest, TheSampleStationsErrorCodeListIsTheMaps) {
                               std::istreambuf_iterator<char>());
     EXPECT_EQ(shipped, ErrorCodeListText());
     std::size_t rows = 0;
-    for (const auto& [code, number] : ErrorCodeMap) {
-        char shown[8];
-        std::snprintf(shown, sizeof shown, "0x%03X", static_cast<unsigned>(number));
-        const std::string line = shown + ("\t" + code) + "\r\n";
-        EXPECT_NE(shipped.find(line), std::string::npos) << code;
-        ++rows;
+    using CodeNumbers = std::map<std::string, std::int32_t>;
+    for (const CodeNumbers* codes :
+         {static_cast<const CodeNumbers*>(&ErrorCodeMap), &AddedErrorCodes()}) {
+        for (const auto& [code, number] : *codes) {
+            char shown[8];
+            std::snprintf(shown, sizeof shown, "0x%03X", static_cast<unsigned>(number));
+            const std::string line = shown + ("\t" + code) + "\r\n";
+            EXPECT_NE(shipped.find(line), std::string::npos) << code;
+            ++rows;
+        }
     }
-    EXPECT_EQ(rows, 342u);
+    EXPECT_EQ(rows, 342u + AddedErrorCodes().size());
     EXPECT_EQ(static_cast<std::size_t>(std::count(shipped.begin(), shipped.end(), '\n')), rows);
 }
 

@@ -11,6 +11,7 @@
 #include "sim/bench.h"
 #include "sim/fault_rule.h"
 #include "slot_engine/slot_device.h"
+#include "support/sim_bench_fixture.h"
 #include "support/station_state_fixture.h"
 #include "tester_link/tester_command.h"
 
@@ -38,7 +39,6 @@ protected:
     void Rebuild(sim::BenchConfig config) {
         m_Device.reset();
         m_Bench.reset();
-        gVL_U2A = config.mode == sim::BenchMode::Bridge ? 1 : 0;
         m_Bench = sim::Bench::Create(config);
         m_Config = config;
         const std::uint32_t driveNo = config.mode == sim::BenchMode::Bridge ? 1 : kDisk;
@@ -50,8 +50,8 @@ protected:
                               path.c_str());
             });
         }
-        m_Device =
-            std::make_unique<CSlotDevice>(driveNo, 1, kSlot, MakeLogRoot(), nullptr, nullptr);
+        m_Device = std::make_unique<CSlotDevice>(driveNo, sim_test::LinkModeOf(*m_Bench), 1, kSlot,
+                                                 MakeLogRoot(), nullptr, nullptr);
         m_Device->m_TesterKind = config.slots[0].tester.kind;
     }
 

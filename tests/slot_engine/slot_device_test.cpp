@@ -7,6 +7,8 @@
 
 #include "platform/system_info.h"
 #include "support/station_state_fixture.h"
+#include "tester_link/link_globals.h"
+#include "tester_link/tester_command.h"
 
 namespace {
 
@@ -28,7 +30,7 @@ TEST_F(SlotDeviceTest, StationKindChoosesTheStationLogPair) {
         {0, "C:\\Log\\Error_Debug.log", "C:\\Log\\Total_Debug.log"},
     };
     for (const Row& row : rows) {
-        CSlotDevice device(1, row.kind, 3, "C:\\Log", nullptr, nullptr);
+        CSlotDevice device(1, LinkMode::kSataTester, row.kind, 3, "C:\\Log", nullptr, nullptr);
         EXPECT_EQ(device.m_ErrorLogPath, row.errorLog) << row.kind;
         EXPECT_EQ(device.m_TotalLogPath, row.totalLog) << row.kind;
         EXPECT_EQ(device.m_ReportFolder, "C:\\Log\\D_Reports\\");
@@ -66,7 +68,7 @@ TEST_F(SlotDeviceTest, FullConstructorReadsTheProductConfiguration) {
         SetParam("Current Check", "Statistics_WR", row.wr);
         SetParam("Options", "DEVSLP_Control", row.devSlp);
 
-        CSlotDevice device(1, 1, 1, "C:\\Log", nullptr, nullptr);
+        CSlotDevice device(1, LinkMode::kSataTester, 1, 1, "C:\\Log", nullptr, nullptr);
         SCOPED_TRACE(row.controllerType);
         EXPECT_EQ(device.m_IsBR6120, row.br6120);
         EXPECT_EQ(device.m_PowerOnDelay, row.powerOnDelay);
@@ -100,24 +102,24 @@ TEST_F(SlotDeviceTest, PcIdentityComesFromTheMacFileOrTheComputerName) {
         std::filesystem::remove(Root() / "PC_MAC_Address.txt");
         if (row.file)
             WriteFile("PC_MAC_Address.txt", row.file);
-        CSlotDevice device(1, 1, 1, "C:\\Log", nullptr, nullptr);
+        CSlotDevice device(1, LinkMode::kSataTester, 1, 1, "C:\\Log", nullptr, nullptr);
         EXPECT_EQ(device.m_PCId, row.expected);
     }
 }
 
 TEST_F(SlotDeviceTest, SerialNumberSettingsFileIsOnTheWorkingFoldersDrive) {
     gWorkFolder.Set("D:\\Station\\");
-    CSlotDevice onD(1, 1, 1, "C:\\Log", nullptr, nullptr);
+    CSlotDevice onD(1, LinkMode::kSataTester, 1, 1, "C:\\Log", nullptr, nullptr);
     EXPECT_EQ(onD.m_SNSettingPath, "D:\\SATA_Setting.ini");
     gWorkFolder.Set("");
-    CSlotDevice none(1, 1, 1, "C:\\Log", nullptr, nullptr);
+    CSlotDevice none(1, LinkMode::kSataTester, 1, 1, "C:\\Log", nullptr, nullptr);
     EXPECT_EQ(none.m_SNSettingPath, "");
 }
 
 TEST_F(SlotDeviceTest, LightConstructorBuildsNoPathsAndReadsNoProductSettings) {
     SetParam("Device Info", "ControllerType", "BR6120");
     SetParam("Options", "PowerOnDelayTime", "250");
-    CSlotDevice br(7, 11, "Slot 7", 1, 0);
+    CSlotDevice br(7, LinkMode::kSataTester, 11, "Slot 7", 1, 0);
     EXPECT_TRUE(br.m_IsBR6120);
     EXPECT_FALSE(br.m_SwitchBoard);
     EXPECT_EQ(br.m_ControllerKind, 11u);
@@ -131,13 +133,31 @@ TEST_F(SlotDeviceTest, LightConstructorBuildsNoPathsAndReadsNoProductSettings) {
     EXPECT_EQ(br.m_ErrorLogPath, "");
     EXPECT_NE(br.m_PageBuffer1, nullptr);
 
-    CSlotDevice other(7, 3, "Slot 7", 1, 1);
+    CSlotDevice other(7, LinkMode::kSataTester, 3, "Slot 7", 1, 1);
     EXPECT_FALSE(other.m_IsBR6120);
     EXPECT_TRUE(other.m_SwitchBoard);
 }
 
+// The slot's link keeps the mode it was opened in, whatever the station's setting says.
+TEST_F(SlotDeviceTest, BothConstructorsOpenTheLinkInTheModeGiven) {
+    for (const std::uint8_t stationSetting : {0, 1}) {
+        gVL_U2A = stationSetting;
+        for (const LinkMode mode : {LinkMode::kSataTester, LinkMode::kU2A}) {
+            const bool u2a = mode == LinkMode::kU2A;
+            SCOPED_TRACE(std::string(u2a ? "U2A" : "tester") + " slot, VL_U2A " +
+                         std::to_string(stationSetting));
+            CSlotDevice full(1, mode, 1, 1, "C:\\Log", nullptr, nullptr);
+            CSlotDevice light(1, mode, 11, "Slot 1", 0, 0);
+            EXPECT_EQ(full.IsU2AMode(), u2a);
+            EXPECT_EQ(full.m_Tester->IsU2AMode(), u2a);
+            EXPECT_EQ(light.IsU2AMode(), u2a);
+            EXPECT_EQ(light.m_Tester->IsU2AMode(), u2a);
+        }
+    }
+}
+
 TEST_F(SlotDeviceTest, BuffersHaveTheirSizesAndStartZeroed) {
-    CSlotDevice device(1, 1, 1, "C:\\Log", nullptr, nullptr);
+    CSlotDevice device(1, LinkMode::kSataTester, 1, 1, "C:\\Log", nullptr, nullptr);
     ASSERT_NE(device.m_PageBuffer1, nullptr);
     ASSERT_NE(device.m_PageBuffer2, nullptr);
     ASSERT_NE(device.m_PageBuffer3, nullptr);
@@ -160,7 +180,7 @@ TEST_F(SlotDeviceTest, MissingPageBufferFailsTheCardWithASettingsError) {
     const std::string logRoot = MakeLogRoot();
     SetPageRegionRefusal([](std::size_t bytes) { return bytes == 256 * 1024; });
     {
-        CSlotDevice device(1, 1, 2, logRoot, nullptr, nullptr);
+        CSlotDevice device(1, LinkMode::kSataTester, 1, 2, logRoot, nullptr, nullptr);
         SetPageRegionRefusal(nullptr);
         EXPECT_NE(device.m_PageBuffer1, nullptr);
         EXPECT_EQ(device.m_PageBuffer3, nullptr);
@@ -173,7 +193,8 @@ TEST_F(SlotDeviceTest, MissingPageBufferFailsTheCardWithASettingsError) {
         EXPECT_EQ(device.m_ErrorMessage, "Cannot allocate page memory !");
     }
     const std::string report =
-        ReadFile("Log/D_Reports/" + CSlotDevice(1, 1, 2, logRoot, nullptr, nullptr).m_PCId +
+        ReadFile("Log/D_Reports/" +
+                 CSlotDevice(1, LinkMode::kSataTester, 1, 2, logRoot, nullptr, nullptr).m_PCId +
                  "_2_Report.txt");
     EXPECT_NE(report.find("[ Fail ]  Error Message : Cannot allocate page memory ! \r\n"
                           "             Error Code : 0x000 \r\n"),
@@ -181,7 +202,7 @@ TEST_F(SlotDeviceTest, MissingPageBufferFailsTheCardWithASettingsError) {
 }
 
 TEST_F(SlotDeviceTest, ErrorCodeNumberUsesTheStationMap) {
-    CSlotDevice device(1, 11, "", 0, 0);
+    CSlotDevice device(1, LinkMode::kSataTester, 11, "", 0, 0);
     EXPECT_EQ(device.GetErrorCodeNumber("I_B24"), "0x417");
     EXPECT_EQ(device.GetErrorCodeNumber("P_A12"), "0x213");  // a code the station adds
     EXPECT_EQ(device.GetErrorCodeNumber("P_B13"), "0xFFF");

@@ -106,7 +106,8 @@ protected:
 
     // A job of slot `slot` with its device context.
     std::unique_ptr<CSlotDevice> MakeJob(RecordsJob& job, int slot, std::int32_t mode = 1) {
-        auto device = std::make_unique<CSlotDevice>(slot, mode, slot, m_LogRoot, nullptr, nullptr);
+        auto device = std::make_unique<CSlotDevice>(slot, LinkMode::kSataTester, mode, slot,
+                                                    m_LogRoot, nullptr, nullptr);
         job.m_Device = device.get();
         job.m_SlotNo = slot;
         job.m_DriveNo = slot;

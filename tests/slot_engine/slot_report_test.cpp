@@ -199,7 +199,7 @@ TEST_F(SlotReportTest, CurrentLogsAreCreatedThenAppended) {
 }
 
 TEST_F(SlotReportTest, LinesOfAContextWithoutHeaderAreDropped) {
-    CSlotDevice light(kDisk, 11, "S", 0, 0);
+    CSlotDevice light(kDisk, LinkMode::kSataTester, 11, "S", 0, 0);
     light.WriteReport("Check IO State OK");
     EXPECT_FALSE(Exists("_0_Report.txt"));
     EXPECT_EQ(light.m_ReportPath, "\\_0_Report.txt");

@@ -18,7 +18,8 @@ class MPFlow : public flow_test::StationBenchTest {
 protected:
     // What the RDT station leaves on the drive of `slotNo` before MP.
     void PrepareAsAfterRDT(int slotNo) {
-        CSlotDevice device(sim_test::DriveNumber(*m_Bench, slotNo), 1, slotNo, MakeLogRoot(),
+        CSlotDevice device(sim_test::DriveNumber(*m_Bench, slotNo), sim_test::LinkModeOf(*m_Bench), 1,
+                           slotNo, MakeLogRoot(),
                            nullptr, nullptr);
         ASSERT_EQ(oxbend_test::PrepareDriveAsAfterRDT(device, TesterMode()), "")
             << "slot " << slotNo;
@@ -80,7 +81,8 @@ TEST_P(MPFlow, KeepSNTakesTheSerialNumberOfADriveOnFlashCode) {
     // The drive now runs the flash code MP programmed; the job ended with the card off, and the
     // serial number is settled before the flow powers it.
     if (TesterMode()) {
-        CSlotDevice device(sim_test::DriveNumber(*m_Bench, slotNo), 1, slotNo, MakeLogRoot(),
+        CSlotDevice device(sim_test::DriveNumber(*m_Bench, slotNo), sim_test::LinkModeOf(*m_Bench), 1,
+                           slotNo, MakeLogRoot(),
                            nullptr, nullptr);
         ASSERT_TRUE(device.DoCardPower(1, 0, 0, 0)) << device.m_ErrorMessage;
     }

@@ -33,8 +33,9 @@ protected:
             const int slotNo = slot->config.slot;
             ASSERT_EQ(run->Result().ResultText(slotNo), "0_00") << "slot " << slotNo;
             if (!TesterMode()) {
-                CSlotDevice device(sim_test::DriveNumber(*m_Bench, slotNo), 1, slotNo,
-                                   MakeLogRoot(), nullptr, nullptr);
+                CSlotDevice device(sim_test::DriveNumber(*m_Bench, slotNo),
+                                   sim_test::LinkModeOf(*m_Bench), 1, slotNo, MakeLogRoot(),
+                                   nullptr, nullptr);
                 ASSERT_TRUE(device.ForceToBootCode()) << device.m_ErrorMessage;
             }
         }

@@ -87,14 +87,14 @@ protected:
         SlotIdentifyRecord record;
         record.driveNumber = drive;
         record.fullIdentify = full ? 1 : 0;
-        const std::uint32_t result = IdentifySlotThread(record);
+        const std::uint32_t result = IdentifySlotThread(record, LinkMode::kU2A);
         EXPECT_EQ(result, std::string(record.text) == "Error" ? 0u : 1u);
         EXPECT_EQ(record.textReady, 1);
         return record;
     }
 
     std::unique_ptr<sim::Bench> m_Bench;
-    std::optional<sim_test::ModeScope> m_Mode;
+    std::optional<sim_test::MapScope> m_Mode;
 };
 
 TEST_F(SlotIdentifyTest, ADriveInItsBootCodeShowsItsSizeInMegabytesAndItsIdentity) {

@@ -10,12 +10,12 @@
 
 #include "file_formats/mp_tool_setting_keys.h"
 #include "platform/profile.h"
-#include "test_job_links.h"
 #include "sim/bench.h"
 #include "slot_engine/station_globals.h"
 #include "station_flows/station_run.h"
 #include "support/run_station_fixture.h"
 #include "support/sim_bench_fixture.h"
+#include "test_job_links.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ protected:
             config.slots.push_back(slot);
         }
         m_Bench = sim::Bench::Create(config);
-        m_Mode = std::make_unique<sim_test::ModeScope>(*m_Bench);
+        m_Mode = std::make_unique<sim_test::MapScope>(*m_Bench);
     }
 
     // The last power command slot `slotNo`'s tester received: 0 off, 1 on.
@@ -69,7 +69,7 @@ protected:
 
     flow_test::TestJobLinks m_Job{"C:\\Log"};
     std::unique_ptr<sim::Bench> m_Bench;
-    std::unique_ptr<sim_test::ModeScope> m_Mode;
+    std::unique_ptr<sim_test::MapScope> m_Mode;
 };
 
 TEST_F(SlotJobTest, EachStateKindPaintsAndRecordsItsSlot) {
@@ -146,7 +146,7 @@ TEST_F(SlotJobTest, JobModeFollowsTheStation) {
 TEST_F(SlotJobTest, AJobWithoutAFlowFailsItsCard) {
     UseTesterBench(1);
     SetParam("Device Info", "ControllerType", "VL7040");
-    CHeadlessStation station("C:\\");
+    CHeadlessStation station("C:\\", sim_test::LinkModeOf(*m_Bench));
     ASSERT_TRUE(station.Run({{1, sim_test::DriveNumber(*m_Bench, 1)}}));
     EXPECT_EQ(gSlotResult[0].load(), 0);
     EXPECT_EQ(station.Result().ResultText(1), "S_W01");
@@ -166,7 +166,7 @@ TEST_F(SlotJobTest, StopIfFailLeavesTheFailedCardPowered) {
         UseTesterBench(1);
         SetParam("RD Debug", "StopIfFail", std::to_string(stopIfFail));
         m_Bench->Slot(1)->InjectFault(*sim::FaultRule::Parse("ata:EC status=2 always"));
-        CHeadlessStation station("C:\\");
+        CHeadlessStation station("C:\\", sim_test::LinkModeOf(*m_Bench));
         ASSERT_TRUE(station.Run({{1, sim_test::DriveNumber(*m_Bench, 1)}}));
         EXPECT_EQ(gSlotResult[0].load(), 0);
         EXPECT_EQ(gStopOnFail.load(), stopIfFail == 1);

@@ -17,7 +17,6 @@
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "platform/win_path.h"
-#include "test_job_links.h"
 #include "sim/bench.h"
 #include "slot_engine/block_info_record.h"
 #include "slot_engine/error_code_map.h"
@@ -26,6 +25,7 @@
 #include "station_flows/station_run.h"
 #include "support/run_station_fixture.h"
 #include "support/sim_bench_fixture.h"
+#include "test_job_links.h"
 
 namespace flow_test {
 
@@ -93,7 +93,7 @@ protected:
     void Use(std::unique_ptr<sim::Bench> bench) {
         m_Bench = std::move(bench);
         ASSERT_NE(m_Bench, nullptr);
-        m_Mode = std::make_unique<sim_test::ModeScope>(*m_Bench);
+        m_Mode = std::make_unique<sim_test::MapScope>(*m_Bench);
         platform::WriteProfileString(kMPToolSettingPath, "General Info", "VL_U2A",
                                      TesterMode() ? "0" : "1");
     }
@@ -110,7 +110,7 @@ protected:
             slots.push_back(
                 {slot->config.slot, sim_test::DriveNumber(*m_Bench, slot->config.slot)});
         }
-        auto run = std::make_unique<CHeadlessStation>("C:\\");
+        auto run = std::make_unique<CHeadlessStation>("C:\\", sim_test::LinkModeOf(*m_Bench));
         EXPECT_TRUE(run->Run(slots));
         return run;
     }
@@ -138,6 +138,7 @@ protected:
                        std::int32_t slotResult = -1) {
         SetStation(station);
         TestJobLinks job(MakeLogRoot());
+        job.links.linkMode = sim_test::LinkModeOf(*m_Bench);
         gSlotResult[slotNo - 1] = slotResult;
         const auto driveNo = static_cast<std::int32_t>(sim_test::DriveNumber(*m_Bench, slotNo));
         (new CSlotJob(mode, job.links, driveNo, slotNo))->Run(0);  // deletes itself
@@ -215,7 +216,7 @@ protected:
     }
 
     std::unique_ptr<sim::Bench> m_Bench;
-    std::unique_ptr<sim_test::ModeScope> m_Mode;
+    std::unique_ptr<sim_test::MapScope> m_Mode;
 };
 
 }  // namespace flow_test

@@ -74,7 +74,7 @@ protected:
 
     void UseBench(std::unique_ptr<sim::Bench> bench) {
         m_Bench = std::move(bench);
-        m_Mode = std::make_unique<sim_test::ModeScope>(*m_Bench);
+        m_Mode = std::make_unique<sim_test::MapScope>(*m_Bench);
         const bool bridge = m_Bench->Mode() == sim::BenchMode::Bridge;
         platform::WriteProfileString(kMPToolSettingPath, "General Info", "VL_U2A",
                                      bridge ? "1" : "0");
@@ -85,8 +85,8 @@ protected:
 
     // What the RDT station leaves on a drive before MP (support/after_rdt_drive.h).
     void PrepareAsAfterRDT(int slotNo) {
-        CSlotDevice device(sim_test::DriveNumber(*m_Bench, slotNo), 1, slotNo, MakeLogRoot(),
-                           nullptr, nullptr);
+        CSlotDevice device(sim_test::DriveNumber(*m_Bench, slotNo), sim_test::LinkModeOf(*m_Bench),
+                           1, slotNo, MakeLogRoot(), nullptr, nullptr);
         EXPECT_EQ(
             oxbend_test::PrepareDriveAsAfterRDT(device, m_Bench->Mode() == sim::BenchMode::Tester),
             "")
@@ -126,7 +126,7 @@ protected:
     std::unique_ptr<CHeadlessStation> RunStation(const char* station,
                                                  const std::vector<StationRunSlot>& slots) {
         SetStation(station);
-        auto run = std::make_unique<CHeadlessStation>("C:\\");
+        auto run = std::make_unique<CHeadlessStation>("C:\\", sim_test::LinkModeOf(*m_Bench));
         EXPECT_TRUE(run->Run(slots));
         return run;
     }
@@ -255,7 +255,7 @@ protected:
     }
 
     std::unique_ptr<sim::Bench> m_Bench;
-    std::unique_ptr<sim_test::ModeScope> m_Mode;
+    std::unique_ptr<sim_test::MapScope> m_Mode;
 };
 
 TEST_F(StationRunTest, TwentyFourBridgesRunMPThenQC) {
@@ -379,7 +379,7 @@ protected:
         UseBench(sim::Bench::Create(config));
         PrepareEveryDrive();
         SetStation("MP");
-        auto run = std::make_unique<CHeadlessStation>("C:\\");
+        auto run = std::make_unique<CHeadlessStation>("C:\\", LinkMode::kU2A);
         {
             const platform::ScopedWriteFault failing(fault, allowedBytes, Root());
             ASSERT_TRUE(run->Run(Slots()));

@@ -61,7 +61,8 @@ protected:
         SetParam("04_MP", "Flash Clock", s.clock);
         SetParam("04_MP", "Flash Interface", s.interface);
         SetParam("Options", "EnableToggle2", s.toggle2);
-        auto device = std::make_unique<CSlotDevice>(0, 1, 1, MakeLogRoot(), nullptr, nullptr);
+        auto device = std::make_unique<CSlotDevice>(0, LinkMode::kSataTester, 1, 1, MakeLogRoot(),
+                                                    nullptr, nullptr);
         device->WriteReport("START");
         device->m_StationNumber = 3;
         device->m_ICIsVL7040 = d.vl7040;

@@ -84,11 +84,10 @@ protected:
         m_Bench = sim::Bench::Load(std::string(".\\bench\\") + sample.file, &error);
         ASSERT_NE(m_Bench, nullptr) << error;
         ASSERT_EQ(m_Bench->Mode(), sample.mode);
-        m_Mode = std::make_unique<sim_test::ModeScope>(*m_Bench);
+        m_Mode = std::make_unique<sim_test::MapScope>(*m_Bench);
         const int u2a = platform::GetProfileInt(kMPToolSettingPath, "General Info", "VL_U2A", 1);
         ASSERT_EQ(u2a != 0, sample.mode == sim::BenchMode::Bridge)
             << "VL_U2A of the sample settings does not fit " << sample.file;
-        gVL_U2A = static_cast<std::uint8_t>(u2a != 0 ? 1 : 0);
     }
 
     std::string ReportOf(const CSlotDevice& device) const {
@@ -111,7 +110,8 @@ protected:
             }
             SCOPED_TRACE("slot " + std::to_string(slotNo));
             ++drives;
-            CSlotDevice device(sim_test::DriveNumber(*m_Bench, slotNo), 1, slotNo, logRoot, nullptr,
+            CSlotDevice device(sim_test::DriveNumber(*m_Bench, slotNo),
+                               sim_test::LinkModeOf(*m_Bench), 1, slotNo, logRoot, nullptr,
                                nullptr);
             device.WriteReport("START");
             BringUp(device, sample.mode);
@@ -144,7 +144,7 @@ protected:
     }
 
     std::unique_ptr<sim::Bench> m_Bench;
-    std::unique_ptr<sim_test::ModeScope> m_Mode;
+    std::unique_ptr<sim_test::MapScope> m_Mode;
 };
 
 TEST_F(SampleStation, SettingsFilesUseCrLfLineEnds) {

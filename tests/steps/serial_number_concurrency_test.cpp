@@ -34,13 +34,14 @@ protected:
             config.slots.push_back(slotConfig);
         }
         m_Bench = sim::Bench::Create(config);
-        m_Mode = std::make_unique<sim_test::ModeScope>(*m_Bench);
+        m_Mode = std::make_unique<sim_test::MapScope>(*m_Bench);
         m_LogRoot = MakeLogRoot();
     }
 
     std::unique_ptr<CSlotDevice> Context(int slot) {
-        return std::make_unique<CSlotDevice>(sim_test::DriveNumber(*m_Bench, slot), 1, slot,
-                                             m_LogRoot, nullptr, nullptr);
+        return std::make_unique<CSlotDevice>(sim_test::DriveNumber(*m_Bench, slot),
+                                             sim_test::LinkModeOf(*m_Bench), 1, slot, m_LogRoot,
+                                             nullptr, nullptr);
     }
 
     // Draws `count` numbers in a child process on slot `slot`, each written to `pipeOut` as one

@@ -36,8 +36,9 @@ protected:
         sim::BenchConfig config = sim_test::OneSlotBench(mode);
         adjust(config.slots[0]);
         m_Bench = sim::Bench::Create(config);
-        m_Mode = std::make_unique<sim_test::ModeScope>(*m_Bench);
-        m_Device = std::make_unique<CSlotDevice>(sim_test::DriveNumber(*m_Bench, 1), 1, 1,
+        m_Mode = std::make_unique<sim_test::MapScope>(*m_Bench);
+        m_Device = std::make_unique<CSlotDevice>(sim_test::DriveNumber(*m_Bench, 1),
+                                                 sim_test::LinkModeOf(*m_Bench), 1, 1,
                                                  MakeLogRoot(), nullptr, nullptr);
         m_Device->WriteReport("START");
         return *m_Device;
@@ -75,7 +76,7 @@ protected:
     }
 
     std::unique_ptr<sim::Bench> m_Bench;
-    std::unique_ptr<sim_test::ModeScope> m_Mode;
+    std::unique_ptr<sim_test::MapScope> m_Mode;
     std::unique_ptr<CSlotDevice> m_Device;
 };
 

@@ -25,12 +25,19 @@ inline sim::BenchConfig OneSlotBench(sim::BenchMode mode) {
     return config;
 }
 
-// Sets the mode flag and, for bridges, the mapping list; undoes both at the end.
-class ModeScope {
+// How a slot of the bench is reached: the mode a slot's link opens in.
+inline LinkMode LinkModeOf(sim::BenchMode mode) {
+    return mode == sim::BenchMode::Bridge ? LinkMode::kU2A : LinkMode::kSataTester;
+}
+inline LinkMode LinkModeOf(const sim::Bench& bench) {
+    return LinkModeOf(bench.Mode());
+}
+
+// The mapping list that points drive numbers at the bench's bridges, in slot order. Slots open
+// their link in the bench's mode themselves (LinkModeOf); the station's setting is left alone.
+class MapScope {
 public:
-    explicit ModeScope(const sim::Bench& bench) {
-        m_Saved = gVL_U2A.load();
-        gVL_U2A = bench.Mode() == sim::BenchMode::Bridge ? 1 : 0;
+    explicit MapScope(const sim::Bench& bench) {
         RefillRootDevice([&](ROOT_Device& root) {
             std::memset(&root, 0, sizeof root);
             for (const auto& slot : bench.Slots()) {
@@ -40,7 +47,19 @@ public:
             }
         });
     }
-    ~ModeScope() { gVL_U2A = m_Saved; }
+};
+
+// The mapping list and the station's setting (gVL_U2A) of the bench's mode, for the pages, which
+// read the setting and open their slots in it; the setting comes back at the end.
+class StationModeScope : public MapScope {
+public:
+    explicit StationModeScope(const sim::Bench& bench) : MapScope(bench) {
+        m_Saved = gVL_U2A.load();
+        gVL_U2A = bench.Mode() == sim::BenchMode::Bridge ? 1 : 0;
+    }
+    ~StationModeScope() { gVL_U2A = m_Saved; }
+    StationModeScope(const StationModeScope&) = delete;
+    StationModeScope& operator=(const StationModeScope&) = delete;
 
 private:
     std::uint8_t m_Saved = 0;

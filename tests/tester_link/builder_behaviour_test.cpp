@@ -13,7 +13,7 @@ class BuilderBehaviour : public LinkTest {};
 
 TEST_F(BuilderBehaviour, SetScanBadParameterAgainstAFailingDeviceTriesTenTimes) {
     m_Tester->SetDefaultReply({.scsiStatus = 2});
-    CTesterCommand command(kTesterDriveNo);
+    CTesterCommand command(kTesterDriveNo, LinkMode::kSataTester);
     std::uint8_t buffer[512] = {};
     const std::uint64_t before = platform::ThreadVirtualElapsedMs();
     EXPECT_FALSE(command.SetScanBadParameter(buffer));
@@ -22,7 +22,7 @@ TEST_F(BuilderBehaviour, SetScanBadParameterAgainstAFailingDeviceTriesTenTimes) 
 }
 
 TEST_F(BuilderBehaviour, SetScanBadParameterAnsweredAtOnceSleepsTwoHundredMs) {
-    CTesterCommand command(kTesterDriveNo);
+    CTesterCommand command(kTesterDriveNo, LinkMode::kSataTester);
     std::uint8_t buffer[512] = {};
     const std::uint64_t before = platform::ThreadVirtualElapsedMs();
     EXPECT_TRUE(command.SetScanBadParameter(buffer));
@@ -33,7 +33,7 @@ TEST_F(BuilderBehaviour, SetScanBadParameterAnsweredAtOnceSleepsTwoHundredMs) {
 TEST_F(BuilderBehaviour, SetScanBadParameterStopsAtTheFirstGoodSend) {
     m_Tester->QueueReply({.scsiStatus = 2});
     m_Tester->QueueReply({.osError = platform::kErrorSemTimeout});
-    CTesterCommand command(kTesterDriveNo);
+    CTesterCommand command(kTesterDriveNo, LinkMode::kSataTester);
     std::uint8_t buffer[512] = {};
     const std::uint64_t before = platform::ThreadVirtualElapsedMs();
     EXPECT_TRUE(command.SetScanBadParameter(buffer));
@@ -46,21 +46,21 @@ TEST_F(BuilderBehaviour, AdjustCardVoltageFailsWhenTheAnswerShowsAnError) {
         std::vector<std::uint8_t> answer(16, 0);
         answer[errorByte] = 0x01;
         m_Tester->QueueReply({.answer = answer});
-        CTesterCommand command(kTesterDriveNo);
+        CTesterCommand command(kTesterDriveNo, LinkMode::kSataTester);
         EXPECT_FALSE(command.AdjustCardVoltage(0x10)) << "byte " << errorByte;
     }
     // Other answer bytes do not matter.
     std::vector<std::uint8_t> answer(16, 0xEE);
     answer[10] = answer[11] = answer[12] = 0;
     m_Tester->QueueReply({.answer = answer});
-    CTesterCommand command(kTesterDriveNo);
+    CTesterCommand command(kTesterDriveNo, LinkMode::kSataTester);
     EXPECT_TRUE(command.AdjustCardVoltage(0x10));
 }
 
 TEST_F(BuilderBehaviour, ReadUSBPageZeroFillsEvenWhenTheSendFails) {
     m_Tester->SetDefaultReply({.osError = platform::kErrorDeviceNotConnected});
     std::vector<std::uint8_t> page(600, 0xAB);
-    CTesterCommand command(kTesterDriveNo);
+    CTesterCommand command(kTesterDriveNo, LinkMode::kSataTester);
     EXPECT_FALSE(command.ReadUSBPage(page.data(), 528));
     for (std::size_t i = 0; i < 528; ++i) {
         ASSERT_EQ(page[i], 0) << i;
@@ -69,7 +69,7 @@ TEST_F(BuilderBehaviour, ReadUSBPageZeroFillsEvenWhenTheSendFails) {
 }
 
 TEST_F(BuilderBehaviour, PowerResetTesterSleepsAfterAGoodSendOnly) {
-    CTesterCommand command(kTesterDriveNo);
+    CTesterCommand command(kTesterDriveNo, LinkMode::kSataTester);
     std::uint64_t before = platform::ThreadVirtualElapsedMs();
     EXPECT_TRUE(command.PowerResetTester(0));
     EXPECT_EQ(platform::ThreadVirtualElapsedMs() - before, 100u);
@@ -81,9 +81,8 @@ TEST_F(BuilderBehaviour, PowerResetTesterSleepsAfterAGoodSendOnly) {
 }
 
 TEST_F(BuilderBehaviour, NotSentInU2AModeKeepsThePreviousOsError) {
-    gVL_U2A = 1;
     m_Bridge->QueueReply({.osError = platform::kErrorSemTimeout});
-    CTesterCommand command(kBridgeDriveNo);
+    CTesterCommand command(kBridgeDriveNo, LinkMode::kU2A);
     EXPECT_FALSE(command.FlushCache());
     EXPECT_TRUE(command.PowerResetCard(1, 2, 3, true));
     EXPECT_TRUE(command.ClearCurrentBuffer());
@@ -95,12 +94,11 @@ TEST_F(BuilderBehaviour, NotSentInU2AModeKeepsThePreviousOsError) {
 }
 
 TEST_F(BuilderBehaviour, CardDetectAsksForFourteenBytesFromABridge) {
-    gVL_U2A = 1;
     std::vector<std::uint8_t> answer(16, 0);
     answer[13] = 0x50;
     m_Bridge->QueueReply({.answer = answer});
     std::vector<std::uint8_t> record(16, 0xAB);
-    CTesterCommand command(kBridgeDriveNo);
+    CTesterCommand command(kBridgeDriveNo, LinkMode::kU2A);
     EXPECT_TRUE(command.CardDetect(record.data(), 16));
     EXPECT_EQ(m_Bridge->Requests().back().record.DataTransferLength, 14u);
     EXPECT_EQ(record[13], 0x50);
@@ -109,7 +107,7 @@ TEST_F(BuilderBehaviour, CardDetectAsksForFourteenBytesFromABridge) {
 
 TEST_F(BuilderBehaviour, SatDeviceResetSendsResetThenResponseRequest) {
     m_Tester->QueueReply({.scsiStatus = 2});  // the reset's own result does not count
-    CTesterCommand command(kTesterDriveNo);
+    CTesterCommand command(kTesterDriveNo, LinkMode::kSataTester);
     EXPECT_TRUE(command.SATDeviceReset());
     const auto requests = m_Tester->Requests();
     ASSERT_EQ(requests.size(), 2u);
@@ -127,10 +125,9 @@ TEST_F(BuilderBehaviour, SatDeviceResetSendsResetThenResponseRequest) {
 
 TEST_F(BuilderBehaviour, SameBuilderInBothModesReachesTheSameDriveThroughDifferentPaths) {
     std::uint8_t buffer[512] = {};
-    CTesterCommand tester(kTesterDriveNo);
+    CTesterCommand tester(kTesterDriveNo, LinkMode::kSataTester);
     EXPECT_TRUE(tester.SmartReadData(buffer));
-    gVL_U2A = 1;
-    CTesterCommand bridge(kBridgeDriveNo);
+    CTesterCommand bridge(kBridgeDriveNo, LinkMode::kU2A);
     EXPECT_TRUE(bridge.SmartReadData(buffer));
     ASSERT_EQ(m_Tester->Requests().size(), 1u);
     ASSERT_EQ(m_Bridge->Requests().size(), 1u);

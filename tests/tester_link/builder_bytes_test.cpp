@@ -846,10 +846,10 @@ protected:
 
 TEST_P(BuilderBytes, SendsItsCommandAndKeepsIt) {
     const auto& [c, u2a] = GetParam();
-    gVL_U2A = u2a ? 1 : 0;
+    m_Mode = u2a ? LinkMode::kU2A : LinkMode::kSataTester;
     const Expected expected = ExpectedFor(c, u2a);
     const std::vector<std::uint8_t> callerData = m_Buffer;
-    CTesterCommand command(DriveNo());
+    CTesterCommand command(DriveNo(), m_Mode);
 
     EXPECT_TRUE(c.call(command, m_Buffer.data()));
 
@@ -881,9 +881,9 @@ TEST_P(BuilderBytes, SendsItsCommandAndKeepsIt) {
 
 TEST_P(BuilderBytes, FailingSendGivesFalse) {
     const auto& [c, u2a] = GetParam();
-    gVL_U2A = u2a ? 1 : 0;
+    m_Mode = u2a ? LinkMode::kU2A : LinkMode::kSataTester;
     Slot().SetDefaultReply({.scsiStatus = 2});
-    CTesterCommand command(DriveNo());
+    CTesterCommand command(DriveNo(), m_Mode);
     // Builders that a bridge does not need report success without sending.
     EXPECT_EQ(c.call(command, m_Buffer.data()), !ExpectedFor(c, u2a).sent);
 }

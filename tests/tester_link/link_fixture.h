@@ -46,18 +46,17 @@ protected:
         platform::RegisterDevice(kBridgePath, m_Bridge);
         SetMapPath(0, "NULL");
         SetMapPath(1, kBridgePath);
-        gVL_U2A = 0;
     }
     void TearDown() override {
         platform::UnregisterAllDevices();
         ClearRootDevice();
-        gVL_U2A = 0;
     }
 
-    // The device the current mode opens, and the drive number that reaches it.
-    ScriptedDevice& Slot() { return gVL_U2A != 0 ? *m_Bridge : *m_Tester; }
-    ScriptedDevice& OtherPath() { return gVL_U2A != 0 ? *m_Tester : *m_Bridge; }
-    std::uint32_t DriveNo() const { return gVL_U2A != 0 ? kBridgeDriveNo : kTesterDriveNo; }
+    // The device a link of m_Mode opens, and the drive number that reaches it.
+    ScriptedDevice& Slot() { return U2A() ? *m_Bridge : *m_Tester; }
+    ScriptedDevice& OtherPath() { return U2A() ? *m_Tester : *m_Bridge; }
+    std::uint32_t DriveNo() const { return U2A() ? kBridgeDriveNo : kTesterDriveNo; }
+    bool U2A() const { return m_Mode == LinkMode::kU2A; }
 
     std::array<std::uint8_t, 16> LastCommand(const CTesterCommand& command,
                                              std::uint32_t* osError = nullptr) const {
@@ -70,6 +69,7 @@ protected:
         return cdb;
     }
 
+    LinkMode m_Mode = LinkMode::kSataTester;
     platform::VirtualTimeScope m_VirtualTime;
     std::shared_ptr<ScriptedDevice> m_Tester = std::make_shared<ScriptedDevice>();
     std::shared_ptr<ScriptedDevice> m_Bridge = std::make_shared<ScriptedDevice>();

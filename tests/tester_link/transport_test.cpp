@@ -72,7 +72,7 @@ protected:
 };
 
 TEST_F(TransportTest, GoodSendOpensSendsDismountsAndCloses) {
-    CTesterCommand command(kTesterDriveNo);
+    CTesterCommand command(kTesterDriveNo, LinkMode::kSataTester);
     std::uint8_t buffer[512] = {};
     EXPECT_EQ(Send(command, 1, buffer, sizeof(buffer)), 0);
     const auto requests = m_Tester->Requests();
@@ -97,7 +97,7 @@ TEST_F(TransportTest, DataDirectionFollowsFlagAndLength) {
         {1, 0, platform::kDataNone},  // length 0 means no data phase whatever the flag
         {0, 0, platform::kDataNone},
     };
-    CTesterCommand command(kTesterDriveNo);
+    CTesterCommand command(kTesterDriveNo, LinkMode::kSataTester);
     std::uint8_t buffer[512] = {};
     for (const Case& c : cases) {
         ASSERT_EQ(Send(command, c.dataIn, buffer, c.length), 0);
@@ -109,7 +109,7 @@ TEST_F(TransportTest, DataDirectionFollowsFlagAndLength) {
 }
 
 TEST_F(TransportTest, DeviceThatNeverOpensGivesMinus256AfterTenTries) {
-    CTesterCommand command(kTesterDriveNo);
+    CTesterCommand command(kTesterDriveNo, LinkMode::kSataTester);
     // An earlier command's OS error stays: the failed open issues no I/O control.
     m_Tester->QueueReply({.osError = platform::kErrorIoDevice});
     ASSERT_NE(Send(command, 1, nullptr, 0), 0);
@@ -128,7 +128,7 @@ TEST_F(TransportTest, DeviceThatNeverOpensGivesMinus256AfterTenTries) {
 
 TEST_F(TransportTest, OpenThatSucceedsOnTheLastTryStillSends) {
     m_Tester->FailOpens(9, platform::kErrorAccessDenied);
-    CTesterCommand command(kTesterDriveNo);
+    CTesterCommand command(kTesterDriveNo, LinkMode::kSataTester);
     EXPECT_EQ(Send(command, 1, nullptr, 0), 0);
     EXPECT_EQ(m_Tester->Opens(), 10);
     EXPECT_EQ(m_Tester->Requests().size(), 1u);
@@ -136,7 +136,7 @@ TEST_F(TransportTest, OpenThatSucceedsOnTheLastTryStillSends) {
 
 TEST_F(TransportTest, ErrorThirtyOneEveryTimeGivesOneAfterTenFullTries) {
     m_Tester->SetDefaultReply({.osError = platform::kErrorGenFailure});
-    CTesterCommand command(kTesterDriveNo);
+    CTesterCommand command(kTesterDriveNo, LinkMode::kSataTester);
     const std::uint64_t before = platform::ThreadVirtualElapsedMs();
     EXPECT_EQ(Send(command, 1, nullptr, 0), 1);
     EXPECT_EQ(m_Tester->Requests().size(), 10u);
@@ -150,7 +150,7 @@ TEST_F(TransportTest, ErrorThirtyOneEveryTimeGivesOneAfterTenFullTries) {
 
 TEST_F(TransportTest, ErrorThirtyOneOnceThenSuccessGivesZero) {
     m_Tester->QueueReply({.osError = platform::kErrorGenFailure});
-    CTesterCommand command(kTesterDriveNo);
+    CTesterCommand command(kTesterDriveNo, LinkMode::kSataTester);
     EXPECT_EQ(Send(command, 1, nullptr, 0), 0);
     EXPECT_EQ(m_Tester->Requests().size(), 2u);
     std::uint32_t osError = 99;
@@ -163,7 +163,7 @@ TEST_F(TransportTest, OtherOsErrorIsReturnedAtOnce) {
          {platform::kErrorSemTimeout, platform::kErrorDeviceNotConnected,
           platform::kErrorInvalidFunction}) {
         m_Tester->QueueReply({.osError = error});
-        CTesterCommand command(kTesterDriveNo);
+        CTesterCommand command(kTesterDriveNo, LinkMode::kSataTester);
         const std::size_t before = m_Tester->Requests().size();
         EXPECT_EQ(Send(command, 1, nullptr, 0), static_cast<std::int32_t>(error));
         EXPECT_EQ(m_Tester->Requests().size(), before + 1);
@@ -176,7 +176,7 @@ TEST_F(TransportTest, OtherOsErrorIsReturnedAtOnce) {
 TEST_F(TransportTest, CheckConditionReturnsTheScsiStatusWithOsErrorZero) {
     m_Tester->QueueReply({.osError = platform::kErrorGenFailure});
     m_Tester->QueueReply({.scsiStatus = 2});
-    CTesterCommand command(kTesterDriveNo);
+    CTesterCommand command(kTesterDriveNo, LinkMode::kSataTester);
     EXPECT_EQ(Send(command, 1, nullptr, 0), 2);
     std::uint32_t osError = 99;
     LastCommand(command, &osError);
@@ -185,26 +185,24 @@ TEST_F(TransportTest, CheckConditionReturnsTheScsiStatusWithOsErrorZero) {
 
 TEST_F(TransportTest, FaultDuringATryClosesTheHandleAndGivesOne) {
     m_Tester->QueueReply({.raise = true});
-    CTesterCommand command(kTesterDriveNo);
+    CTesterCommand command(kTesterDriveNo, LinkMode::kSataTester);
     EXPECT_EQ(Send(command, 1, nullptr, 0), 1);
     EXPECT_EQ(m_Tester->Requests().size(), 1u);
     EXPECT_EQ(m_Tester->Dismounts(), 1);
 }
 
 TEST_F(TransportTest, TesterModeOpensThePhysicalDrivePath) {
-    gVL_U2A = 0;
-    CTesterCommand command(kTesterDriveNo);
+    CTesterCommand command(kTesterDriveNo, LinkMode::kSataTester);
     EXPECT_TRUE(command.TestUnitReady());
     EXPECT_EQ(m_Tester->Requests().size(), 1u);
     EXPECT_EQ(m_Bridge->Opens(), 0);
 }
 
 TEST_F(TransportTest, U2AModeOpensTheMapEntryOfTheDriveNumberNeverThePhysicalDrive) {
-    gVL_U2A = 1;
     // PhysicalDrive2 exists too: the U2A path must not fall back to it.
     auto physical = std::make_shared<ScriptedDevice>();
     platform::RegisterDevice("\\\\.\\PhysicalDrive2", physical);
-    CTesterCommand command(kBridgeDriveNo);
+    CTesterCommand command(kBridgeDriveNo, LinkMode::kU2A);
     EXPECT_TRUE(command.TestUnitReady());
     EXPECT_EQ(m_Bridge->Requests().size(), 1u);
     EXPECT_EQ(physical->Opens(), 0);
@@ -212,16 +210,14 @@ TEST_F(TransportTest, U2AModeOpensTheMapEntryOfTheDriveNumberNeverThePhysicalDri
 }
 
 TEST_F(TransportTest, U2ADriveNumberOneOpensTheFirstMapEntry) {
-    gVL_U2A = 1;
     SetMapPath(0, kBridgePath);
-    CTesterCommand command(1);
+    CTesterCommand command(1, LinkMode::kU2A);
     EXPECT_TRUE(command.TestUnitReady());
     EXPECT_EQ(m_Bridge->Requests().size(), 1u);
 }
 
 TEST_F(TransportTest, U2ASlotKeepsItsDriveWhenARefillShiftsTheMap) {
-    gVL_U2A = 1;
-    CTesterCommand command(kBridgeDriveNo);
+    CTesterCommand command(kBridgeDriveNo, LinkMode::kU2A);
     // A drive listed before this one was pulled: the refill moves another disk into the entry.
     auto other = std::make_shared<ScriptedDevice>();
     platform::RegisterDevice("\\\\?\\usbstor#other", other);
@@ -231,13 +227,12 @@ TEST_F(TransportTest, U2ASlotKeepsItsDriveWhenARefillShiftsTheMap) {
     EXPECT_EQ(other->Opens(), 0);
 
     // A context made after the refill follows the new entry.
-    CTesterCommand later(kBridgeDriveNo);
+    CTesterCommand later(kBridgeDriveNo, LinkMode::kU2A);
     EXPECT_TRUE(later.TestUnitReady());
     EXPECT_EQ(other->Requests().size(), 1u);
 }
 
 TEST_F(TransportTest, U2ADriveWithoutADiskFailsToOpen) {
-    gVL_U2A = 1;
     struct Case {
         std::uint32_t driveNo;
         const char* why;
@@ -247,7 +242,7 @@ TEST_F(TransportTest, U2ADriveWithoutADiskFailsToOpen) {
                           {5, "beyond MapCount"},
                           {129, "beyond the Map"}};
     for (const Case& c : cases) {
-        CTesterCommand command(c.driveNo);
+        CTesterCommand command(c.driveNo, LinkMode::kU2A);
         EXPECT_EQ(command.SendPassThroughDirect(c.driveNo, kSomeCdb, 1, nullptr, 0, 900), -256)
             << c.why;
     }
@@ -255,7 +250,7 @@ TEST_F(TransportTest, U2ADriveWithoutADiskFailsToOpen) {
 }
 
 TEST_F(TransportTest, TestUnitReadySendsSixteenZeroBytesWithoutData) {
-    CTesterCommand command(kTesterDriveNo);
+    CTesterCommand command(kTesterDriveNo, LinkMode::kSataTester);
     ASSERT_TRUE(command.IdentifyDevice(std::array<std::uint8_t, 512>{}.data()));
     EXPECT_TRUE(command.TestUnitReady());
     const auto request = m_Tester->Requests().back();
@@ -267,9 +262,8 @@ TEST_F(TransportTest, TestUnitReadySendsSixteenZeroBytesWithoutData) {
 }
 
 TEST_F(TransportTest, GetLastAPCommandGivesTheSatBytesSentInU2AMode) {
-    gVL_U2A = 1;
     m_Bridge->QueueReply({.osError = platform::kErrorSemTimeout});
-    CTesterCommand command(kBridgeDriveNo);
+    CTesterCommand command(kBridgeDriveNo, LinkMode::kU2A);
     std::uint8_t buffer[512] = {};
     EXPECT_FALSE(command.IdentifyDevice(buffer));
     std::uint32_t osError = 0;
@@ -280,7 +274,7 @@ TEST_F(TransportTest, GetLastAPCommandGivesTheSatBytesSentInU2AMode) {
 }
 
 TEST_F(TransportTest, ConstructionClearsTheLastCommand) {
-    const CTesterCommand command(7);
+    const CTesterCommand command(7, LinkMode::kSataTester);
     std::uint32_t osError = 99;
     EXPECT_EQ(Hex(LastCommand(command, &osError)), Hex({}));
     EXPECT_EQ(osError, 0u);

@@ -67,7 +67,7 @@ TEST_F(UnlockKeyTest, TesterFormWithCheckReadsSixteenBytesAndComparesTheAcknowle
     WriteSetting(mptool_setting::kUnlockKey, "11 22 33 44 55");
     WriteSetting(mptool_setting::kUnlockAck, "A1 B2 50");
     m_Tester->QueueReply({.answer = Answer(0xA1, 0xB2, 0x50)});
-    CTesterCommand command(kTesterDriveNo);
+    CTesterCommand command(kTesterDriveNo, LinkMode::kSataTester);
     EXPECT_EQ(command.SetAPKey(true), 1u);
     const auto request = m_Tester->Requests().back();
     EXPECT_EQ(Hex(CdbOf(request.record)), Hex(Bytes("08 F2 71 00 E0 00 11 22 33 44 55 01")));
@@ -82,7 +82,7 @@ TEST_F(UnlockKeyTest, TesterAnswerWithoutTheAcknowledgementGivesTwo) {
                                                  Answer(0xA1, 0xB2, 0x51)};
     for (const auto& answer : answers) {
         m_Tester->QueueReply({.answer = answer});
-        CTesterCommand command(kTesterDriveNo);
+        CTesterCommand command(kTesterDriveNo, LinkMode::kSataTester);
         EXPECT_EQ(command.SetAPKey(true), 2u);
     }
 }
@@ -90,7 +90,7 @@ TEST_F(UnlockKeyTest, TesterAnswerWithoutTheAcknowledgementGivesTwo) {
 TEST_F(UnlockKeyTest, TesterFormFailedSendGivesZero) {
     m_Tester->QueueReply({.scsiStatus = 2});
     m_Tester->QueueReply({.osError = platform::kErrorSemTimeout});
-    CTesterCommand command(kTesterDriveNo);
+    CTesterCommand command(kTesterDriveNo, LinkMode::kSataTester);
     EXPECT_EQ(command.SetAPKey(true), 0u);
     EXPECT_EQ(command.SetAPKey(false), 0u);
 }
@@ -98,7 +98,7 @@ TEST_F(UnlockKeyTest, TesterFormFailedSendGivesZero) {
 TEST_F(UnlockKeyTest, TesterFormWithoutCheckSendsNoData) {
     WriteSetting(mptool_setting::kUnlockKey, "11 22 33 44 55");
     m_Tester->QueueReply({.answer = Answer(0, 0, 0)});  // would fail the check
-    CTesterCommand command(kTesterDriveNo);
+    CTesterCommand command(kTesterDriveNo, LinkMode::kSataTester);
     EXPECT_EQ(command.SetAPKey(false), 1u);
     const auto request = m_Tester->Requests().back();
     EXPECT_EQ(Hex(CdbOf(request.record)), Hex(Bytes("08 F2 71 00 E0 00 11 22 33 44 55 00")));
@@ -107,10 +107,9 @@ TEST_F(UnlockKeyTest, TesterFormWithoutCheckSendsNoData) {
 
 TEST_F(UnlockKeyTest, U2AFormIsANonDataPassThroughWhateverTheCheckFlag) {
     WriteSetting(mptool_setting::kUnlockKey, "11 22 33 44 55");
-    gVL_U2A = 1;
     for (bool check : {true, false}) {
         m_Bridge->QueueReply({.answer = Answer(0, 0, 0)});
-        CTesterCommand command(kBridgeDriveNo);
+        CTesterCommand command(kBridgeDriveNo, LinkMode::kU2A);
         EXPECT_EQ(command.SetAPKey(check), 1u);
         const auto request = m_Bridge->Requests().back();
         EXPECT_EQ(Hex(CdbOf(request.record)), Hex(Bytes("A1 06 00 00 11 22 33 44 55 E0 00 00")));
@@ -118,7 +117,7 @@ TEST_F(UnlockKeyTest, U2AFormIsANonDataPassThroughWhateverTheCheckFlag) {
         EXPECT_EQ(request.record.DataTransferLength, 0u);
     }
     m_Bridge->QueueReply({.scsiStatus = 2});
-    CTesterCommand command(kBridgeDriveNo);
+    CTesterCommand command(kBridgeDriveNo, LinkMode::kU2A);
     EXPECT_EQ(command.SetAPKey(true), 0u);
 }
 
@@ -126,8 +125,8 @@ TEST_F(UnlockKeyTest, U2AFormIsANonDataPassThroughWhateverTheCheckFlag) {
 // unlock, and the next job's object reads the settings as they are then.
 TEST_F(UnlockKeyTest, EachCommandObjectReadsTheSettingsAtItsFirstUnlock) {
     WriteSetting(mptool_setting::kUnlockKey, "11 22 33 44 55");
-    CTesterCommand job1(kTesterDriveNo);
-    CTesterCommand made(kTesterDriveNo);  // made before the change, unlocking after it
+    CTesterCommand job1(kTesterDriveNo, LinkMode::kSataTester);
+    CTesterCommand made(kTesterDriveNo, LinkMode::kSataTester);  // made before the change, unlocking after it
     m_Tester->QueueReply({.answer = Answer(0, 0, 0)});
     EXPECT_EQ(job1.SetAPKey(false), 1u);
     WriteSetting(mptool_setting::kUnlockKey, "66 77 88 99 AA");
@@ -135,7 +134,7 @@ TEST_F(UnlockKeyTest, EachCommandObjectReadsTheSettingsAtItsFirstUnlock) {
         m_Tester->QueueReply({.answer = Answer(0, 0, 0)});
         EXPECT_EQ(command->SetAPKey(false), 1u);
     }
-    CTesterCommand job2(kTesterDriveNo);
+    CTesterCommand job2(kTesterDriveNo, LinkMode::kSataTester);
     m_Tester->QueueReply({.answer = Answer(0, 0, 0)});
     EXPECT_EQ(job2.SetAPKey(false), 1u);
     const auto requests = m_Tester->Requests();
@@ -149,7 +148,7 @@ TEST_F(UnlockKeyTest, EachCommandObjectReadsTheSettingsAtItsFirstUnlock) {
 
 TEST_F(UnlockKeyTest, MalformedKeyIsNeverSent) {
     WriteSetting(mptool_setting::kUnlockKey, "11 22 33");
-    CTesterCommand command(kTesterDriveNo);
+    CTesterCommand command(kTesterDriveNo, LinkMode::kSataTester);
     EXPECT_EQ(command.SetAPKey(true), 0u);
     EXPECT_TRUE(m_Tester->Requests().empty());
     EXPECT_EQ(Hex(LastCommand(command)), Hex({}));

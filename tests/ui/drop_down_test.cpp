@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QScreen>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -31,9 +32,16 @@ int ExpectEveryDropDownOpensBelow(QWidget& window) {
         box->showPopup();
         QWidget* list = box->view()->window();
         EXPECT_TRUE(oxbend_test::PumpUntil([list] { return list->isVisible(); }));
-        // Qt puts a list that opens below on the box's last pixel row.
+        // Qt puts a list that opens below on the box's last pixel row. Where the screen has no
+        // room below the box, the list opens above it, never over it.
+        const int boxTop = box->mapToGlobal(box->rect().topLeft()).y();
         const int boxBottom = box->mapToGlobal(box->rect().bottomLeft()).y();
-        EXPECT_GE(list->geometry().top(), boxBottom);
+        const QRect screen = box->screen()->availableGeometry();
+        if (boxBottom + list->height() <= screen.bottom()) {
+            EXPECT_GE(list->geometry().top(), boxBottom);
+        } else {
+            EXPECT_LE(list->geometry().bottom(), boxTop);
+        }
         box->hidePopup();
         ++opened;
     }

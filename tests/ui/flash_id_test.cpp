@@ -44,7 +44,7 @@ protected:
         config.slots[0].drive.cePositionMask = cePositions;
         config.slots[0].drive.flashName = m_FlashName;
         m_Bench = sim::Bench::Create(config);
-        m_Mode = std::make_unique<sim_test::ModeScope>(*m_Bench);
+        m_Mode = std::make_unique<sim_test::StationModeScope>(*m_Bench);
         return sim_test::DriveNumber(*m_Bench, 1);
     }
     void Inject(const std::string& rule) {
@@ -62,7 +62,7 @@ protected:
     std::string m_FlashName = "SBF0A100";
     std::unique_ptr<platform::VirtualTimeScope> m_Time;
     std::unique_ptr<sim::Bench> m_Bench;
-    std::unique_ptr<sim_test::ModeScope> m_Mode;
+    std::unique_ptr<sim_test::StationModeScope> m_Mode;
 };
 
 TEST_P(FlashIdTest, AllCEsAgree) {

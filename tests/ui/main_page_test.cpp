@@ -279,7 +279,7 @@ TEST_F(MainPageTest, AResultsListThatCannotBeCreatedIsReportedAndTheStationKeeps
 TEST_F(MainPageTest, AnArrivalIdentifiesItsDriveAndTimerThreeShowsTheText) {
     SetStationSetting("SlotNumber", "24");
     const auto bench = sim::Bench::Create(sim_test::OneSlotBench(sim::BenchMode::Bridge));
-    const sim_test::ModeScope mode(*bench);
+    const sim_test::StationModeScope mode(*bench);
     const auto page = OpenPage();
     MainPageLink& link = *page;
     EXPECT_EQ(&link.SlotTileAt(4), static_cast<platform::SlotTile*>(&page->Tile(4)));

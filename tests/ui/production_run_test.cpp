@@ -81,15 +81,15 @@ protected:
     // The bench of `config`, each drive it holds as the RDT station leaves it.
     void UseTesterBench(const sim::BenchConfig& config) {
         m_Bench = sim::Bench::Create(config);
-        m_Mode = std::make_unique<sim_test::ModeScope>(*m_Bench);
+        m_Mode = std::make_unique<sim_test::StationModeScope>(*m_Bench);
         fs::create_directories(Root() / "Prep" / "D_Reports");
         for (const sim::SlotConfig& slotConfig : config.slots) {
             if (!slotConfig.drive.present) {
                 continue;
             }
             const int slot = slotConfig.slot;
-            CSlotDevice device(static_cast<std::uint32_t>(slot), 1, slot, "C:\\Prep", nullptr,
-                               nullptr);
+            CSlotDevice device(static_cast<std::uint32_t>(slot), LinkMode::kSataTester, 1, slot,
+                               "C:\\Prep", nullptr, nullptr);
             ASSERT_EQ(oxbend_test::PrepareDriveAsAfterRDT(device, true), "") << slot;
         }
     }
@@ -149,7 +149,7 @@ protected:
     platform::ScopedMessageBoxProvider m_Provider;
     std::unique_ptr<platform::VirtualTimeScope> m_Time;
     std::unique_ptr<sim::Bench> m_Bench;
-    std::unique_ptr<sim_test::ModeScope> m_Mode;
+    std::unique_ptr<sim_test::StationModeScope> m_Mode;
 };
 
 TEST_F(ProductionRunTest, ScanThenStartRunsEveryTesterAndCountsTheRun) {
@@ -285,7 +285,7 @@ protected:
         std::string error;
         m_Bench = sim::Bench::Load(".\\bench\\bridge_8_slots.ini", &error);
         ASSERT_NE(m_Bench, nullptr) << error;
-        m_Mode = std::make_unique<sim_test::ModeScope>(*m_Bench);
+        m_Mode = std::make_unique<sim_test::StationModeScope>(*m_Bench);
     }
 
     void TearDown() override {
@@ -316,8 +316,9 @@ protected:
             if (!slot->config.drive.present) {
                 continue;
             }
-            CSlotDevice device(sim_test::DriveNumber(*m_Bench, slotNo), 1, slotNo, "C:\\Prep",
-                               nullptr, nullptr);
+            CSlotDevice device(sim_test::DriveNumber(*m_Bench, slotNo),
+                               sim_test::LinkModeOf(*m_Bench), 1, slotNo, "C:\\Prep", nullptr,
+                               nullptr);
             ASSERT_EQ(oxbend_test::PrepareDriveAsAfterRDT(device, false), "") << slotNo;
         }
     }

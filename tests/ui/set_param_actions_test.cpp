@@ -47,7 +47,7 @@ protected:
         // Tester discovery looks at disks 0-24.
         config.slots[0].tester.diskNumber = 5;
         m_Bench = sim::Bench::Create(config);
-        m_Mode = std::make_unique<sim_test::ModeScope>(*m_Bench);
+        m_Mode = std::make_unique<sim_test::StationModeScope>(*m_Bench);
     }
     std::vector<std::string> Messages() const { return m_Page.ListItems(kMessageList); }
     static std::string Key(const std::string& file, const char* section, const char* key) {
@@ -56,7 +56,7 @@ protected:
 
     std::unique_ptr<platform::VirtualTimeScope> m_Time;
     std::unique_ptr<sim::Bench> m_Bench;
-    std::unique_ptr<sim_test::ModeScope> m_Mode;
+    std::unique_ptr<sim_test::StationModeScope> m_Mode;
 };
 
 TEST_F(SetParamActionsTest, CreateIniReadsTheTesterDriveIntoANewFile) {

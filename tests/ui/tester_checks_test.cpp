@@ -32,7 +32,7 @@ protected:
         config.slots[0].tester.fwMinor = minor;
         config.slots[0].tester.usbGeneration = 2;
         m_Bench = sim::Bench::Create(config);
-        m_Mode = std::make_unique<sim_test::ModeScope>(*m_Bench);
+        m_Mode = std::make_unique<sim_test::StationModeScope>(*m_Bench);
         return sim_test::DriveNumber(*m_Bench, 5);
     }
 
@@ -51,7 +51,7 @@ protected:
     std::array<std::int32_t, 25> m_UsbModes{};
     std::string m_FwText = "unset";
     std::unique_ptr<sim::Bench> m_Bench;
-    std::unique_ptr<sim_test::ModeScope> m_Mode;
+    std::unique_ptr<sim_test::StationModeScope> m_Mode;
 };
 
 TEST_F(TesterChecksTest, FirmwareAgainstTheMinimumOfItsKind) {

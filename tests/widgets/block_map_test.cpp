@@ -62,7 +62,7 @@ protected:
     void WriteReport(int slot, const std::vector<std::string>& lines) {
         const std::string root = ResultLogRoot("QC");
         std::filesystem::create_directories(platform::ToHostPath(SlotReportFolder(root)));
-        CSlotDevice device(0, 10, slot, root, nullptr, nullptr);
+        CSlotDevice device(0, LinkMode::kSataTester, 10, slot, root, nullptr, nullptr);
         device.WriteReport("START");
         for (const std::string& line : lines) {
             device.WriteReport(line, true);

@@ -1,9 +1,9 @@
 #include "ui/widgets/block_map_lines.h"
 
-#include <fstream>
 #include <string_view>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "platform/text.h"
 #include "ui/widgets/block_map_layout.h"
 
@@ -176,14 +176,16 @@ void ReadRDTLogMapLine(const std::string& line, BlockMapSizes& sizes, BlockMapSi
 }
 
 bool ReadBlockMapFile(const std::filesystem::path& file, bool rdtLog, BlockMapSink& sink) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string bytes;
+    if (!platform::ReadHostFile(file, bytes)) {
         return false;
     }
     BlockMapSizes sizes;
-    std::string line;
-    while (std::getline(in, line)) {
-        line = platform::TrimRight(line);
+    std::string_view rest(bytes);
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        const std::string line = platform::TrimRight(std::string(rest.substr(0, end)));
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         if (rdtLog) {
             ReadRDTLogMapLine(line, sizes, sink);
         } else {
