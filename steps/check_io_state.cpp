@@ -10,6 +10,7 @@
 #include "slot_engine/slot_device.h"
 #include "slot_engine/station_globals.h"
 #include "slot_engine/station_utils.h"
+#include "slot_engine/step_stopwatch.h"
 #include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
 #include "tester_link/tester_firmware_version.h"
@@ -104,8 +105,7 @@ bool CSlotDevice::CheckIOState(std::int32_t kind) {
     }
 
     // 21: the stopwatch runs from the last ready wait of the power operations.
-    m_ClockNow = platform::ProcessClockMs();
-    m_ElapsedSec = (m_ClockNow - m_ClockStart) / 1000.0;
+    ReadStepClock(*this);
     WriteReport(platform::Format("Check IO State OK- Total take %.3f sec.", m_ElapsedSec));
     return true;
 }

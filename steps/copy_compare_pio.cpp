@@ -9,6 +9,7 @@
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
+#include "slot_engine/step_stopwatch.h"
 #include "steps/burn_in_pattern.h"
 #include "steps/host_burn_in.h"
 #include "tester_link/link_globals.h"
@@ -94,8 +95,7 @@ bool CSlotDevice::CopyCompareTestPIO(platform::ProgressBar* progress, std::int32
     if (!test.FlushSettleRestore()) {
         return false;
     }
-    m_ClockNow = platform::ProcessClockMs();
-    m_ElapsedSec = (m_ClockNow - start) / 1000.0;
+    ReadStepClock(*this, start);
     WriteReport(platform::Format("Copy-Compare Test OK- Total take %.3f sec.", m_ElapsedSec));
     return true;
 }

@@ -12,6 +12,7 @@
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
+#include "slot_engine/step_stopwatch.h"
 #include "steps/burn_in_pattern.h"
 #include "steps/host_burn_in.h"
 #include "tester_link/link_globals.h"
@@ -196,8 +197,7 @@ bool CSlotDevice::CopyCompareTest(platform::ProgressBar* progress, std::int32_t 
     if (!test.FlushSettleRestore()) {
         return false;
     }
-    m_ClockNow = platform::ProcessClockMs();
-    m_ElapsedSec = (m_ClockNow - start) / 1000.0;
+    ReadStepClock(*this, start);
     WriteReport(platform::Format("Copy-Compare Test OK- Total take %2.3f sec.", m_ElapsedSec));
     return true;
 }

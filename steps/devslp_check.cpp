@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
+#include "slot_engine/step_stopwatch.h"
 #include "steps/step_code.h"
 #include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
@@ -77,9 +78,7 @@ bool CSlotDevice::CheckDEVSLP() {
         if (!GetCardState(state, status, 0) || state != 0x50) {
             break;
         }
-        m_ClockNow = platform::ProcessClockMs();
-        m_ElapsedSec = (m_ClockNow - m_ClockStart) / 1000.0;
-        if (m_ElapsedSec > kStateWaitSec) {
+        if (ReadStepClock(*this) > kStateWaitSec) {
             return FailStep(
                 "T_W11",
                 platform::Format("     Device Status == 0x%02x after IO_Control Enable !", state));
@@ -98,9 +97,7 @@ bool CSlotDevice::CheckDEVSLP() {
         if (state == 0x50) {
             break;
         }
-        m_ClockNow = platform::ProcessClockMs();
-        m_ElapsedSec = (m_ClockNow - m_ClockStart) / 1000.0;
-        if (m_ElapsedSec > kStateWaitSec) {
+        if (ReadStepClock(*this) > kStateWaitSec) {
             return FailStep(
                 "T_W11",
                 platform::Format("     Device Status != 0x50 (0x%02x) after IO_Control disable !",

@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
+#include "slot_engine/step_stopwatch.h"
 #include "steps/controller_registers.h"
 #include "tester_link/tester_command.h"
 
@@ -134,8 +135,7 @@ bool CSlotDevice::CheckEFuseInfo(std::int32_t mode, bool quiet, bool uartDisable
             return FailCalledStep('S');
         }
     }
-    m_ClockNow = platform::ProcessClockMs();
-    m_ElapsedSec = (m_ClockNow - m_ClockStart) / 1000.0;
+    ReadStepClock(*this);
     WriteReport(platform::Format("Check eFuse OK, Total take %.3f sec.", m_ElapsedSec));
     return true;
 }

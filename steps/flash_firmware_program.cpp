@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
+#include "slot_engine/step_stopwatch.h"
 #include "steps/flash_firmware_transfer.h"
 #include "steps/mp_bin_load.h"
 #include "steps/step_code.h"
@@ -110,8 +111,7 @@ bool CSlotDevice::DoISPProgramFlash(bool rdtFirmware, bool skipRunningCodeCheck,
             return false;
         }
     }
-    m_ClockNow = platform::ProcessClockMs();
-    m_ElapsedSec = (m_ClockNow - start) / 1000.0;
+    ReadStepClock(*this, start);
     WriteReport(platform::Format(rdtFirmware ? "ISP RDT Firmware OK- Total take %.3f sec."
                                              : "ISP Normal Firmware OK- Total take %.3f sec.",
                                  m_ElapsedSec));

@@ -10,6 +10,7 @@
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
+#include "slot_engine/step_stopwatch.h"
 #include "steps/security_erase_password.h"
 #include "steps/step_code.h"
 #include "tester_link/tester_command.h"
@@ -107,9 +108,7 @@ bool CSlotDevice::DoSecurityErase() {
                     "I_U76",
                     platform::Format("Security Erase Failed , Card State Is 0x%02X", state));
             default:
-                m_ClockNow = platform::ProcessClockMs();
-                m_ElapsedSec = (m_ClockNow - m_ClockStart) / 1000.0;
-                if (m_ElapsedSec > timeOut) {
+                if (ReadStepClock(*this) > timeOut) {
                     return FailStep("I_U76", "Security Erase Timeout");
                 }
         }
@@ -127,8 +126,7 @@ bool CSlotDevice::DoSecurityErase() {
     if ((identify[256] & kCountExpired) != 0) {
         return FailStep("P_U14", "After Security Erase, Security Password count expired !!!");
     }
-    m_ClockNow = platform::ProcessClockMs();
-    m_ElapsedSec = (m_ClockNow - start) / 1000.0;
+    ReadStepClock(*this, start);
     WriteReport(platform::Format("Do Security Erase OK- Total take %.3f sec.", m_ElapsedSec));
     return true;
 }

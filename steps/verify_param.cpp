@@ -15,6 +15,7 @@
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
 #include "slot_engine/station_utils.h"
+#include "slot_engine/step_stopwatch.h"
 #include "steps/capacity_lists.h"
 #include "steps/flash_id_mask.h"
 #include "tester_link/link_globals.h"
@@ -85,8 +86,7 @@ bool CSlotDevice::VerifyParamWithDeviceInfo(std::int32_t stationKind, bool check
         return false;
     }
 
-    m_ClockNow = platform::ProcessClockMs();
-    m_ElapsedSec = (m_ClockNow - m_ClockStart) / 1000.0;
+    ReadStepClock(*this);
     WriteReport(platform::Format("Verify param.ini with Device Info OK- Total take %2.3f sec.",
                                  m_ElapsedSec));
     return true;
