@@ -9,7 +9,6 @@
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
-#include "slot_engine/step_stopwatch.h"
 #include "steps/burn_in_pattern.h"
 #include "steps/host_burn_in.h"
 #include "tester_link/link_globals.h"
@@ -92,10 +91,5 @@ bool CSlotDevice::CopyCompareTestPIO(platform::ProgressBar* progress, std::int32
         }
     }
     burn_in::Advance(progress, step);
-    if (!test.FlushSettleRestore()) {
-        return false;
-    }
-    ReadStepClock(*this, start);
-    WriteReport(platform::Format("Copy-Compare Test OK- Total take %.3f sec.", m_ElapsedSec));
-    return true;
+    return test.FinishCopyCompare(start);
 }

@@ -34,8 +34,9 @@ public:
     bool RestoreVoltage();
     // FLUSH CACHE; failure: "I_x32" (x kept), report.
     bool FlushCache();
-    // The copy-compare tests' close: cache flush, a 500 ms settle, the voltage restored.
-    bool FlushSettleRestore();
+    // The copy-compare tests' close: cache flush, a 500 ms settle, the voltage restored, and
+    // the closing line with the seconds since `startMs`.
+    bool FinishCopyCompare(std::uint32_t startMs);
     // The USB 3 probe: `sectors` of the write buffer at `lba`, when the tester allows it. A
     // success sets m_UseUSB3Transfer and writes `line`; a failure is no failure.
     void ProbeUsb3(std::uint32_t sectors, std::uint32_t lba, const char* line, bool ddr = false);
