@@ -92,7 +92,7 @@ bool CSlotDevice::VerifyParamWithDeviceInfo(std::int32_t stationKind, bool check
     return true;
 }
 
-// 1-2: the controller the configuration names.
+// The controller the configuration names.
 bool CSlotDevice::CheckControllerSetting() {
     const std::string param = gParamIniPath.Get();
     const std::string controller = ReadIniText(param, param_ini::kControllerType, 39);
@@ -109,12 +109,12 @@ bool CSlotDevice::CheckControllerSetting() {
     return true;
 }
 
-// 3-6: the flash IDs and CE map, whether the firmware supports the flash, the dash version, and
+// The flash IDs and CE map, whether the firmware supports the flash, the dash version, and
 // the good-card marks or the running code.
 bool CSlotDevice::CheckFlashAndMarks(std::int32_t stationKind, bool checkGoodCardMark) {
     const std::string param = gParamIniPath.Get();
 
-    // 3-5: flash IDs and CE map, flash support, dash version.
+    // Flash IDs and CE map, flash support, dash version.
     if (!CheckFlashIDAndCEMap(0, 0, 1, 0)) {
         return FailCalledStep('D');
     }
@@ -130,7 +130,7 @@ bool CSlotDevice::CheckFlashAndMarks(std::int32_t stationKind, bool checkGoodCar
         }
     }
 
-    // 6: good-card marks (QC) or the running code (the others), from the drive's info block.
+    // Good-card marks (QC) or the running code (the others), from the drive's info block.
     if (checkGoodCardMark) {
         if (!DoSetAPKey(1, 300)) {
             return FailCalledStep('D');
@@ -166,12 +166,12 @@ bool CSlotDevice::CheckFlashAndMarks(std::int32_t stationKind, bool checkGoodCar
     return true;
 }
 
-// 7-11: the flash count, type, maker and ID (of every populated CE) against the configuration.
+// The flash count, type, maker and ID (of every populated CE) against the configuration.
 bool CSlotDevice::CheckFlashSettings() {
     const std::string param = gParamIniPath.Get();
     const bool dynamicCE = ReadIniNumber(param, param_ini::kAutoCapacityDynamicCE) != 0;
 
-    // 7: flash count.
+    // Flash count.
     const int configuredCount = platform::TextToInt(ReadIniText(param, param_ini::kFlhNumber, 39));
     if (!dynamicCE && configuredCount != static_cast<int>(m_CECount)) {
         const int deviceCount = static_cast<int>(m_CECount);
@@ -190,7 +190,7 @@ bool CSlotDevice::CheckFlashSettings() {
         return false;
     }
 
-    // 8: flash type.
+    // Flash type.
     const std::string flashType = ReadIniText(param, param_ini::kFlhType);
     const bool* supported = FlashTypeFlag(*this, flashType);
     if (supported == nullptr) {
@@ -207,7 +207,7 @@ bool CSlotDevice::CheckFlashSettings() {
                                                   flashType.c_str()));
     }
 
-    // 9: maker.
+    // Maker.
     const std::uint8_t makerCode = MakerCode(ReadIniText(param, param_ini::kFlhMakeCode));
     if (makerCode != m_FlashMakerCode) {
         return FailStep("M_D12", platform::Format(
@@ -215,7 +215,7 @@ bool CSlotDevice::CheckFlashSettings() {
                                      m_FlashMakerCode, makerCode));
     }
 
-    // 10-11: the flash ID, and every populated CE's, under the main page's mask.
+    // The flash ID, and every populated CE's, under the main page's mask.
     const std::string configuredId =
         platform::ToLowerAscii(platform::Trim(ReadIniText(param, param_ini::kFlhID, 39)));
     std::uint8_t deviceId[7];
@@ -268,12 +268,12 @@ bool CSlotDevice::CheckFlashSettings() {
     return true;
 }
 
-// 12-14: the capacity, the DDR size and the SATA speed.
+// The capacity, the DDR size and the SATA speed.
 bool CSlotDevice::CheckSizesAndSpeed(std::int32_t stationKind) {
     const std::string param = gParamIniPath.Get();
     const bool dynamicCE = ReadIniNumber(param, param_ini::kAutoCapacityDynamicCE) != 0;
 
-    // 12: capacity.
+    // Capacity.
     const int configuredCapacity = platform::TextToInt(ReadIniText(param, param_ini::kFlhCapacity));
     if (dynamicCE) {
         m_PhysicalSize = m_CECount * static_cast<std::uint32_t>(platform::TextToInt(
@@ -290,7 +290,7 @@ bool CSlotDevice::CheckSizesAndSpeed(std::int32_t stationKind) {
         }
     }
 
-    // 13: DDR size; a size of 5 also marks "not set".
+    // DDR size; a size of 5 also marks "not set".
     if (platform::Trim(ReadIniText(param, param_ini::kDDRSize)).empty()) {
         return FailStep("D_D01", "Don't set DDRSize parameter on param.ini.");
     }
@@ -303,7 +303,7 @@ bool CSlotDevice::CheckSizesAndSpeed(std::int32_t stationKind) {
                                                   static_cast<unsigned long long>(m_DDRSizeMB)));
     }
 
-    // 14: SATA speed.
+    // SATA speed.
     const bool skipSpeed = ReadIniNumber(param, param_ini::kSkipCheckSATASpeed) != 0 ||
                            (stationKind != 4 && ReadIniNumber(param, param_ini::kForceSATA2) != 0);
     if (!skipSpeed) {
@@ -317,7 +317,7 @@ bool CSlotDevice::CheckSizesAndSpeed(std::int32_t stationKind) {
     return true;
 }
 
-// 15: what the later steps keep from the info block (not while RDT firmware runs).
+// What the later steps keep from the info block (not while RDT firmware runs).
 bool CSlotDevice::KeepInfoBlockValues(std::uint8_t* rdtInfoRecordOut) {
     if (!m_OnSelfBurnInCode) {
         if (m_OnFlashCode) {
