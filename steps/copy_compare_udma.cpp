@@ -24,16 +24,6 @@ constexpr std::uint32_t kBufferBytes = 2u * 1024 * 1024;
 constexpr std::uint32_t kProbeSectors = 1024;
 constexpr std::uint32_t kPlanUnit = 128;  // area 2's start is planned in 128-sector units
 
-std::uint32_t ChunksPerArea(std::uint32_t physicalMB) {
-    if (physicalMB <= 32768) {
-        return 100;
-    }
-    if (physicalMB <= 65536) {
-        return 200;
-    }
-    return physicalMB <= 131072 ? 300 : 400;
-}
-
 // The pattern file, relative to the working folder, into the write buffer (up to its size).
 bool LoadPatternFile(CSlotDevice& d, const std::string& name) {
     platform::ReadOnlyFile file;
@@ -214,7 +204,7 @@ bool CSlotDevice::CopyCompareTest(platform::ProgressBar* progress, std::int32_t 
         return false;
     }
     const std::uint32_t logical = m_LogicalSize_Sectors;
-    const std::uint32_t perArea = ChunksPerArea(m_PhysicalSize);
+    const std::uint32_t perArea = burn_in::AreaChunkCount(m_PhysicalSize, 100);
     const std::uint32_t plannedArea2 = logical - (perArea + 20) * kPlanUnit;
     WriteReport(platform::Format("Copy-Compare Test Start: Flash Num=%d, Logical Size=%d MB",
                                  static_cast<int>(m_CECount), static_cast<int>(logical / 2048)),

@@ -130,6 +130,16 @@ bool HostTest::Transfer(bool write, bool pio, bool extAllowed, std::uint8_t* buf
     return write ? t.WriteDma(buffer, bytes, lba) : t.ReadDma(buffer, bytes, lba);
 }
 
+std::uint32_t AreaChunkCount(std::uint32_t physicalMB, std::uint32_t smallest) {
+    if (physicalMB <= 32768) {
+        return smallest;
+    }
+    if (physicalMB <= 65536) {
+        return 2 * smallest;
+    }
+    return (physicalMB <= 131072 ? 3 : 4) * smallest;
+}
+
 std::vector<std::uint32_t> AreaChunks(std::uint64_t start, std::uint32_t count, std::uint32_t chunk,
                                       std::uint64_t limit) {
     std::vector<std::uint32_t> chunks;

@@ -65,6 +65,9 @@ private:
     std::uint8_t m_VoltageCode = 0;
 };
 
+// How many chunks a copy-compare area holds on `physicalMB` of flash: `smallest` up to 32 GB,
+// twice that up to 64 GB, three times up to 128 GB, four times beyond.
+std::uint32_t AreaChunkCount(std::uint32_t physicalMB, std::uint32_t smallest);
 // At most `count` chunks of `chunk` sectors from `start`, each ending at or before `limit`.
 std::vector<std::uint32_t> AreaChunks(std::uint64_t start, std::uint32_t count, std::uint32_t chunk,
                                       std::uint64_t limit);
