@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
+#include "slot_engine/step_stopwatch.h"
 #include "steps/step_code.h"
 #include "tester_link/tester_command.h"
 
@@ -76,8 +77,7 @@ bool CSlotDevice::DoEraseAllBlock(std::uint8_t type, bool skipJumpToBoot,
     }
 
     platform::SleepMs(200);
-    m_ClockNow = platform::ProcessClockMs();
-    m_ElapsedSec = (m_ClockNow - stepStart) / 1000.0;
+    ReadStepClock(*this, stepStart);
     WriteReport(platform::Format(SuccessFormat(type), type, m_ElapsedSec));
     return true;
 }

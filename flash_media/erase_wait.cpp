@@ -6,6 +6,7 @@
 #include "platform/text.h"
 #include "platform/window_ui.h"
 #include "slot_engine/slot_device.h"
+#include "slot_engine/step_stopwatch.h"
 #include "steps/step_code.h"
 #include "tester_link/tester_command.h"
 
@@ -76,8 +77,7 @@ bool EraseWait::BusyPass(double& previousSeconds, std::uint8_t state, bool write
             m_Progress->SetPos(m_Progress->GetPos() + kUnitsPerAdvance);
         }
     }
-    m_Device.m_ClockNow = platform::ProcessClockMs();
-    m_Device.m_ElapsedSec = (m_Device.m_ClockNow - m_Device.m_ClockStart) / 1000.0;
+    ReadStepClock(m_Device);
     previousSeconds = m_Device.m_ElapsedSec;
     if (writeLine) {
         m_Device.WriteReport(

@@ -12,6 +12,7 @@
 #include "platform/text.h"
 #include "platform/window_ui.h"
 #include "slot_engine/slot_device.h"
+#include "slot_engine/step_stopwatch.h"
 #include "steps/info_block_compose.h"
 #include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
@@ -170,8 +171,7 @@ bool CSlotDevice::DoPreFormat(bool writeInfoBlock, platform::ProgressBar* progre
     if (!preformat::CheckErrorCondition(*this, endedOnError)) {
         return false;
     }
-    m_ClockNow = platform::ProcessClockMs();
-    m_ElapsedSec = (m_ClockNow - stepStart) / 1000.0;
+    ReadStepClock(*this, stepStart);
     WriteReport(platform::Format(form == Form::WriteInfo
                                      ? "PreFormat-WriteInfo process OK.- Total take %.3f sec."
                                      : "PreFormat process OK.- Total take %.3f sec.",

@@ -4,6 +4,7 @@
 #include "platform/text.h"
 #include "platform/window_ui.h"
 #include "slot_engine/slot_device.h"
+#include "slot_engine/step_stopwatch.h"
 #include "tester_link/tester_command.h"
 
 namespace preformat {
@@ -39,9 +40,7 @@ constexpr ConditionText kConditionTexts[8] = {
 
 // The seconds since m_ClockStart into the slot stopwatch.
 double Elapsed(CSlotDevice& device) {
-    device.m_ClockNow = platform::ProcessClockMs();
-    device.m_ElapsedSec = (device.m_ClockNow - device.m_ClockStart) / 1000.0;
-    return device.m_ElapsedSec;
+    return ReadStepClock(device);
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ bool CSlotDevice::BuildRDTParameterBlock(bool rdtBlockFlag) {
     std::uint8_t* b = m_TesterPage;
     std::memset(b, 0, kBlockBytes);
 
-    // 1-2: the tests, cycles and thresholds; the flash interface and clock.
+    // The tests, cycles and thresholds; the flash interface and clock.
     std::memcpy(b, "RDT", 3);
     b[3] = Number(param_ini::kOnlyDoFlash) == 1 ? 0 : 1;
     const int cycle = Number(param_ini::kCycle);
@@ -124,14 +124,14 @@ bool CSlotDevice::BuildRDTParameterBlock(bool rdtBlockFlag) {
     b[27] = static_cast<std::uint8_t>(GetFlashClock(true));
     WriteReport(platform::Format("RDT Flash Interface: %d, Flash Clock: %d", b[26], b[27]), true);
 
-    // 3-4: the serial number for the RDT log (cut to its 20 characters) and the port id switch.
+    // The serial number for the RDT log (cut to its 20 characters) and the port id switch.
     infoblock::PutSwappedText(b + 32, infoblock::kSerialChars, m_SerialNumber, 0);
     WriteReport("     Record SN on Log: " + m_SerialNumber, true);
     if (Number(param_ini::kMLCEnablePortID) != 0) {
         b[488] |= 0x01;
     }
 
-    // 5: the special tests of TLC flash, within what the drive can log.
+    // The special tests of TLC flash, within what the drive can log.
     if (m_IsTLCFlash) {
         const std::uint32_t quantity = PutSpecialTest(
             *this, b,
@@ -151,7 +151,7 @@ bool CSlotDevice::BuildRDTParameterBlock(bool rdtBlockFlag) {
         }
     }
 
-    // 6: the info block's flash settings, the window scan and the test switches.
+    // The info block's flash settings, the window scan and the test switches.
     const int multiPlane = Number(param_ini::kMultiPlaneCMD);
     b[66] = multiPlane != 0 ? static_cast<std::uint8_t>(multiPlane) : 1;
     std::memcpy(b + 54, m_NewInfoBlock + 7, 11);
@@ -165,7 +165,7 @@ bool CSlotDevice::BuildRDTParameterBlock(bool rdtBlockFlag) {
     b[67] = Number(param_ini::kRDTGPIOmode) == 1 ? 1 : 0;
     b[68] = Number(param_ini::kRMAFlowEnable) == 1 ? 1 : 0;
 
-    // 7-8: the CE map and the write/read patterns.
+    // The CE map and the write/read patterns.
     if (const auto ceMap = Hex(param_ini::kCHCEMap)) {
         PutLe16(b + 416, *ceMap);
         WriteReport(platform::Format("Set CE Map: %X", *ceMap), true);
@@ -177,7 +177,7 @@ bool CSlotDevice::BuildRDTParameterBlock(bool rdtBlockFlag) {
         PutLe32(b + 432 + 4 * n, text.empty() ? 0xFFFFFFFFu : platform::TextToUnsigned(text, 16));
     }
 
-    // 9-12: the flash test flags, the board type and the bad-block and SLC block ratios.
+    // The flash test flags, the board type and the bad-block and SLC block ratios.
     const struct {
         const IniSetting& setting;
         int bit;

@@ -17,6 +17,7 @@
 #include "platform/window_ui.h"
 #include "slot_engine/block_info_record.h"
 #include "slot_engine/station_globals.h"
+#include "slot_engine/step_stopwatch.h"
 
 namespace scanbad {
 namespace {
@@ -199,8 +200,7 @@ bool CSlotDevice::ScanBadProcess(bool scan, std::int32_t kinds, platform::Progre
     if (!DecideResult(*run)) {
         return false;
     }
-    m_ClockNow = platform::ProcessClockMs();
-    m_ElapsedSec = (m_ClockNow - start) / 1000.0;
+    ReadStepClock(*this, start);
     WriteReport(platform::Format("Scan Bad Process OK- Total take %.3f sec.", m_ElapsedSec));
     return true;
 }

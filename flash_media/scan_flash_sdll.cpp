@@ -13,6 +13,7 @@
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
 #include "slot_engine/station_globals.h"
+#include "slot_engine/step_stopwatch.h"
 #include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
 
@@ -159,8 +160,7 @@ bool CSlotDevice::Scan_Flash_SDLL() {
     if (!sdll::ScanDuties(run) || !sdll::EvaluateWindows(run)) {
         return false;
     }
-    m_ClockNow = platform::ProcessClockMs();
-    m_ElapsedSec = (m_ClockNow - m_ClockStart) / 1000.0;
+    ReadStepClock(*this);
     const std::string done =
         platform::Format("Scan Window Process OK- Total take %.3f sec.", m_ElapsedSec);
     WriteReport(done);

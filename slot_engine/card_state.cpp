@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "slot_engine/power_control_delay.h"
 #include "slot_engine/slot_device.h"
+#include "slot_engine/step_stopwatch.h"
 #include "tester_link/tester_command.h"
 
 namespace {
@@ -117,9 +118,7 @@ std::int32_t CSlotDevice::WaitCardReady(std::uint8_t& state, double timeoutSec) 
             recovered = true;
         }
 
-        m_ClockNow = platform::ProcessClockMs();
-        m_ElapsedSec = (m_ClockNow - m_ClockStart) / 1000.0;
-        if (m_ElapsedSec > timeoutSec)
+        if (ReadStepClock(*this) > timeoutSec)
             return 2;
     }
 }

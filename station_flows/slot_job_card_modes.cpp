@@ -12,6 +12,25 @@ constexpr std::int32_t kCardPresent = 1;
 constexpr std::int32_t kNoCard = 4;
 constexpr std::int32_t kDetectTimedOut = 5;
 
+// The slot's entry in gSlotResult.
+constexpr std::int32_t kResultFail = 0;
+constexpr std::int32_t kResultPass = 1;
+constexpr std::int32_t kResultCardPresent = 2;  // also: testing
+constexpr std::int32_t kResultNoCard = 4;
+
+// The slot's state in the run's shared array.
+constexpr std::int32_t kSlotPosted = 1;  // serial number not yet scanned
+constexpr std::int32_t kSlotUnderWork = 2;
+constexpr std::int32_t kSlotStopped = 3;
+constexpr std::int32_t kSlotResultShown = 4;
+
+// gStopRequest when the operator has asked the run to stop.
+constexpr std::int32_t kStopRequested = 2;
+
+// The tile kinds these modes paint with ShowSlotState.
+constexpr std::int32_t kShowWaiting = -1;
+constexpr std::int32_t kShowNoCard = 4;
+
 const platform::ColorRef kBlack = platform::Rgb(0, 0, 0);
 const platform::ColorRef kWhite = platform::Rgb(255, 255, 255);
 const platform::ColorRef kBlue = platform::Rgb(0, 100, 255);
@@ -22,14 +41,14 @@ const platform::ColorRef kOrange = platform::Rgb(255, 165, 0);
 void CSlotJob::RunCardCheck() {
     CreateDevice();
     const std::int32_t detect = m_Device->DoCardDetect(2);
-    if (detect == kCardPresent && SlotResult() == 4) {
+    if (detect == kCardPresent && SlotResult() == kResultNoCard) {
         PaintTile(kWhite, kBlue);
         Tile().SetText(m_SlotText);
         SetProgress(0);
-        SetSlotResult(2);
-    } else if (detect == kNoCard && SlotResult() == 2) {
+        SetSlotResult(kResultCardPresent);
+    } else if (detect == kNoCard && SlotResult() == kResultCardPresent) {
         PaintTile(kBlack, platform::Rgb(255, 0, 0));
-        SetSlotResult(4);
+        SetSlotResult(kResultNoCard);
     }
     Tile().Repaint();
     PowerOffCard();
@@ -50,9 +69,9 @@ void CSlotJob::RunCardMonitor() {
     CreateDevice();
     if (WaitForCardPulled()) {
         const std::int32_t result = SlotResult();
-        if (result == 0) {
+        if (result == kResultFail) {
             PaintTile(kBlack, platform::Rgb(255, 100, 100));
-        } else if (result == 1) {
+        } else if (result == kResultPass) {
             PaintTile(kBlack, platform::Rgb(0, 128, 0));
         }
         Tile().Repaint();
@@ -60,7 +79,8 @@ void CSlotJob::RunCardMonitor() {
     if (gCardMonitorState == 1) {
         while (gCardMonitorState != 0) {
             const std::int32_t result = SlotResult();
-            if (m_Device->DoCardDetect(2) == kCardPresent && (result == 0 || result == 1)) {
+            if (m_Device->DoCardDetect(2) == kCardPresent &&
+                (result == kResultFail || result == kResultPass)) {
                 PaintTile(kWhite, kBlue);
                 Tile().SetText(platform::Format(" %d ", m_SlotNo));
                 Tile().Repaint();
@@ -80,7 +100,7 @@ void CSlotJob::RunRemovalWatch() {
     CreateDevice();
     if (WaitForCardPulled()) {
         const std::int32_t result = SlotResult();
-        if (result == 0 || result == 1) {
+        if (result == kResultFail || result == kResultPass) {
             PaintTile(kBlack, platform::Rgb(128, 128, 128));
             Tile().Repaint();
         }
@@ -101,26 +121,26 @@ void CSlotJob::RunBarcodeScan() {
             SetProgress(0);
             break;
         }
-        if (SlotResult() == 4 && (detect == kNoCard || detect == kDetectTimedOut)) {
-            ShowSlotState(4, "", "");
+        if (SlotResult() == kResultNoCard && (detect == kNoCard || detect == kDetectTimedOut)) {
+            ShowSlotState(kShowNoCard, "", "");
         }
-        if (SlotState() == 3) {
+        if (SlotState() == kSlotStopped) {
             PowerOffCard();
             DeleteDevice();
             return;
         }
-        if (gStopRequest == 2) {
+        if (gStopRequest == kStopRequested) {
             break;
         }
         platform::SleepMs(500);
     }
-    if (gStopRequest == 2) {
-        if (SlotState() == 4) {
-            SetSlotState(2);
+    if (gStopRequest == kStopRequested) {
+        if (SlotState() == kSlotResultShown) {
+            SetSlotState(kSlotUnderWork);
             PaintTile(kBlack, kOrange);
         } else {
-            SetSlotState(3);
-            ShowSlotState(4, "", "");
+            SetSlotState(kSlotStopped);
+            ShowSlotState(kShowNoCard, "", "");
         }
         PowerOffCard();
         DeleteDevice();
@@ -136,31 +156,31 @@ void CSlotJob::RunBarcodeScan() {
         const bool confirmed = m_Links.scanDialog != nullptr &&
                                m_Links.scanDialog->ScanSerialNumber(m_SlotNo, scanned);
         if (!confirmed) {
-            SetSlotState(3);
-            ShowSlotState(4, "", "");
+            SetSlotState(kSlotStopped);
+            ShowSlotState(kShowNoCard, "", "");
             scanned.clear();
         } else {
             gSlotBarcodeSN[m_SlotNo - 1].Set(scanned);
         }
     }
-    if (SlotState() == 3) {
+    if (SlotState() == kSlotStopped) {
         PowerOffCard();
         DeleteDevice();
         return;
     }
-    SetSlotState(2);
-    ShowSlotState(-1, "Wait...", "");
+    SetSlotState(kSlotUnderWork);
+    ShowSlotState(kShowWaiting, "Wait...", "");
 
     // Wait until every slot of the run has scanned (entries of -1 are not in the run).
     while (true) {
         bool waiting = false;
         for (int i = 0; i < SlotJobLinks::kCriticalSectionCount && m_Links.slotStates; ++i) {
-            waiting = waiting || m_Links.slotStates[i] == 1;
+            waiting = waiting || m_Links.slotStates[i] == kSlotPosted;
         }
         if (!waiting) {
             break;
         }
-        if (gStopRequest == 2) {
+        if (gStopRequest == kStopRequested) {
             DeleteDevice();
             return;
         }

@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
+#include "slot_engine/step_stopwatch.h"
 #include "steps/controller_registers.h"
 #include "tester_link/tester_command.h"
 
@@ -97,8 +98,7 @@ bool CSlotDevice::ForceToBootCode() {
     if (!m_Tester->Write4ByteReg(m_TesterPage, 1)) {
         return FailStep("I_x33", "Failed! Write4ByteReg command Failed-1 !!");
     }
-    m_ClockNow = platform::ProcessClockMs();
-    m_ElapsedSec = (m_ClockNow - m_ClockStart) / 1000.0;
+    ReadStepClock(*this);
     WriteReport(platform::Format("Force To Boot Code OK.- Total take %.3f sec.", m_ElapsedSec));
     return true;
 }

@@ -10,6 +10,7 @@
 #include "slot_engine/slot_device.h"
 #include "slot_engine/station_globals.h"
 #include "slot_engine/station_utils.h"
+#include "slot_engine/step_stopwatch.h"
 #include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
 #include "tester_link/tester_firmware_version.h"
@@ -103,14 +104,13 @@ bool CSlotDevice::CheckIOState(std::int32_t kind) {
         return false;
     }
 
-    // 21: the stopwatch runs from the last ready wait of the power operations.
-    m_ClockNow = platform::ProcessClockMs();
-    m_ElapsedSec = (m_ClockNow - m_ClockStart) / 1000.0;
+    // The stopwatch runs from the last ready wait of the power operations.
+    ReadStepClock(*this);
     WriteReport(platform::Format("Check IO State OK- Total take %.3f sec.", m_ElapsedSec));
     return true;
 }
 
-// 1-3: tester firmware, station and the information header.
+// Tester firmware, station and the information header.
 void CSlotDevice::ReportIOStateHeader() {
     const std::string param = gParamIniPath.Get();
     CheckTesterFWVersion(true);
@@ -127,7 +127,7 @@ void CSlotDevice::ReportIOStateHeader() {
                 true);
 }
 
-// 4-7: the tester page, its kind and the product's fit.
+// The tester page, its kind and the product's fit.
 bool CSlotDevice::CheckTesterFitsProduct(const std::string& ssdSize) {
     const std::string param = gParamIniPath.Get();
     std::memset(m_TesterPage, 0, kUSBPageBytes);
@@ -157,11 +157,11 @@ bool CSlotDevice::CheckTesterFitsProduct(const std::string& ssdSize) {
     return true;
 }
 
-// 8-10: the supply rails, power on, and the wait while the drive is busy.
+// The supply rails, power on, and the wait while the drive is busy.
 bool CSlotDevice::PowerOnAndWaitWhileBusy() {
     const std::string param = gParamIniPath.Get();
 
-    // 8: supply rails short test.
+    // Supply rails short test.
     if (ReadIniNumber(param, param_ini::kSkipPowerGroundShort) == 0) {
         if (!DoPowerGroundShortTest()) {
             platform::SleepMs(5000);
@@ -173,7 +173,7 @@ bool CSlotDevice::PowerOnAndWaitWhileBusy() {
         platform::SleepMs(300);
     }
 
-    // 9: power on, and on a silent card a probe that tells what the tester sees.
+    // Power on, and on a silent card a probe that tells what the tester sees.
     if (!DoCardPower(1, 0, 0, m_DevSlpControl)) {
         std::uint8_t state = 0;
         std::uint32_t status = 0;
@@ -199,7 +199,7 @@ bool CSlotDevice::PowerOnAndWaitWhileBusy() {
         return FailCalledStep('A');
     }
 
-    // 10: busy wait; a drive running its own burn-in code shows AB CD in LBA low and mid.
+    // Busy wait; a drive running its own burn-in code shows AB CD in LBA low and mid.
     const std::uint32_t busyStart = platform::ProcessClockMs();
     for (;;) {
         std::uint8_t state = 0;
@@ -232,11 +232,11 @@ bool CSlotDevice::PowerOnAndWaitWhileBusy() {
     return true;
 }
 
-// 11-14: the card is there, the tester's voltage fits, a power reset, the tester's generation.
+// The card is there, the tester's voltage fits, a power reset, the tester's generation.
 bool CSlotDevice::DetectCardAndResetPower(const std::string& ssdSize) {
     const bool kind3or4 = m_TesterKind == 3 || m_TesterKind == 4;
 
-    // 11: card detect.
+    // Card detect.
     switch (DoCardDetect(10)) {
         case 1:
             WriteReport("Detect SSD Device insert on Tester OK.");
@@ -251,7 +251,7 @@ bool CSlotDevice::DetectCardAndResetPower(const std::string& ssdSize) {
             return FailCalledStep('A');
     }
 
-    // 12: output voltage of the newer testers.
+    // Output voltage of the newer testers.
     if (kind3or4) {
         if (!m_Tester->ReadUSBPage(m_TesterPage, kUSBPageBytes)) {
             return FailStep("T_A13", "issue ReadUSBPage command failed.");
@@ -267,7 +267,7 @@ bool CSlotDevice::DetectCardAndResetPower(const std::string& ssdSize) {
         }
     }
 
-    // 13: power reset of tester and device.
+    // Power reset of tester and device.
     DoCardPower(0, 0, 0, m_DevSlpControl);
     DoResetTester(0, m_DevSlpControl);
     platform::SleepMs(300);
@@ -277,7 +277,7 @@ bool CSlotDevice::DetectCardAndResetPower(const std::string& ssdSize) {
     platform::SleepMs(1000);
     WriteReport("Power Reset Tester & Device OK.");
 
-    // 14: tester generation.
+    // Tester generation.
     m_NewTester = TesterFirmwareVersion::Parse(m_TesterFWVersion).HasGenerations();
     if (m_NewTester) {
         m_TesterUSBGen = m_TesterPage[256];
@@ -295,9 +295,9 @@ bool CSlotDevice::DetectCardAndResetPower(const std::string& ssdSize) {
     return true;
 }
 
-// 15-16: the device's state and the vendor mode.
+// The device's state and the vendor mode.
 bool CSlotDevice::WaitDeviceStateAndUnlock() {
-    // 15: device state, unlocking the vendor mode on the way. Every branch that reads again is
+    // Device state, unlocking the vendor mode on the way. Every branch that reads again is
     // bounded by the time check.
     const std::uint32_t stateStart = platform::ProcessClockMs();
     for (;;) {
@@ -335,7 +335,7 @@ bool CSlotDevice::WaitDeviceStateAndUnlock() {
     }
     WriteReport("Check Device State OK.");
 
-    // 16: older testers unlock once more.
+    // Older testers unlock once more.
     if (!m_NewTester) {
         if (!DoSetAPKeyTries(1, 10, 200)) {
             return FailCalledStep('A', "Enable AP-Key Failed after Check Device State OK.");
@@ -344,9 +344,9 @@ bool CSlotDevice::WaitDeviceStateAndUnlock() {
     return true;
 }
 
-// 17-19: the card current, the running code and, on QC, the serial number.
+// The card current, the running code and, on QC, the serial number.
 bool CSlotDevice::CheckCurrentCodeAndSerial(std::int32_t kind) {
-    // 17: card current; QC always records the standby current, production only on RDT stations.
+    // Card current; QC always records the standby current, production only on RDT stations.
     if (kind == 4) {
         m_RecordStandbyCurrent = true;
     } else if (kind == 1) {
@@ -358,7 +358,7 @@ bool CSlotDevice::CheckCurrentCodeAndSerial(std::int32_t kind) {
     }
     m_RecordStandbyCurrent = false;
 
-    // 18: the controller runs known firmware, with one full reset before the second look.
+    // The controller runs known firmware, with one full reset before the second look.
     if (!CheckRunningCode(3, 0, 0, "", nullptr)) {
         if (!IsU2AMode()) {
             DoResetTesterAndCard(0, 0, m_DevSlpControl);
@@ -368,7 +368,7 @@ bool CSlotDevice::CheckCurrentCodeAndSerial(std::int32_t kind) {
         }
     }
 
-    // 19: QC reads the drive's serial number for the slot's barcode entry.
+    // QC reads the drive's serial number for the slot's barcode entry.
     if (kind == 4) {
         if (!ReadDeviceSerialNumber(0, 1)) {
             return FailCalledStep('A');
@@ -380,7 +380,7 @@ bool CSlotDevice::CheckCurrentCodeAndSerial(std::int32_t kind) {
     return true;
 }
 
-// 20: the ATA security state: neither frozen, nor locked, nor out of password tries.
+// The ATA security state: neither frozen, nor locked, nor out of password tries.
 bool CSlotDevice::CheckSecurityState() {
     if (!DoSetAPKey(0, 300)) {
         return FailCalledStep('A', "issue AP-Key Failed!");

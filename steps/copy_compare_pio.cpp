@@ -19,16 +19,6 @@ namespace {
 constexpr std::uint32_t kSector = 512;
 constexpr std::uint32_t kProbeSectors = 1024;
 
-std::uint32_t ChunksInArea(std::uint32_t physicalMB) {
-    if (physicalMB <= 32768) {
-        return 50;
-    }
-    if (physicalMB <= 65536) {
-        return 100;
-    }
-    return physicalMB <= 131072 ? 150 : 200;
-}
-
 }  // namespace
 
 bool CSlotDevice::CopyCompareTestPIO(platform::ProgressBar* progress, std::int32_t progressSpan) {
@@ -39,7 +29,7 @@ bool CSlotDevice::CopyCompareTestPIO(platform::ProgressBar* progress, std::int32
     }
     const std::uint32_t logical = m_LogicalSize_Sectors;
     const std::uint32_t planned = logical / 2;
-    const std::uint32_t count = ChunksInArea(m_PhysicalSize);
+    const std::uint32_t count = burn_in::AreaChunkCount(m_PhysicalSize, 50);
     const std::int32_t step = progressSpan / 2;
     WriteReport(platform::Format("Copy-Compare Test Start: Logical Size=%d MB",
                                  static_cast<int>(logical / 2048)));
@@ -91,11 +81,5 @@ bool CSlotDevice::CopyCompareTestPIO(platform::ProgressBar* progress, std::int32
         }
     }
     burn_in::Advance(progress, step);
-    if (!test.FlushSettleRestore()) {
-        return false;
-    }
-    m_ClockNow = platform::ProcessClockMs();
-    m_ElapsedSec = (m_ClockNow - start) / 1000.0;
-    WriteReport(platform::Format("Copy-Compare Test OK- Total take %.3f sec.", m_ElapsedSec));
-    return true;
+    return test.FinishCopyCompare(start);
 }

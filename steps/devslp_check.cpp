@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
+#include "steps/card_state_poll.h"
 #include "steps/step_code.h"
 #include "tester_link/tester_command.h"
 
@@ -71,40 +72,28 @@ bool CSlotDevice::CheckDEVSLP() {
     std::uint8_t state = 0;
     std::uint32_t status = 0;
     m_ClockStart = platform::ProcessClockMs();
-    for (;;) {
-        platform::SleepMs(300);
-        if (!GetCardState(state, status, 0) || state != 0x50) {
-            break;
-        }
-        m_ClockNow = platform::ProcessClockMs();
-        m_ElapsedSec = (m_ClockNow - m_ClockStart) / 1000.0;
-        if (m_ElapsedSec > kStateWaitSec) {
-            return FailStep(
-                "T_W11",
-                platform::Format("     Device Status == 0x%02x after IO_Control Enable !", state));
-        }
+    if (PollCardState(*this, 0, m_ClockStart, kStateWaitSec, state,
+                      [](std::uint8_t s) { return s != 0x50; }) == CardPollEnd::kTimedOut) {
+        return FailStep(
+            "T_W11",
+            platform::Format("     Device Status == 0x%02x after IO_Control Enable !", state));
     }
 
     if (!m_Tester->DEVSLP_IO_Control(2)) {
         return FailStep("T_W11", "issue DEVSLP_IO_Control disable command failed !");
     }
     m_ClockStart = platform::ProcessClockMs();
-    for (;;) {
-        platform::SleepMs(300);
-        if (!GetCardState(state, status, 1)) {
+    switch (PollCardState(*this, 1, m_ClockStart, kStateWaitSec, state,
+                          [](std::uint8_t s) { return s == 0x50; })) {
+        case CardPollEnd::kUnread:
             return letterW(false);
-        }
-        if (state == 0x50) {
-            break;
-        }
-        m_ClockNow = platform::ProcessClockMs();
-        m_ElapsedSec = (m_ClockNow - m_ClockStart) / 1000.0;
-        if (m_ElapsedSec > kStateWaitSec) {
+        case CardPollEnd::kTimedOut:
             return FailStep(
                 "T_W11",
                 platform::Format("     Device Status != 0x50 (0x%02x) after IO_Control disable !",
                                  state));
-        }
+        case CardPollEnd::kSettled:
+            break;
     }
     if (!CheckRunningCode(2, 0, 0, "", nullptr)) {
         WriteErrorReport();

@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
+#include "slot_engine/step_stopwatch.h"
 #include "steps/flash_firmware_transfer.h"
 #include "steps/mp_bin_load.h"
 
@@ -18,8 +19,7 @@ bool CSlotDevice::VerifyFirmwareOnFlash() {
         !transfer.HeaderReadBack(FlashFirmwareTransfer::kSeedSectors) || !transfer.CodeReadBack()) {
         return false;
     }
-    m_ClockNow = platform::ProcessClockMs();
-    m_ElapsedSec = (m_ClockNow - start) / 1000.0;
+    ReadStepClock(*this, start);
     WriteReport(
         platform::Format("Verify Firmware code on Flash OK- Total take %.3f sec.", m_ElapsedSec));
     return true;

@@ -13,18 +13,18 @@ namespace {
 constexpr std::uint8_t kInfoBlockPage = 0;
 // Bits a drive keeps when it goes through a production station again: PreTest-Init and
 // (Self_)BurnIn; QC, PC BurnIn and the upload mark must be earned anew.
-constexpr std::uint32_t kKeptOnRework = 0x05;
+constexpr std::uint32_t kKeptOnRework = infoblock::kMarkPreTest | infoblock::kMarkBurnIn;
 
 std::uint8_t StageBits(std::int32_t stage) {
     switch (stage) {
         case 1:
-            return 0x01;
+            return infoblock::kMarkPreTest;
         case 2:
-            return 0x02;
+            return infoblock::kMarkQC;
         case 3:
-            return 0x05;
+            return infoblock::kMarkPreTest | infoblock::kMarkBurnIn;
         case 4:
-            return 0x10;
+            return infoblock::kMarkPCBurnIn;
         default:
             return 0;
     }

@@ -4,22 +4,27 @@
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
+#include "steps/info_block_format.h"
 #include "tester_link/link_globals.h"
 
 bool CSlotDevice::CheckGoodCardMark(bool needPreTest, bool needQC, bool needBurnIn,
                                     bool needPCBurnIn) {
-    const std::uint8_t mark = m_InfoBlock[511];
-    const bool rmaTested = m_IsBR6120 && (m_InfoBlock[510] & 0x01) != 0;
+    const std::uint8_t mark = m_InfoBlock[infoblock::kMarkOffset];
+    const bool rmaTested =
+        m_IsBR6120 && (m_InfoBlock[infoblock::kFlagsOffset] & infoblock::kRMATestedBit) != 0;
     struct Stage {
         bool needed;
         std::uint8_t bit;
         const char* message;
     };
     const Stage stages[] = {
-        {needPreTest, 0x01, "Good Card Mark NOT enable(%02x), NOT pass PreTest-Init stage!!"},
-        {needQC, 0x02, "Good Card Mark NOT enable(%02x), NOT pass QC stage!!"},
-        {needBurnIn, 0x04, "Good Card Mark NOT enable(%02x), NOT pass (Self_)BurnIn stage!!"},
-        {needPCBurnIn, 0x10, "Good Card Mark NOT enable(%02x), NOT pass PC BurnIn Test!!"},
+        {needPreTest, infoblock::kMarkPreTest,
+         "Good Card Mark NOT enable(%02x), NOT pass PreTest-Init stage!!"},
+        {needQC, infoblock::kMarkQC, "Good Card Mark NOT enable(%02x), NOT pass QC stage!!"},
+        {needBurnIn, infoblock::kMarkBurnIn,
+         "Good Card Mark NOT enable(%02x), NOT pass (Self_)BurnIn stage!!"},
+        {needPCBurnIn, infoblock::kMarkPCBurnIn,
+         "Good Card Mark NOT enable(%02x), NOT pass PC BurnIn Test!!"},
     };
     for (const Stage& stage : stages) {
         if (stage.needed && (mark & stage.bit) == 0) {
@@ -28,7 +33,8 @@ bool CSlotDevice::CheckGoodCardMark(bool needPreTest, bool needQC, bool needBurn
     }
     if (m_StationNumber == 6) {
         const std::string param = gParamIniPath.Get();
-        if ((mark & 0x20) != 0 && ReadIniNumber(param, param_ini::kRunUpLoad) == 0) {
+        if ((mark & infoblock::kMarkUpload) != 0 &&
+            ReadIniNumber(param, param_ini::kRunUpLoad) == 0) {
             return FailStep("S_x18",
                             "Have UpLoad Good Mark but don't set RunUpLoad on param.ini file!!",
                             false);

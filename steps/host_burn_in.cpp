@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "platform/window_ui.h"
 #include "slot_engine/slot_device.h"
+#include "slot_engine/step_stopwatch.h"
 #include "steps/burn_in_pattern.h"
 #include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
@@ -65,12 +66,17 @@ bool HostTest::FlushCache() {
     return d.m_Tester->FlushCache() || d.FailStep("I_x32", "issue FLUSH_CACHE command failed!!!");
 }
 
-bool HostTest::FlushSettleRestore() {
+bool HostTest::FinishCopyCompare(std::uint32_t startMs) {
     if (!FlushCache()) {
         return false;
     }
     platform::SleepMs(500);
-    return RestoreVoltage();
+    if (!RestoreVoltage()) {
+        return false;
+    }
+    d.WriteReport(
+        platform::Format("Copy-Compare Test OK- Total take %.3f sec.", ReadStepClock(d, startMs)));
+    return true;
 }
 
 void HostTest::ProbeUsb3(std::uint32_t sectors, std::uint32_t lba, const char* line, bool ddr) {
@@ -122,6 +128,16 @@ bool HostTest::Transfer(bool write, bool pio, bool extAllowed, std::uint8_t* buf
         return write ? t.WriteSectors(buffer, bytes, lba) : t.ReadSectors(buffer, bytes, lba);
     }
     return write ? t.WriteDma(buffer, bytes, lba) : t.ReadDma(buffer, bytes, lba);
+}
+
+std::uint32_t AreaChunkCount(std::uint32_t physicalMB, std::uint32_t smallest) {
+    if (physicalMB <= 32768) {
+        return smallest;
+    }
+    if (physicalMB <= 65536) {
+        return 2 * smallest;
+    }
+    return (physicalMB <= 131072 ? 3 : 4) * smallest;
 }
 
 std::vector<std::uint32_t> AreaChunks(std::uint64_t start, std::uint32_t count, std::uint32_t chunk,

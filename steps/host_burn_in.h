@@ -34,8 +34,9 @@ public:
     bool RestoreVoltage();
     // FLUSH CACHE; failure: "I_x32" (x kept), report.
     bool FlushCache();
-    // The copy-compare tests' close: cache flush, a 500 ms settle, the voltage restored.
-    bool FlushSettleRestore();
+    // The copy-compare tests' close: cache flush, a 500 ms settle, the voltage restored, and
+    // the closing line with the seconds since `startMs`.
+    bool FinishCopyCompare(std::uint32_t startMs);
     // The USB 3 probe: `sectors` of the write buffer at `lba`, when the tester allows it. A
     // success sets m_UseUSB3Transfer and writes `line`; a failure is no failure.
     void ProbeUsb3(std::uint32_t sectors, std::uint32_t lba, const char* line, bool ddr = false);
@@ -64,6 +65,9 @@ private:
     std::uint8_t m_VoltageCode = 0;
 };
 
+// How many chunks a copy-compare area holds on `physicalMB` of flash: `smallest` up to 32 GB,
+// twice that up to 64 GB, three times up to 128 GB, four times beyond.
+std::uint32_t AreaChunkCount(std::uint32_t physicalMB, std::uint32_t smallest);
 // At most `count` chunks of `chunk` sectors from `start`, each ending at or before `limit`.
 std::vector<std::uint32_t> AreaChunks(std::uint64_t start, std::uint32_t count, std::uint32_t chunk,
                                       std::uint64_t limit);

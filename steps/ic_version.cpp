@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
+#include "slot_engine/step_stopwatch.h"
 #include "steps/controller_registers.h"
 
 bool CSlotDevice::CheckICVersion() {
@@ -39,8 +40,7 @@ bool CSlotDevice::CheckICVersion() {
     if (!m_ICIsBR6120 && !m_ICIsVL7040) {
         return false;
     }
-    m_ClockNow = platform::ProcessClockMs();
-    m_ElapsedSec = (m_ClockNow - m_ClockStart) / 1000.0;
+    ReadStepClock(*this);
     WriteReport(platform::Format("Check ICVer. OK, Total take %.3f sec.", m_ElapsedSec));
     return true;
 }

@@ -72,7 +72,7 @@ bool CSlotDevice::BuildInfoBlock(bool newSerialNumber, bool keepDriveIdentity,
     const std::string param = gParamIniPath.Get();
     std::uint8_t* block = m_NewInfoBlock;
 
-    // 1: the RDT information record, taken only with its mark.
+    // The RDT information record, taken only with its mark.
     std::uint8_t record[infoblock::kRecordBytes] = {};
     if (keepLog && temperatureLog != nullptr) {
         if (std::memcmp(temperatureLog, "VLRT", 4) == 0) {
@@ -83,7 +83,7 @@ bool CSlotDevice::BuildInfoBlock(bool newSerialNumber, bool keepDriveIdentity,
         }
     }
 
-    // 2-4: template, working order, and a new serial number when one is asked for.
+    // Template, working order, and a new serial number when one is asked for.
     infoblock::PutTemplate(block);
     infoblock::PutPlainText(block + infoblock::kWorkOrderOffset, infoblock::kWorkOrderChars,
                             platform::Trim(ReadIniText(param, param_ini::kWorkingNo)));
@@ -91,7 +91,7 @@ bool CSlotDevice::BuildInfoBlock(bool newSerialNumber, bool keepDriveIdentity,
         return GenerateSerialNumber(false);
     }
 
-    // 5-9: identity, device type, version and date.
+    // Identity, device type, version and date.
     infoblock::PutSwappedText(block + infoblock::kModelOffset, infoblock::kModelChars,
                               platform::Trim(ReadIniText(param, param_ini::kModelName)));
     if (ProductionStation(m_StationNumber) && m_SerialNumber.empty()) {
@@ -103,42 +103,44 @@ bool CSlotDevice::BuildInfoBlock(bool newSerialNumber, bool keepDriveIdentity,
                   platform::Trim(ReadIniText(param, param_ini::kFormFactor)));
     PutVersionAndDate(*this, block);
 
-    // 10-11: capacity and the custom firmware name.
+    // Capacity and the custom firmware name.
     infoblock::PutCapacity(*this);
     std::string customName = GetCustomFwName(false, "");
     if (ReadIniNumber(kMPToolSettingPath, mptool_setting::kSetCustomFwName) == 0) {
         customName.clear();
     }
     if (!customName.empty()) {
-        block[78] = '3';
+        block[infoblock::kCustomFwPresentOffset] = infoblock::kCustomFwPresent;
         infoblock::PutSwappedText(block + infoblock::kCustomFwOffset, infoblock::kCustomFwChars,
                                   customName);
     }
 
-    // 12-13: the IC and the flash interface and clock the firmware is to use.
+    // The IC and the flash interface and clock the firmware is to use.
     if (!m_ICIsVL7040 && !m_ICIsQN3318) {
         WriteReport("Error IC Ver", true);
     }
-    block[107] = static_cast<std::uint8_t>(GetFlashInterface(false));
-    WriteReport(platform::Format("FLH_IF=%d", block[107]), true);
-    block[108] = static_cast<std::uint8_t>(GetFlashClock(false));
-    if (block[108] > 5 && block[107] == 1) {
+    std::uint8_t& flashInterface = block[infoblock::kFlashInterfaceOffset];
+    std::uint8_t& flashClock = block[infoblock::kFlashClockOffset];
+    flashInterface = static_cast<std::uint8_t>(GetFlashInterface(false));
+    WriteReport(platform::Format("FLH_IF=%d", flashInterface), true);
+    flashClock = static_cast<std::uint8_t>(GetFlashClock(false));
+    if (flashClock > 5 && flashInterface == 1) {
         return FailStep(
             "S_xMC", platform::Format(
                          "Flash Clock > 100MHz, Must use Toggle2 to run !!!, set FLH_Interface=%d",
-                         block[107]));
+                         flashInterface));
     }
-    WriteReport(platform::Format("Flh_Clk=%d", block[108]), true);
+    WriteReport(platform::Format("Flh_Clk=%d", flashClock), true);
 
-    // 14-17: company id, flash CE, feature switches, the drive's own identity when kept.
+    // Company id, flash CE, feature switches, the drive's own identity when kept.
     const std::string companyId = platform::Trim(ReadIniText(param, param_ini::kSetCompanyID));
-    block[87] = companyId.empty()
-                    ? 0x19
-                    : static_cast<std::uint8_t>(platform::TextToUnsigned(companyId, 10));
+    block[infoblock::kCompanyIdOffset] =
+        companyId.empty() ? 0x19
+                          : static_cast<std::uint8_t>(platform::TextToUnsigned(companyId, 10));
     if (ReadIniNumber(param, param_ini::kAutoCapacityDynamicCE) != 0) {
-        block[89] = 0;
+        block[infoblock::kFlashCEOffset] = 0;
     } else if (const int flashCE = ReadIniNumber(param, param_ini::kFlashCE); flashCE != 0) {
-        block[89] = static_cast<std::uint8_t>(flashCE);
+        block[infoblock::kFlashCEOffset] = static_cast<std::uint8_t>(flashCE);
     }
     infoblock::PutFeatureSwitches(*this);
     if (keepDriveIdentity) {
@@ -146,7 +148,7 @@ bool CSlotDevice::BuildInfoBlock(bool newSerialNumber, bool keepDriveIdentity,
                     infoblock::kSerialChars + infoblock::kModelChars);
     }
 
-    // 18-19: the RDT information record.
+    // The RDT information record.
     infoblock::PutRecordFields(*this, record);
     WriteReport(
         platform::Format("flash num=%d, ssd size=%d, m_PhysicalSize=%d", m_CECount,
@@ -155,7 +157,7 @@ bool CSlotDevice::BuildInfoBlock(bool newSerialNumber, bool keepDriveIdentity,
     WriteReport(platform::Format("Two Pass Program Type = %d", (record[12] >> 2) & 1), true);
     std::memcpy(block + infoblock::kRecordOffset, record, sizeof record);
 
-    // 20: the RDT firmware version, except on the RDT station's production flows.
+    // The RDT firmware version, except on the RDT station's production flows.
     const bool rdtStation = platform::StartsWithNoCase(
         platform::Trim(ReadIniText(kMPToolSettingPath, mptool_setting::kTestStation)), "RDT");
     if (!(ProductionStation(m_StationNumber) && rdtStation)) {
@@ -163,7 +165,7 @@ bool CSlotDevice::BuildInfoBlock(bool newSerialNumber, bool keepDriveIdentity,
                                   m_RDTFWVersion.substr(0, infoblock::kRDTVersionChars), 0);
     }
 
-    // 21-23: flash tuning, window scan, and the configuration's own bytes.
+    // Flash tuning, window scan, and the configuration's own bytes.
     infoblock::PutFlashTuning(*this);
     infoblock::PutWindowScan(*this, block);
     const auto overrides = infoblock::ByteOverrides(param, param_ini::kInfoBlock);
@@ -173,7 +175,7 @@ bool CSlotDevice::BuildInfoBlock(bool newSerialNumber, bool keepDriveIdentity,
         }
     }
 
-    // 24: a whole block from outside.
+    // A whole block from outside.
     const std::string outsideFile = platform::Trim(ReadIniText(param, param_ini::kInfoBFileName));
     if (!outsideFile.empty()) {
         std::string bytes;
@@ -189,7 +191,7 @@ bool CSlotDevice::BuildInfoBlock(bool newSerialNumber, bool keepDriveIdentity,
         WriteReport("Modify InfoBlock: from OutSide File " + outsideFile);
     }
 
-    // 25-26: the engineers' copy, and done.
+    // The engineers' copy, and done.
     if (ReadIniNumber(param, param_ini::kDownLoadInfo) == 1) {
         std::string folder = m_BinInfoFolder;
         if (!folder.empty() && folder.back() == '\\') {

@@ -84,7 +84,7 @@ std::string DifferenceMessage(const CSlotDevice& device, const std::uint8_t* exp
                             expected[pos], drive[pos]);
 }
 
-// 4: the user capacity the drive reports against the configuration.
+// The user capacity the drive reports against the configuration.
 bool CheckCapacity(CSlotDevice& device) {
     const std::string param = gParamIniPath.Get();
     const bool qc = device.m_StationNumber == kStationQC;
@@ -149,7 +149,7 @@ bool CheckCapacity(CSlotDevice& device) {
 bool CSlotDevice::CheckInfoBlock(bool compareOnly) {
     const std::string param = gParamIniPath.Get();
     if (!compareOnly) {
-        // 1-3: flash IDs and CE map (which reads the drive's block), flash size, identity.
+        // Flash IDs and CE map (which reads the drive's block), flash size, identity.
         if (m_IsBR6120 && !CheckFlashIDAndCEMap(1, 0, 1, 0)) {
             return FailCalledStep('G');
         }

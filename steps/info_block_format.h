@@ -15,12 +15,25 @@ inline constexpr char kMaker[] = "Velmor";
 inline constexpr std::size_t kMakerBytes = 6;
 inline constexpr std::size_t kSerialOffset = 18, kSerialChars = 20;
 inline constexpr std::size_t kModelOffset = 38, kModelChars = 40;
+// '3' when a custom firmware name follows, else 0.
+inline constexpr std::size_t kCustomFwPresentOffset = 78;
+inline constexpr std::uint8_t kCustomFwPresent = '3';
 inline constexpr std::size_t kCustomFwOffset = 79, kCustomFwChars = 8;
+inline constexpr std::size_t kCompanyIdOffset = 87;
+inline constexpr std::size_t kFlashCEOffset = 89;
 inline constexpr std::size_t kCapacityOffset = 100;
+inline constexpr std::size_t kFlashInterfaceOffset = 107;
+inline constexpr std::size_t kFlashClockOffset = 108;
 inline constexpr std::size_t kRecordOffset = 401, kRecordBytes = 64;
 inline constexpr std::size_t kWorkOrderOffset = 476, kWorkOrderChars = 16;
 inline constexpr std::size_t kRDTVersionOffset = 492, kRDTVersionChars = 8;
+// Flags: bit 0 the drive has been through the RMA test, bit 1 industrial specification.
+inline constexpr std::size_t kFlagsOffset = 510;
+inline constexpr std::uint8_t kRMATestedBit = 0x01;
+// The good-card mark: one bit per production stage passed, and the upload mark.
 inline constexpr std::size_t kMarkOffset = 511;
+inline constexpr std::uint8_t kMarkPreTest = 0x01, kMarkQC = 0x02, kMarkBurnIn = 0x04,
+                              kMarkPCBurnIn = 0x10, kMarkUpload = 0x20;
 
 // The built-in template: maker name, pad drive strengths 0x0C, blank identity fields with the
 // default model name, 'P' at byte 91.

@@ -13,6 +13,7 @@
 #include "platform/text.h"
 #include "platform/window_ui.h"
 #include "slot_engine/slot_device.h"
+#include "slot_engine/step_stopwatch.h"
 #include "steps/mp_bin_load.h"
 #include "steps/step_code.h"
 #include "tester_link/link_globals.h"
@@ -315,8 +316,7 @@ bool CSlotDevice::DoISPProgramPRAM(bool rdtFirmware) {
     if (!PramProgramming(*this, false).Run()) {
         return false;
     }
-    m_ClockNow = platform::ProcessClockMs();
-    m_ElapsedSec = (m_ClockNow - start) / 1000.0;
+    ReadStepClock(*this, start);
     WriteReport(platform::Format("ISP Program PRAM OK- Total take %2.3f sec.", m_ElapsedSec));
     return true;
 }

@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
+#include "slot_engine/step_stopwatch.h"
 #include "steps/mp_bin_load.h"
 #include "tester_link/tester_command.h"
 
@@ -58,8 +59,7 @@ bool CSlotDevice::DoDownloadMicrocode() {
         DoCardPower(0, 1, 0, m_DevSlpControl ? 1 : 0);
         DoCardPower(1, 1, 0, m_DevSlpControl ? 1 : 0);
     }
-    m_ClockNow = platform::ProcessClockMs();
-    m_ElapsedSec = (m_ClockNow - start) / 1000.0;
+    ReadStepClock(*this, start);
     WriteReport(platform::Format("DownLoadMicroCode OK- Total take %.3f sec.", m_ElapsedSec));
     return true;
 }

@@ -5,6 +5,7 @@
 #include "platform/text.h"
 #include "slot_engine/power_control_delay.h"
 #include "slot_engine/slot_device.h"
+#include "slot_engine/step_stopwatch.h"
 #include "tester_link/tester_command.h"
 
 bool CSlotDevice::DoPowerOffOnProcess(std::uint8_t devSlp) {
@@ -44,8 +45,7 @@ bool CSlotDevice::DoPowerOffOnProcess(std::uint8_t devSlp) {
         WriteErrorReport();
         return false;
     }
-    m_ClockNow = platform::ProcessClockMs();
-    m_ElapsedSec = (m_ClockNow - start) / 1000.0;
+    ReadStepClock(*this, start);
     WriteReport(platform::Format("Power off-on Process OK- Total take %.3f sec.", m_ElapsedSec));
     return true;
 }

@@ -10,6 +10,7 @@
 #include "platform/text.h"
 #include "platform/window_ui.h"
 #include "slot_engine/slot_device.h"
+#include "slot_engine/step_stopwatch.h"
 #include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
 
@@ -106,8 +107,7 @@ bool CSlotDevice::SDRWriteReadOnBootCode(platform::ProgressBar* progressControl,
     WriteReport("     Read/Compare SDR done, on Boot Code.", true);
     advance();
 
-    m_ClockNow = platform::ProcessClockMs();
-    m_ElapsedSec = (m_ClockNow - start) / 1000.0;
+    ReadStepClock(*this, start);
     WriteReport(
         platform::Format("Write-Read SDR on Boot Code Done- Total take %.3f sec.", m_ElapsedSec));
     return true;

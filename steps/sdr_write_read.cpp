@@ -8,6 +8,7 @@
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
+#include "slot_engine/step_stopwatch.h"
 #include "steps/burn_in_pattern.h"
 #include "steps/host_burn_in.h"
 #include "steps/step_code.h"
@@ -74,8 +75,7 @@ bool CSlotDevice::SDRWriteReadTest(platform::ProgressBar* progress, std::int32_t
         }
     }
     burn_in::Advance(progress, step);
-    m_ClockNow = platform::ProcessClockMs();
-    m_ElapsedSec = (m_ClockNow - start) / 1000.0;
+    ReadStepClock(*this, start);
     WriteReport(platform::Format("DMA Write_Read SDR test ok, Total take %.3f sec.", m_ElapsedSec));
     return true;
 }

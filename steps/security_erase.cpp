@@ -10,6 +10,8 @@
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
+#include "slot_engine/step_stopwatch.h"
+#include "steps/card_state_poll.h"
 #include "steps/security_erase_password.h"
 #include "steps/step_code.h"
 #include "tester_link/tester_command.h"
@@ -89,30 +91,18 @@ bool CSlotDevice::DoSecurityErase() {
     }
 
     m_ClockStart = platform::ProcessClockMs();
-    for (bool done = false; !done;) {
-        platform::SleepMs(300);
-        std::uint8_t state = 0;
-        std::uint32_t status = 0;
-        if (!GetCardState(state, status, 1)) {
+    std::uint8_t state = 0;
+    switch (PollCardState(*this, 1, m_ClockStart, timeOut, state, IsFinalCardState)) {
+        case CardPollEnd::kUnread:
             return FailCalledStep('U');
-        }
-        switch (state) {
-            case 0x50:
-                done = true;
-                break;
-            case 0x51:
-            case 0x00:
-            case 0xFF:
-                return FailStep(
-                    "I_U76",
-                    platform::Format("Security Erase Failed , Card State Is 0x%02X", state));
-            default:
-                m_ClockNow = platform::ProcessClockMs();
-                m_ElapsedSec = (m_ClockNow - m_ClockStart) / 1000.0;
-                if (m_ElapsedSec > timeOut) {
-                    return FailStep("I_U76", "Security Erase Timeout");
-                }
-        }
+        case CardPollEnd::kTimedOut:
+            return FailStep("I_U76", "Security Erase Timeout");
+        case CardPollEnd::kSettled:
+            break;
+    }
+    if (state != 0x50) {
+        return FailStep("I_U76",
+                        platform::Format("Security Erase Failed , Card State Is 0x%02X", state));
     }
 
     if (!m_Tester->IdentifyDevice(identify)) {
@@ -127,8 +117,7 @@ bool CSlotDevice::DoSecurityErase() {
     if ((identify[256] & kCountExpired) != 0) {
         return FailStep("P_U14", "After Security Erase, Security Password count expired !!!");
     }
-    m_ClockNow = platform::ProcessClockMs();
-    m_ElapsedSec = (m_ClockNow - start) / 1000.0;
+    ReadStepClock(*this, start);
     WriteReport(platform::Format("Do Security Erase OK- Total take %.3f sec.", m_ElapsedSec));
     return true;
 }

@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
+#include "steps/card_state_poll.h"
 #include "steps/step_code.h"
 #include "tester_link/tester_command.h"
 
@@ -82,26 +83,23 @@ bool CSlotDevice::DoResetSmart() {
         return FailStep("I_U77", "Issue Reset_Smart Command Failed !!!");
     }
     const std::uint32_t start = platform::ProcessClockMs();
-    for (;;) {
-        platform::SleepMs(300);
-        std::uint8_t state = 0;
-        std::uint32_t status = 0;
-        if (!GetCardState(state, status, 1)) {
+    std::uint8_t state = 0;
+    switch (PollCardState(*this, 1, start, kResetWaitSec, state, IsFinalCardState)) {
+        case CardPollEnd::kUnread:
             return FailCalledStep('U');
-        }
-        switch (state) {
-            case 0x50:
-                return true;
-            case 0x51:
-                return FailStep("I_U77", "Reset_Smart Failed , Card State Is 0x51");
-            case 0x00:
-                return FailStep("I_U77", "Reset_Smart Fail , Card State Is 0x00");
-            case 0xFF:
-                return FailStep("I_U77", "Reset_Smart Fail , Card State Is 0xFF");
-            default:
-                if ((platform::ProcessClockMs() - start) / 1000.0 > kResetWaitSec) {
-                    return FailStep("I_U77", "Reset_Smart Timeout");
-                }
-        }
+        case CardPollEnd::kTimedOut:
+            return FailStep("I_U77", "Reset_Smart Timeout");
+        case CardPollEnd::kSettled:
+            break;
+    }
+    switch (state) {
+        case 0x50:
+            return true;
+        case 0x51:
+            return FailStep("I_U77", "Reset_Smart Failed , Card State Is 0x51");
+        case 0x00:
+            return FailStep("I_U77", "Reset_Smart Fail , Card State Is 0x00");
+        default:
+            return FailStep("I_U77", "Reset_Smart Fail , Card State Is 0xFF");
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
+#include "slot_engine/step_stopwatch.h"
 #include "steps/step_code.h"
 #include "tester_link/link_globals.h"
 #include "tester_link/tester_command.h"
@@ -34,8 +35,7 @@ bool CSlotDevice::DoDetectThermalSensor() {
             if (!GetCardState(state, status, 1)) {
                 return FailCalledStep('S');
             }
-            m_ClockNow = platform::ProcessClockMs();
-            m_ElapsedSec = (m_ClockNow - m_ClockStart) / 1000.0;
+            ReadStepClock(*this);
             if (state == 0x50 || state == 0x51 || m_ElapsedSec > kProbeWaitSec) {
                 break;
             }
@@ -53,8 +53,7 @@ bool CSlotDevice::DoDetectThermalSensor() {
     if (expected == 0 && m_ThermalSensor) {
         return FailStep("M_S05", "Detect Thermal Sensor but ini file don't have setting.");
     }
-    m_ClockNow = platform::ProcessClockMs();
-    m_ElapsedSec = (m_ClockNow - start) / 1000.0;
+    ReadStepClock(*this, start);
     WriteReport(platform::Format("Detect Thermal Sensor OK, Total take %.3f sec.", m_ElapsedSec));
     return true;
 }

@@ -16,6 +16,7 @@
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
 #include "slot_engine/station_utils.h"
+#include "slot_engine/step_stopwatch.h"
 #include "steps/capacity_lists.h"
 #include "steps/flash_id_mask.h"
 #include "tester_link/link_globals.h"
@@ -81,14 +82,13 @@ bool CSlotDevice::VerifyParamWithDeviceInfo(std::int32_t stationKind, bool check
         return false;
     }
 
-    m_ClockNow = platform::ProcessClockMs();
-    m_ElapsedSec = (m_ClockNow - m_ClockStart) / 1000.0;
+    ReadStepClock(*this);
     WriteReport(platform::Format("Verify param.ini with Device Info OK- Total take %2.3f sec.",
                                  m_ElapsedSec));
     return true;
 }
 
-// 1-2: the controller the configuration names.
+// The controller the configuration names.
 bool CSlotDevice::CheckControllerSetting() {
     const std::string param = gParamIniPath.Get();
     const std::string controller = ReadIniText(param, param_ini::kControllerType, 39);
@@ -105,12 +105,12 @@ bool CSlotDevice::CheckControllerSetting() {
     return true;
 }
 
-// 3-6: the flash IDs and CE map, whether the firmware supports the flash, the dash version, and
+// The flash IDs and CE map, whether the firmware supports the flash, the dash version, and
 // the good-card marks or the running code.
 bool CSlotDevice::CheckFlashAndMarks(std::int32_t stationKind, bool checkGoodCardMark) {
     const std::string param = gParamIniPath.Get();
 
-    // 3-5: flash IDs and CE map, flash support, dash version.
+    // Flash IDs and CE map, flash support, dash version.
     if (!CheckFlashIDAndCEMap(0, 0, 1, 0)) {
         return FailCalledStep('D');
     }
@@ -126,7 +126,7 @@ bool CSlotDevice::CheckFlashAndMarks(std::int32_t stationKind, bool checkGoodCar
         }
     }
 
-    // 6: good-card marks (QC) or the running code (the others), from the drive's info block.
+    // Good-card marks (QC) or the running code (the others), from the drive's info block.
     if (checkGoodCardMark) {
         if (!DoSetAPKey(1, 300)) {
             return FailCalledStep('D');
@@ -162,12 +162,12 @@ bool CSlotDevice::CheckFlashAndMarks(std::int32_t stationKind, bool checkGoodCar
     return true;
 }
 
-// 7-11: the flash count, type, maker and ID (of every populated CE) against the configuration.
+// The flash count, type, maker and ID (of every populated CE) against the configuration.
 bool CSlotDevice::CheckFlashSettings() {
     const std::string param = gParamIniPath.Get();
     const bool dynamicCE = ReadIniNumber(param, param_ini::kAutoCapacityDynamicCE) != 0;
 
-    // 7: flash count.
+    // Flash count.
     const int configuredCount = platform::TextToInt(ReadIniText(param, param_ini::kFlhNumber, 39));
     if (!dynamicCE && configuredCount != static_cast<int>(m_CECount)) {
         const int deviceCount = static_cast<int>(m_CECount);
@@ -186,7 +186,7 @@ bool CSlotDevice::CheckFlashSettings() {
         return false;
     }
 
-    // 8: flash type.
+    // Flash type.
     const std::string flashType = ReadIniText(param, param_ini::kFlhType);
     const bool* supported = FlashTypeFlag(*this, flashType);
     if (supported == nullptr) {
@@ -203,7 +203,7 @@ bool CSlotDevice::CheckFlashSettings() {
                                                   flashType.c_str()));
     }
 
-    // 9: maker.
+    // Maker.
     const std::uint8_t makerCode = MakerCode(ReadIniText(param, param_ini::kFlhMakeCode));
     if (makerCode != m_FlashMakerCode) {
         return FailStep("M_D12", platform::Format(
@@ -211,7 +211,7 @@ bool CSlotDevice::CheckFlashSettings() {
                                      m_FlashMakerCode, makerCode));
     }
 
-    // 10-11: the flash ID, and every populated CE's, under the main page's mask.
+    // The flash ID, and every populated CE's, under the main page's mask.
     const std::string configuredId =
         platform::ToLowerAscii(platform::Trim(ReadIniText(param, param_ini::kFlhID, 39)));
     std::uint8_t deviceId[7];
@@ -264,12 +264,12 @@ bool CSlotDevice::CheckFlashSettings() {
     return true;
 }
 
-// 12-14: the capacity, the DDR size and the SATA speed.
+// The capacity, the DDR size and the SATA speed.
 bool CSlotDevice::CheckSizesAndSpeed(std::int32_t stationKind) {
     const std::string param = gParamIniPath.Get();
     const bool dynamicCE = ReadIniNumber(param, param_ini::kAutoCapacityDynamicCE) != 0;
 
-    // 12: capacity.
+    // Capacity.
     const int configuredCapacity = platform::TextToInt(ReadIniText(param, param_ini::kFlhCapacity));
     if (dynamicCE) {
         m_PhysicalSize = m_CECount * static_cast<std::uint32_t>(platform::TextToInt(
@@ -286,7 +286,7 @@ bool CSlotDevice::CheckSizesAndSpeed(std::int32_t stationKind) {
         }
     }
 
-    // 13: DDR size; a size of 5 also marks "not set".
+    // DDR size; a size of 5 also marks "not set".
     if (platform::Trim(ReadIniText(param, param_ini::kDDRSize)).empty()) {
         return FailStep("D_D01", "Don't set DDRSize parameter on param.ini.");
     }
@@ -299,7 +299,7 @@ bool CSlotDevice::CheckSizesAndSpeed(std::int32_t stationKind) {
                                                   static_cast<unsigned long long>(m_DDRSizeMB)));
     }
 
-    // 14: SATA speed.
+    // SATA speed.
     const bool skipSpeed = ReadIniNumber(param, param_ini::kSkipCheckSATASpeed) != 0 ||
                            (stationKind != 4 && ReadIniNumber(param, param_ini::kForceSATA2) != 0);
     if (!skipSpeed) {
@@ -313,7 +313,7 @@ bool CSlotDevice::CheckSizesAndSpeed(std::int32_t stationKind) {
     return true;
 }
 
-// 15: what the later steps keep from the info block (not while RDT firmware runs).
+// What the later steps keep from the info block (not while RDT firmware runs).
 bool CSlotDevice::KeepInfoBlockValues(std::uint8_t* rdtInfoRecordOut) {
     if (!m_OnSelfBurnInCode) {
         if (m_OnFlashCode) {

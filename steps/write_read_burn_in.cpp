@@ -10,6 +10,7 @@
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
+#include "slot_engine/step_stopwatch.h"
 #include "steps/burn_in_pattern.h"
 #include "steps/host_burn_in.h"
 #include "tester_link/link_globals.h"
@@ -47,10 +48,6 @@ bool BuildLoopPattern(std::uint8_t* buffer, std::uint32_t bytes, std::uint32_t l
             burn_in::FillRandom(buffer, bytes, burn_in::TimeSeed() + loop);
             return true;
     }
-}
-
-double Seconds(std::uint32_t from, std::uint32_t to) {
-    return (to - from) / 1000.0;
 }
 
 }  // namespace
@@ -127,8 +124,7 @@ bool CSlotDevice::WriteReadBurnInTest(platform::ProgressBar* progress, std::int3
             return false;
         }
         burn_in::Advance(progress, static_cast<std::int32_t>(step));
-        m_ClockNow = platform::ProcessClockMs();
-        m_ElapsedSec = Seconds(phaseStart, m_ClockNow);
+        ReadStepClock(*this, phaseStart);
         WriteReport(platform::Format("     Write OK.- Total take %.3f sec.", m_ElapsedSec), true);
         if (!test.FlushCache()) {
             return false;
@@ -162,8 +158,7 @@ bool CSlotDevice::WriteReadBurnInTest(platform::ProgressBar* progress, std::int3
             return false;
         }
         burn_in::Advance(progress, static_cast<std::int32_t>(2 * step));
-        m_ClockNow = platform::ProcessClockMs();
-        m_ElapsedSec = Seconds(phaseStart, m_ClockNow);
+        ReadStepClock(*this, phaseStart);
         WriteReport(
             platform::Format("     Read-Compare-Clear OK.- Total take %.3f sec.", m_ElapsedSec),
             true);
@@ -174,8 +169,7 @@ bool CSlotDevice::WriteReadBurnInTest(platform::ProgressBar* progress, std::int3
     if (!test.RestoreVoltage()) {
         return false;
     }
-    m_ClockNow = platform::ProcessClockMs();
-    m_ElapsedSec = Seconds(testStart, m_ClockNow);
+    ReadStepClock(*this, testStart);
     WriteReport(platform::Format("Copy-Compare Test OK- Total take %.3f sec.", m_ElapsedSec));
     return true;
 }
