@@ -18,7 +18,7 @@ void TakeLaterBadResultLimit(Run& run) {
         return;
     }
     CSlotDevice& device = run.device;
-    const std::string text = gLaterBadLimitText.Get();
+    const std::string text = gLaterBadBlockLimit.Get();
     if (!text.empty() && text != "0") {
         device.WriteReport(platform::Format("Later Bad Result Bad Block limit = %s", text.c_str()),
                            true);
@@ -27,7 +27,7 @@ void TakeLaterBadResultLimit(Run& run) {
         if (text.find('%') != std::string::npos) {
             std::string digits = text;
             digits.erase(std::remove(digits.begin(), digits.end(), '%'), digits.end());
-            gLaterBadLimitText.Set(digits);
+            gLaterBadBlockLimit.Set(digits);
         }
         device.WriteReport(
             platform::Format("Later Bad Result max bad pre plane = %d", run.limitPerPlane), true);

@@ -66,8 +66,8 @@ void ClearTables(SdllRun& run) {
             entry = 0xFF;
         }
     }
-    std::memset(run.failCE, 0, sizeof run.failCE);
-    std::memset(run.failDuty, 0, sizeof run.failDuty);
+    std::memset(run.FailCE, 0, sizeof run.FailCE);
+    std::memset(run.FailDuty, 0, sizeof run.FailDuty);
 }
 
 // One page of pseudo-random bytes, drawn anew for every run.

@@ -48,8 +48,8 @@ void NoteValuesNotFound(SdllRun& run, const ScanResultSector& result, std::uint3
         if (!result.NotFound(i)) {
             continue;
         }
-        run.failCE[ScanResultSector::ChannelOf(i)][bank] = true;
-        run.failDuty[duty] = true;
+        run.FailCE[ScanResultSector::ChannelOf(i)][bank] = true;
+        run.FailDuty[duty] = true;
         run.device.m_ErrorMessage = NotFoundText(result, i, bank, die);
         run.ReportAndLog(run.device.m_ErrorMessage);
     }
@@ -82,7 +82,7 @@ bool SweepDie(SdllRun& run, std::uint32_t duty, std::uint32_t bank, std::uint32_
                                     run.sectorsPerPage)) {
         run.ReportAndLog(
             platform::Format("Scan_SDLL Command Abort!!.Duty:%u Bank:%u  Die:%u", duty, bank, die));
-        run.failDuty[duty] = true;
+        run.FailDuty[duty] = true;
         return true;
     }
     if (!device.DoSetAPKey(1, 300)) {

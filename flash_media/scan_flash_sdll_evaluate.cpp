@@ -1,7 +1,7 @@
 // The evaluation stage of the timing-window scan: the duty codes that failed, the window common
 // to every bank and die per duty and channel, the duty with the widest read window per channel,
 // and the check of every present die at that duty against the criterion. The results go into
-// ReadMaxDuty, ScanValueRe and ScanValueWr.
+// m_ReadMaxDuty, m_ScanValueRe and m_ScanValueWr.
 #include "flash_media/sdll_fail_ce.h"
 #include "flash_media/sdll_run.h"
 #include "platform/text.h"
@@ -35,7 +35,7 @@ struct BestDuty {
 };
 
 bool AllDutiesFailed(const SdllRun& run) {
-    for (bool failed : run.failDuty) {
+    for (bool failed : run.FailDuty) {
         if (!failed) {
             return false;
         }
@@ -49,11 +49,11 @@ bool FailNoWindow(SdllRun& run, std::uint32_t mapping0, std::uint32_t mapping1) 
     for (std::uint32_t c = 0; c < kMaxChannels; ++c) {
         for (std::uint32_t b = 0; b < kMaxBanksPerChannel; ++b) {
             device.WriteReport(
-                platform::Format("FailCE[%u][%u]= %d", c, b, run.failCE[c][b] ? 1 : 0), true);
+                platform::Format("FailCE[%u][%u]= %d", c, b, run.FailCE[c][b] ? 1 : 0), true);
         }
     }
     return run.Fail("I_x96", platform::Format("Issue Can Not Find Window!!! %s",
-                                              FailCEList(run.failCE, mapping0, mapping1).c_str()));
+                                              FailCEList(run.FailCE, mapping0, mapping1).c_str()));
 }
 
 // The four passes over the scanned duty codes; the read passes choose each channel's duty.
@@ -63,7 +63,7 @@ void CombineWindows(SdllRun& run, BestDuty& first, BestDuty& last) {
         run.ReportAndLog(pass.header);
         for (std::uint32_t i = run.startIndex; i < run.endIndex; ++i) {
             const std::uint32_t duty = DutyOrder[i];
-            if (run.failDuty[duty]) {
+            if (run.FailDuty[duty]) {
                 continue;
             }
             for (std::uint32_t c = pass.firstChannel; c < run.channels - pass.channelsBelowCount;
@@ -95,12 +95,12 @@ bool CheckChannel(SdllRun& run, std::uint32_t duty, std::uint32_t c) {
                                       readWindow, writeWindow));
     run.ReportAndLog(platform::Format("Duty_%u CH_%u: HW_Rd=0x%x, HW_Wr=0x%x", duty, c,
                                       run.HW_Rd[c], run.HW_Wr[c]));
-    device.ScanValueRe[c] =
+    device.m_ScanValueRe[c] =
         EncodeSignMagnitude(static_cast<std::int64_t>(readWindow) - run.HW_Rd[c]);
-    device.ScanValueWr[c] =
+    device.m_ScanValueWr[c] =
         EncodeSignMagnitude(static_cast<std::int64_t>(writeWindow) - run.HW_Wr[c]);
     run.ReportAndLog(platform::Format("ScanValueRe[%u] = 0x%X  ScanValueWr[%u] = 0x%X", c,
-                                      device.ScanValueRe[c], c, device.ScanValueWr[c]));
+                                      device.m_ScanValueRe[c], c, device.m_ScanValueWr[c]));
 
     const std::uint32_t* row = device.ScanWindowTable[duty];
     for (std::uint32_t b = 0; b < run.banks; ++b) {
@@ -157,7 +157,7 @@ bool EvaluateWindows(SdllRun& run) {
     const std::uint32_t mapping0 = device.m_SysInfoByte328;
     const std::uint32_t mapping1 = device.m_SysInfoByte329;
     for (std::uint32_t d = 0; d < kDutyCodes; ++d) {
-        if (run.failDuty[d]) {
+        if (run.FailDuty[d]) {
             run.ReportAndLog(platform::Format("Fail Duty : %u", d));
         }
     }
@@ -170,12 +170,12 @@ bool EvaluateWindows(SdllRun& run) {
     CombineWindows(run, first, last);
     run.ReportAndLog(platform::Format("Find Read Max Duty :Ch_%d Duty_%u Ch_%u Duty_%u", 0,
                                       first.duty, run.channels - 1, last.duty));
-    device.ReadMaxDuty[0] = first.duty;
-    device.ReadMaxDuty[1] = last.duty;
+    device.m_ReadMaxDuty[0] = first.duty;
+    device.m_ReadMaxDuty[1] = last.duty;
 
     run.ReportAndLog("[Windows]:");
-    return CheckChannel(run, device.ReadMaxDuty[0], 0) &&
-           CheckChannel(run, device.ReadMaxDuty[1], run.channels - 1);
+    return CheckChannel(run, device.m_ReadMaxDuty[0], 0) &&
+           CheckChannel(run, device.m_ReadMaxDuty[1], run.channels - 1);
 }
 
 }  // namespace sdll

@@ -23,13 +23,13 @@ std::string PadDriveFailureMessage(std::uint32_t errorInfo) {
            packages.Closed();
 }
 
-std::string FailCEList(const bool (&failCE)[kMaxChannels][kMaxBanksPerChannel],
+std::string FailCEList(const bool (&FailCE)[kMaxChannels][kMaxBanksPerChannel],
                        std::uint32_t mapping0, std::uint32_t mapping1) {
     std::string list;
     const std::uint32_t masks[kMaxChannels] = {mapping0, mapping1};
     for (std::uint32_t c = 0; c < kMaxChannels; ++c) {
         for (std::uint32_t b = 0; b < kMaxBanksPerChannel; ++b) {
-            if (!failCE[c][b]) {
+            if (!FailCE[c][b]) {
                 continue;
             }
             const int ce = PhysicalCEOfBank(masks[c], b);

@@ -17,7 +17,7 @@ std::string PadDriveFailureMessage(std::uint32_t errorInfo);
 // " CE_3 CE_12" for every marked bank, channel 0 first: bank b of channel 0 is the CE of the
 // (b + 1)-th set bit of `mapping0`, of channel 1 that of `mapping1` plus 8. A bank without such
 // a bit adds nothing.
-std::string FailCEList(const bool (&failCE)[kMaxChannels][kMaxBanksPerChannel],
+std::string FailCEList(const bool (&FailCE)[kMaxChannels][kMaxBanksPerChannel],
                        std::uint32_t mapping0, std::uint32_t mapping1);
 
 }  // namespace sdll

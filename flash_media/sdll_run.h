@@ -27,8 +27,8 @@ struct SdllRun {
     std::uint32_t startIndex = 0;
     std::uint32_t endIndex = 1;
     std::int64_t criterion = kDefaultCriterion;
-    bool failCE[kMaxChannels][kMaxBanksPerChannel] = {};
-    bool failDuty[kDutyCodes] = {};
+    bool FailCE[kMaxChannels][kMaxBanksPerChannel] = {};
+    bool FailDuty[kDutyCodes] = {};
     // The hardware delays of the last result sector read in the run.
     std::uint32_t HW_Rd[kMaxChannels] = {};
     std::uint32_t HW_Wr[kMaxChannels] = {};

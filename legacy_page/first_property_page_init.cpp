@@ -119,7 +119,7 @@ void CFirstPropertyPage::ShowCounter(int index, const std::string& text) {
 }
 
 void CFirstPropertyPage::WritePcIdentity() {
-    const std::string mac = GetMacText();
+    const std::string mac = GetPcMacText();
     platform::WriteProfileString(kPcMacFile, "PC Info", "MAC_Address", mac);
     gPCMacText.Set(mac);
     gPCIpText.Set(GetIpText());

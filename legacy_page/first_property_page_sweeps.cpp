@@ -142,7 +142,7 @@ bool CFirstPropertyPage::PassPressChecks() {
         return false;
     }
     if (!platform::FileExists(kPcMacFile)) {
-        platform::WriteProfileString(kPcMacFile, "PC Info", "MAC_Address", GetMacText());
+        platform::WriteProfileString(kPcMacFile, "PC Info", "MAC_Address", GetPcMacText());
     }
     const std::string controller =
         platform::Trim(ReadIniText(kParamIni, param_ini::kControllerType, platform::RoomFor(20)));

@@ -15,14 +15,14 @@ constexpr std::size_t kBrandBytes = 48;
 
 }  // namespace
 
-std::string GetMacText(const CNetAdapterInfo& adapters) {
+std::string GetPcMacText(const CNetAdapterInfo& adapters) {
     std::string mac = adapters.GetMacAddress();
     std::erase(mac, ':');
     return mac;
 }
 
-std::string GetMacText() {
-    return GetMacText(CNetAdapterInfo());
+std::string GetPcMacText() {
+    return GetPcMacText(CNetAdapterInfo());
 }
 
 std::string GetIpText() {

@@ -11,8 +11,8 @@
 class CNetAdapterInfo;
 
 // Twelve upper-case hexadecimal digits; empty when there is no adapter.
-std::string GetMacText();
-std::string GetMacText(const CNetAdapterInfo& adapters);
+std::string GetPcMacText();
+std::string GetPcMacText(const CNetAdapterInfo& adapters);
 // The adapter's IP addresses, "\r\n" between them.
 std::string GetIpText();
 

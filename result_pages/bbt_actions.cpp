@@ -161,7 +161,7 @@ std::string BBTFilePath() {
     return BBTFolderPath() + "BBT.txt";
 }
 
-bool RunGetBBT(const BbtActionInput& input) {
+bool GetBBTThread(const BbtActionInput& input) {
     BbtAction action(input, 4);
     if (!action.CommonStart()) {
         return false;
@@ -193,7 +193,7 @@ bool RunGetBBT(const BbtActionInput& input) {
     return true;
 }
 
-bool RunWriteBBT(const BbtActionInput& input) {
+bool WriteBBTThread(const BbtActionInput& input) {
     BbtAction action(input, 4);
     if (!action.CommonStart()) {
         return false;
@@ -217,7 +217,7 @@ bool RunWriteBBT(const BbtActionInput& input) {
     return true;
 }
 
-bool RunEraseAll(const BbtActionInput& input) {
+bool EraseAllThread(const BbtActionInput& input) {
     BbtAction action(input, 1);
     if (!action.CommonStart()) {
         return false;

@@ -24,9 +24,9 @@ struct BbtActionInput {
 
 // Each returns true when the action passed; the status line then holds its pass text, otherwise
 // "Fail, <error number>, <message>".
-bool RunGetBBT(const BbtActionInput& input);
-bool RunWriteBBT(const BbtActionInput& input);
-bool RunEraseAll(const BbtActionInput& input);
+bool GetBBTThread(const BbtActionInput& input);
+bool WriteBBTThread(const BbtActionInput& input);
+bool EraseAllThread(const BbtActionInput& input);
 
 // "<program folder>\Configuration\BBT\".
 std::string BBTFolderPath();

@@ -201,7 +201,7 @@ void ParseReportText(std::string_view text, View& view, bool flashCodeFound) {
     }
 }
 
-bool ParseReportFile(const std::string& path, View& view, bool flashCodeFound) {
+bool ParseLaterBadReport(const std::string& path, View& view, bool flashCodeFound) {
     std::string text;
     if (!platform::ReadWholeFile(path, text)) {
         return false;

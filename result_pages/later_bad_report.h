@@ -59,6 +59,6 @@ void ResetView(View& view, bool rdtSummary);
 void ParseReportText(std::string_view text, View& view, bool flashCodeFound = true);
 
 // The worker form: parses the file into the view as it stands. False when it cannot be read.
-bool ParseReportFile(const std::string& path, View& view, bool flashCodeFound);
+bool ParseLaterBadReport(const std::string& path, View& view, bool flashCodeFound);
 
 }  // namespace later_bad

@@ -128,15 +128,15 @@ void CPropertyPage_DBT::LoadBBTFile() {
 }
 
 void CPropertyPage_DBT::OnGetBBT() {
-    StartAction(RunGetBBT, "QC");
+    StartAction(GetBBTThread, "QC");
 }
 
 void CPropertyPage_DBT::OnWriteBBT() {
-    StartAction(RunWriteBBT, "QC");
+    StartAction(WriteBBTThread, "QC");
 }
 
 void CPropertyPage_DBT::OnEraseAll() {
-    StartAction(RunEraseAll, "EA");
+    StartAction(EraseAllThread, "EA");
 }
 
 void CPropertyPage_DBT::StartAction(Action action, const char* folderWord) {

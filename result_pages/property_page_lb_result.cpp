@@ -108,7 +108,7 @@ ReadoutPageLayout LaterBadLayout() {
     layout.loadDataId = 1272;
     layout.blockMapId = 1894;
     layout.rerun = &gLaterBadRerun;
-    layout.limitText = &gLaterBadLimitText;
+    layout.limitText = &gLaterBadBlockLimit;
     return layout;
 }
 
@@ -185,7 +185,7 @@ void CPropertyPage_LBResult::ShowView(const later_bad::View& view) {
 }
 
 void CPropertyPage_LBResult::RunReadout(const ReadoutInput& input) {
-    RunLaterBadReadout(input, [this](const later_bad::View& view) {
+    LaterBadResultThread(input, [this](const later_bad::View& view) {
         ShowOnPage([this, &view] { ShowView(view); });
     });
 }

@@ -145,7 +145,7 @@ void CPropertyPage_RDTResult::ShowView(const rdt_result::View& view) {
 }
 
 void CPropertyPage_RDTResult::RunReadout(const ReadoutInput& input) {
-    RunRDTReadout(input, [this](const rdt_result::View& view) {
+    RDTResultThread(input, [this](const rdt_result::View& view) {
         ShowOnPage([this, &view] { ShowView(view); });
     });
 }

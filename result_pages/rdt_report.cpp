@@ -182,7 +182,7 @@ void ParseReportText(std::string_view text, View& view) {
     }
 }
 
-bool ParseReportFile(const std::string& path, View& view) {
+bool ParseRDTReport(const std::string& path, View& view) {
     std::string text;
     if (!platform::ReadWholeFile(path, text)) {
         return false;

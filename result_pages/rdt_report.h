@@ -40,6 +40,6 @@ void ResetView(View& view, bool rdtSummary);
 // Parses text into `view` (not reset first).
 void ParseReportText(std::string_view text, View& view);
 // The worker form: parses the file into the view as it stands. False when it cannot be read.
-bool ParseReportFile(const std::string& path, View& view);
+bool ParseRDTReport(const std::string& path, View& view);
 
 }  // namespace rdt_result

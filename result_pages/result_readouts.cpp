@@ -63,8 +63,8 @@ bool Finish(ResultAction& action, bool ok, std::atomic<bool>& rerun) {
 
 }  // namespace
 
-bool RunLaterBadReadout(const ReadoutInput& input,
-                        const std::function<void(const later_bad::View&)>& show) {
+bool LaterBadResultThread(const ReadoutInput& input,
+                          const std::function<void(const later_bad::View&)>& show) {
     ResultAction action(input.driveNumber, 10, input.slotNumber, input.logRoot, input.status,
                         input.progress);
     CSlotDevice& device = action.Device();
@@ -86,14 +86,14 @@ bool RunLaterBadReadout(const ReadoutInput& input,
         action.Progress(90);
     }
     if (platform::FileExists(input.reportPath) &&
-        later_bad::ParseReportFile(input.reportPath, view, device.m_OnFlashCode)) {
+        later_bad::ParseLaterBadReport(input.reportPath, view, device.m_OnFlashCode)) {
         show(view);
     }
     return Finish(action, ok, gLaterBadRerun);
 }
 
-bool RunRDTReadout(const ReadoutInput& input,
-                   const std::function<void(const rdt_result::View&)>& show) {
+bool RDTResultThread(const ReadoutInput& input,
+                     const std::function<void(const rdt_result::View&)>& show) {
     std::array<std::uint8_t, 64> record{};
     BlockInfoRecord blockInfo{};
     ResultAction action(input.driveNumber, 10, input.slotNumber, input.logRoot, input.status,
@@ -121,7 +121,7 @@ bool RunRDTReadout(const ReadoutInput& input,
         view.fields[rdt_result::kECC] = platform::Format("%d", record[59]);
     }
     if (platform::FileExists(input.reportPath)) {
-        rdt_result::ParseReportFile(input.reportPath, view);
+        rdt_result::ParseRDTReport(input.reportPath, view);
     }
     show(view);
     return Finish(action, ok, gRDTResultRerun);

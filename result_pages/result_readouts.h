@@ -24,7 +24,7 @@ struct ReadoutInput {
 
 // Each returns true when the read-out passed ("Pass" in the status line); on a failure it clears
 // its page's re-run flag.
-bool RunLaterBadReadout(const ReadoutInput& input,
-                        const std::function<void(const later_bad::View&)>& show);
-bool RunRDTReadout(const ReadoutInput& input,
-                   const std::function<void(const rdt_result::View&)>& show);
+bool LaterBadResultThread(const ReadoutInput& input,
+                          const std::function<void(const later_bad::View&)>& show);
+bool RDTResultThread(const ReadoutInput& input,
+                     const std::function<void(const rdt_result::View&)>& show);

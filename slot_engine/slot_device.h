@@ -260,7 +260,7 @@ public:
     bool CheckFlashIDAndCEMap(std::uint8_t readInfoBlock, std::uint8_t stopAfterIDs,
                               std::uint8_t compareFlashID, std::uint8_t deviceCECount);
     // The scan table m_FlashIdTable as 66 plain report lines (steps/flash_id_table.cpp).
-    void PrintFlashIdTable();
+    void PrintScanAllFlashIDTable();
     // Good-card mark bits of m_InfoBlock byte 511 (steps/good_card_mark_check.cpp); ids with x.
     bool CheckGoodCardMark(bool needPreTest, bool needQC, bool needBurnIn, bool needPCBurnIn);
     // The drive's 64-byte RDT info record (steps/rdt_info.cpp); `checksumOut` may be null.
@@ -304,8 +304,8 @@ public:
     bool DoSecurityErase();
 
     // ---- Flash interface timing-window scan (flash_media/scan_flash_sdll*.cpp) --------------
-    // The read and write windows per REB duty code; results in ReadMaxDuty, ScanValueRe and
-    // ScanValueWr. Log "<work folder>_ScanWindowLog\<serial number>.txt".
+    // The read and write windows per REB duty code; results in m_ReadMaxDuty, m_ScanValueRe and
+    // m_ScanValueWr. Log "<work folder>_ScanWindowLog\<serial number>.txt".
     bool Scan_Flash_SDLL();
     // Mode 0 writes `value` to the 32-bit register at `address`, mode 1 reads it (the value in
     // m_SectorBuffer bytes 4-7, little-endian), any other mode does nothing. `width` goes into

@@ -14,4 +14,4 @@ std::atomic<bool> gRunBusy{false};
 std::atomic<bool> gRDTResultRerun{false};
 SharedText gRDTBadBlockLimit;
 std::atomic<bool> gLaterBadRerun{false};
-SharedText gLaterBadLimitText;
+SharedText gLaterBadBlockLimit;

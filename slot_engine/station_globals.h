@@ -52,4 +52,4 @@ extern SharedText gRDTBadBlockLimit;
 // its check-mode bad-block scan. The scan takes the text at its first handled die, removes the "%"
 // signs from it and clears the flag; the page clears the flag too when its run ends.
 extern std::atomic<bool> gLaterBadRerun;
-extern SharedText gLaterBadLimitText;
+extern SharedText gLaterBadBlockLimit;

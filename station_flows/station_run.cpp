@@ -31,7 +31,7 @@ bool CStationRun::Start(StationRunPage& page, LinkMode linkMode, const std::stri
         for (const StationRunSlot& s : slots) {
             occupied = occupied || (s.slotNo == slot && s.driveNo != 0);
         }
-        m_SlotStates[slot - 1] = occupied ? 1 : -1;
+        m_SlotJobState[slot - 1] = occupied ? 1 : -1;
         if (!occupied) {
             m_ResultTexts[slot - 1].Set("H_AF");
         }
@@ -52,7 +52,7 @@ bool CStationRun::Start(StationRunPage& page, LinkMode linkMode, const std::stri
     for (std::size_t i = 0; i < occupied.size(); ++i) {
         const StationRunSlot& s = occupied[i];
         SlotJobLinks links;
-        links.criticalSections = m_Sections.data();
+        links.criticalSections = m_SlotLocks.data();
         links.statusTile = page.SlotTileOf(s.slotNo);
         links.progressBar = page.SlotProgressOf(s.slotNo);
         links.counterEdits = page.CounterEdits();
@@ -61,7 +61,7 @@ bool CStationRun::Start(StationRunPage& page, LinkMode linkMode, const std::stri
         links.logFolder = logFolder;
         links.linkMode = linkMode;
         links.resultText = &m_ResultTexts[s.slotNo - 1];
-        links.slotStates = m_SlotStates.data();
+        links.slotStates = m_SlotJobState.data();
         m_Pool.PostJob(new CSlotJob(mode, links, static_cast<std::int32_t>(s.driveNo), s.slotNo));
         if (i + 1 < occupied.size() && options.postIntervalMs > 0) {
             platform::SleepMs(options.postIntervalMs);
@@ -82,7 +82,7 @@ std::string CStationRun::ResultText(std::int32_t slotNo) const {
 }
 
 std::int32_t CStationRun::SlotStateOf(std::int32_t slotNo) const {
-    return ValidSlot(slotNo) ? m_SlotStates[slotNo - 1].load() : -1;
+    return ValidSlot(slotNo) ? m_SlotJobState[slotNo - 1].load() : -1;
 }
 
 CHeadlessStation::CHeadlessStation(std::string workFolder, LinkMode linkMode)

@@ -73,8 +73,8 @@ public:
 
 private:
     CThreadPool m_Pool;
-    std::array<platform::CriticalSection, SlotJobLinks::kCriticalSectionCount> m_Sections;
-    std::array<std::atomic<std::int32_t>, kStationSlotCount> m_SlotStates{};
+    std::array<platform::CriticalSection, SlotJobLinks::kCriticalSectionCount> m_SlotLocks;
+    std::array<std::atomic<std::int32_t>, kStationSlotCount> m_SlotJobState{};
     std::array<SharedText, kStationSlotCount> m_ResultTexts;
     std::atomic<bool> m_LoopCheckBox{false};  // never a live window: the single path
     bool m_Started = false;

@@ -93,7 +93,7 @@ std::uint32_t CSlotDevice::GetFlashClock(bool rdtPreTest) {
     }
     if (!rdtPreTest && m_CECount == kSlowFlashCEs && code == 7) {
         const MaskedIdParts parts =
-            CompareMaskedIds(kSlowFlashId, m_FlashIdText, GetFlashIdMask(), true);
+            MaskedIDCompare(kSlowFlashId, m_FlashIdText, GetFlashIdMask(), true);
         if (parts.highEqual && parts.lowEqual) {
             code = 6;
             WriteReport("7DFK 16CE, Change Clock to 6", true);

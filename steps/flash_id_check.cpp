@@ -23,7 +23,7 @@ constexpr std::uint32_t kSectorBytes = 512;
 
 // Two Toshiba devices answer with either of two device codes; the D-variant becomes the
 // E-variant before any comparison. True when the ID was changed.
-bool NormaliseFlashId(std::uint8_t* id) {
+bool FlashIDNormalisation(std::uint8_t* id) {
     const bool toshibaEE = id[0] == 0x98 && (id[1] == 0xEE || id[1] == 0xDE) && id[2] == 0x95 &&
                            id[3] == 0x32 && id[4] == 0x7A && id[5] == 0x55 && id[6] == 0x0A;
     const bool toshibaE7 = id[0] == 0x98 && (id[1] == 0xE7 || id[1] == 0xD7) && id[2] == 0x94 &&
@@ -52,7 +52,7 @@ bool IsEmptyScanEntry(const std::uint8_t* entry) {
 }
 
 bool FlashIdsMatch(const std::string& expected, const std::string& found) {
-    const MaskedIdParts parts = CompareMaskedIds(expected, found, GetFlashIdMask(), true);
+    const MaskedIdParts parts = MaskedIDCompare(expected, found, GetFlashIdMask(), true);
     return parts.highEqual && parts.lowEqual;
 }
 
@@ -87,7 +87,7 @@ bool CSlotDevice::CheckFlashID(bool compare, bool acceptFirst) {
             accepted = true;
             break;
         }
-        m_FlashIDRemapped = NormaliseFlashId(answer) ? 1 : 0;
+        m_FlashIDRemapped = FlashIDNormalisation(answer) ? 1 : 0;
         accepted = acceptFirst || FlashIdsMatch(expected, FlashIdText(answer));
     }
     if (!accepted) {
@@ -95,7 +95,7 @@ bool CSlotDevice::CheckFlashID(bool compare, bool acceptFirst) {
             return FailStep("I_x09", "Don't get corrected FlashID.", false);
         }
     } else if (!compare) {
-        m_FlashIDRemapped = NormaliseFlashId(answer) ? 1 : 0;
+        m_FlashIDRemapped = FlashIDNormalisation(answer) ? 1 : 0;
     }
     for (int i = 0; i < 7; ++i) {
         m_FlashID[i] = answer[i];
@@ -176,7 +176,7 @@ bool CSlotDevice::ReadFlashIdsOfAllCEs(bool compareFlashID) {
                 platform::Format("Issue GetFlashID Command Failed on Flash_Num-%d", position),
                 false);
         }
-        NormaliseFlashId(m_TesterPage);
+        FlashIDNormalisation(m_TesterPage);
         if (m_TesterPage[1] == m_TesterPage[2] && m_TesterPage[2] == m_TesterPage[3] &&
             m_TesterPage[3] == m_TesterPage[4]) {
             std::memset(m_TesterPage, 0, 8);
@@ -236,7 +236,7 @@ void CSlotDevice::MatchScannedCEs(std::uint16_t expectedMap, bool dynamicCE, CES
         }
         if (!same && dynamicCE && !mask.empty()) {
             const MaskedIdParts parts =
-                CompareMaskedIds(m_FlashIdText, FlashIdText(entry), mask, true);
+                MaskedIDCompare(m_FlashIdText, FlashIdText(entry), mask, true);
             same = parts.highEqual && parts.lowEqual;
         }
         if (same) {
@@ -298,7 +298,7 @@ bool CSlotDevice::CheckCEScan(const CEScanMatch& match, std::uint16_t expectedMa
             platform::Format(".\\ScanAllID-%d.txt", m_SlotNo),
             std::string_view(reinterpret_cast<const char*>(m_FlashIdTable), sizeof m_FlashIdTable));
         if (deviceCECount == 0) {
-            PrintFlashIdTable();
+            PrintScanAllFlashIDTable();
         }
         if (SkipCheckFlash() != 1) {
             return false;

@@ -52,8 +52,8 @@ std::string GetFlashIdMask() {
     return source ? source() : std::string();
 }
 
-MaskedIdParts CompareMaskedIds(const std::string& expected, const std::string& found,
-                               const std::string& mask, bool stripMaskBlanks) {
+MaskedIdParts MaskedIDCompare(const std::string& expected, const std::string& found,
+                              const std::string& mask, bool stripMaskBlanks) {
     const std::string a = WithoutBlanks(expected);
     const std::string b = WithoutBlanks(found);
     const std::string m = stripMaskBlanks ? WithoutBlanks(mask) : mask;

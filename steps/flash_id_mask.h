@@ -23,5 +23,5 @@ struct MaskedIdParts {
     bool highEqual = false;  // bytes 0-3
     bool lowEqual = false;   // bytes 4-6
 };
-MaskedIdParts CompareMaskedIds(const std::string& expected, const std::string& found,
-                               const std::string& mask, bool stripMaskBlanks);
+MaskedIdParts MaskedIDCompare(const std::string& expected, const std::string& found,
+                              const std::string& mask, bool stripMaskBlanks);

@@ -3,7 +3,7 @@
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
 
-void CSlotDevice::PrintFlashIdTable() {
+void CSlotDevice::PrintScanAllFlashIDTable() {
     WriteReport("", true);
     WriteReport("Print ScanAllFlashID Table as following:", true);
     for (int e = 0; e < 64; ++e) {

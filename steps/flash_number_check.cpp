@@ -31,7 +31,7 @@ bool CSlotDevice::CheckFlashNumber() {
         return FailStep("I_D07", "Issue Scan all Flash ID command Failed!!!");
     }
     std::memcpy(m_FlashIdTable, m_TesterPage, sizeof m_FlashIdTable);
-    PrintFlashIdTable();
+    PrintScanAllFlashIDTable();
     const int found = static_cast<int>(m_CECount);
     return FailStep(
         "M_D09",

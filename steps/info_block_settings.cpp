@@ -201,11 +201,11 @@ void PutFlashTuning(CSlotDevice& device) {
 
 void PutWindowScan(const CSlotDevice& device, std::uint8_t* block) {
     for (std::uint32_t c = 0; c < device.m_ChannelCount && c < 2; ++c) {
-        PutLe16(block + 308 + 2 * c, device.ScanValueRe[c]);
-        PutLe16(block + 312 + 2 * c, device.ScanValueWr[c]);
+        PutLe16(block + 308 + 2 * c, device.m_ScanValueRe[c]);
+        PutLe16(block + 312 + 2 * c, device.m_ScanValueWr[c]);
     }
-    block[386] = static_cast<std::uint8_t>(device.ReadMaxDuty[0]);
-    block[387] = static_cast<std::uint8_t>(device.ReadMaxDuty[1]);
+    block[386] = static_cast<std::uint8_t>(device.m_ReadMaxDuty[0]);
+    block[387] = static_cast<std::uint8_t>(device.m_ReadMaxDuty[1]);
     if (device.m_SysInfoByte244 < 256) {
         block[316] = static_cast<std::uint8_t>(device.m_SysInfoByte244);
     }

@@ -62,7 +62,7 @@ const bool* FlashTypeFlag(const CSlotDevice& d, const std::string& type) {
 // differ from the configured ID's.
 bool MaskedMismatch(const std::string& configured, const std::string& device,
                     const std::string& mask) {
-    const MaskedIdParts parts = CompareMaskedIds(configured, device, mask, false);
+    const MaskedIdParts parts = MaskedIDCompare(configured, device, mask, false);
     return !parts.highEqual && !parts.lowEqual;
 }
 
@@ -182,7 +182,7 @@ bool CSlotDevice::CheckFlashSettings() {
                                    "setting & sample data.",
                                    deviceCount, configuredCount);
         WriteErrorReport();
-        PrintFlashIdTable();
+        PrintScanAllFlashIDTable();
         return false;
     }
 

@@ -4,10 +4,10 @@
 
 void CReportTailThread::Start(QListWidget* list, CReportTail tail) {
     Stop();
-    m_Stop = false;
+    m_bStop = false;
     m_Thread = std::thread([this, list, tail = std::move(tail)]() mutable {
         std::unique_lock<std::mutex> lock(m_StopLock);
-        while (!m_Stop) {
+        while (!m_bStop) {
             lock.unlock();
             if (std::optional<ReportTailChange> change = tail.Poll()) {
                 QMetaObject::invokeMethod(
@@ -25,7 +25,7 @@ void CReportTailThread::Start(QListWidget* list, CReportTail tail) {
             }
             lock.lock();
             m_StopSignal.wait_for(lock, std::chrono::milliseconds(kPollMs),
-                                  [this] { return m_Stop; });
+                                  [this] { return m_bStop; });
         }
     });
 }
@@ -33,7 +33,7 @@ void CReportTailThread::Start(QListWidget* list, CReportTail tail) {
 void CReportTailThread::Stop() {
     {
         std::lock_guard<std::mutex> lock(m_StopLock);
-        m_Stop = true;
+        m_bStop = true;
     }
     m_StopSignal.notify_all();
     if (m_Thread.joinable()) {

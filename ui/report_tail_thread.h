@@ -29,5 +29,5 @@ private:
     std::thread m_Thread;
     std::mutex m_StopLock;
     std::condition_variable m_StopSignal;
-    bool m_Stop = false;
+    bool m_bStop = false;
 };

@@ -29,7 +29,7 @@ BlowfishBlock Xor(const BlowfishBlock& a, const BlowfishBlock& b) {
 
 CBlowfishCipher::CBlowfishCipher(const std::uint8_t* key, std::size_t keyLength,
                                  const BlowfishBlock& chain)
-    : m_Chain(chain) {
+    : m_InitialChain(chain) {
     if (keyLength == 0) {
         throw std::invalid_argument("Incorrect key length");
     }
@@ -102,7 +102,7 @@ void CBlowfishCipher::Crypt(const std::uint8_t* input, std::uint8_t* output, std
     if (input == nullptr || output == nullptr) {
         throw std::invalid_argument("Null pointer");
     }
-    BlowfishBlock chain = m_Chain;
+    BlowfishBlock chain = m_InitialChain;
     for (std::size_t offset = 0; offset < length; offset += 8) {
         const BlowfishBlock block = LoadBlock(input + offset);
         BlowfishBlock work = block;

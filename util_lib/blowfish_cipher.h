@@ -41,7 +41,7 @@ private:
     void Crypt(const std::uint8_t* input, std::uint8_t* output, std::size_t length, int mode,
                bool decrypt) const;
 
-    BlowfishBlock m_Chain;  // where every CBC and CFB call starts; never changed
+    BlowfishBlock m_InitialChain;  // where every CBC and CFB call starts; never changed
     std::uint32_t m_P[18];
     std::uint32_t m_S[4][256];
 };

@@ -140,9 +140,9 @@ TEST_F(RDTParameterBlock, InfoBlockBytesAndWindowScan) {
     device.m_NewInfoBlock[238] = 2;
     device.m_NewInfoBlock[263] = 3;
     device.m_ChannelCount = 1;
-    device.ScanValueRe[0] = 0x1234;
-    device.ScanValueRe[1] = 0x5678;
-    device.ReadMaxDuty[1] = 0x0F;
+    device.m_ScanValueRe[0] = 0x1234;
+    device.m_ScanValueRe[1] = 0x5678;
+    device.m_ReadMaxDuty[1] = 0x0F;
     const std::uint8_t* b = Build();
     EXPECT_EQ(b[54], 0x47);
     EXPECT_EQ(b[64], 0x51);

@@ -113,11 +113,11 @@ TEST_P(ScanBadCheckMode, LaterBadResultLimit) {
         SCOPED_TRACE(c.text);
         CSlotDevice& device =
             StartWithTable([](sim::SlotConfig& slot) { slot.drive.geometry.blocksPerCe = 4096; });
-        gLaterBadLimitText.Set(c.text);
+        gLaterBadBlockLimit.Set(c.text);
         gLaterBadRerun = true;
         EXPECT_TRUE(Scan(Call{.scan = false, .forceAddressList = true})) << device.m_ErrorMessage;
         EXPECT_FALSE(gLaterBadRerun);
-        EXPECT_EQ(gLaterBadLimitText.Get(), c.after);
+        EXPECT_EQ(gLaterBadBlockLimit.Get(), c.after);
         EXPECT_EQ(m_Record.MaxBadPerPlane, c.limit);
         const bool taken = std::string(c.text) != "0";
         EXPECT_EQ(HasLine(Plain(platform::Format("Later Bad Result Bad Block limit = %s", c.text))),

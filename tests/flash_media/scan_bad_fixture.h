@@ -37,11 +37,11 @@ protected:
     void SetUp() override {
         FlashMediaTest::SetUp();
         gLaterBadRerun = false;
-        gLaterBadLimitText.Set("");
+        gLaterBadBlockLimit.Set("");
     }
     void TearDown() override {
         gLaterBadRerun = false;
-        gLaterBadLimitText.Set("");
+        gLaterBadBlockLimit.Set("");
         FlashMediaTest::TearDown();
     }
 

@@ -306,10 +306,10 @@ TEST_F(SdllFailureTest, AFailedScanLeavesEarlierResultsAndClosesItsLog) {
     CSlotDevice& device =
         StartDrive(sim::BenchMode::Tester, [](sim::SlotConfig& s) { s.drive.sdll.hwRead = 0x105; });
     ASSERT_TRUE(device.Scan_Flash_SDLL()) << device.m_ErrorMessage;
-    EXPECT_EQ(device.ScanValueRe[1], 0x8005u);
+    EXPECT_EQ(device.m_ScanValueRe[1], 0x8005u);
     Slot().InjectFault(oxbend_test::ParsedFault("ata:21/12 status=2"));
     EXPECT_FALSE(device.Scan_Flash_SDLL());
-    EXPECT_EQ(device.ScanValueRe[1], 0x8005u);
+    EXPECT_EQ(device.m_ScanValueRe[1], 0x8005u);
     const auto log = LogLines();
     EXPECT_EQ(log.back(), "Duty Range : 0~0");
 }

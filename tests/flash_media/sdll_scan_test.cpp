@@ -54,12 +54,12 @@ TEST_F(SdllScanTest, ScansTheDefaultDutyAndKeepsItsResults) {
 
     // Only duty code 0 is scanned when the range is not set: its windows at 5 codes from the
     // bench's best duty 5 are 0x60+80 to 0x1A0-80 (read) and 0x50+80 to 0x190-80 (write).
-    EXPECT_EQ(device.ReadMaxDuty[0], 0u);
-    EXPECT_EQ(device.ReadMaxDuty[1], 0u);
+    EXPECT_EQ(device.m_ReadMaxDuty[0], 0u);
+    EXPECT_EQ(device.m_ReadMaxDuty[1], 0u);
     EXPECT_EQ(device.ReadWindow[0][0], (0xB0u + 0x150u) / 2);
     EXPECT_EQ(device.WriteWindow[0][1], (0xA0u + 0x140u) / 2);
-    EXPECT_EQ(device.ScanValueRe[0], 0x8000u);  // centre 0x100 = hardware read delay 0x100
-    EXPECT_EQ(device.ScanValueWr[1], 0x8000u);  // centre 0xF0 = hardware write delay 0xF0
+    EXPECT_EQ(device.m_ScanValueRe[0], 0x8000u);  // centre 0x100 = hardware read delay 0x100
+    EXPECT_EQ(device.m_ScanValueWr[1], 0x8000u);  // centre 0xF0 = hardware write delay 0xF0
 
     const std::vector<std::string> log = LogLines();
     ASSERT_GE(log.size(), 8u);
@@ -175,7 +175,7 @@ TEST_F(SdllScanTest, DutyRegistersKeepTheirOtherBits) {
     });
     EXPECT_EQ(registers.first, 0xABCD0112u);
     EXPECT_EQ(registers.second, 0x12345178u);
-    EXPECT_EQ(device.ReadMaxDuty[0], 1u);
+    EXPECT_EQ(device.m_ReadMaxDuty[0], 1u);
 }
 
 // The bench file sets each drive's timing windows; the scan finds them in both modes.
@@ -204,8 +204,8 @@ TEST_F(SdllScanTest, TheBestWindowIsTheOneTheBenchFileSet) {
             CSlotDevice& device =
                 StartDrive(mode, [&](sim::SlotConfig& slot) { slot.drive.sdll = model; });
             ASSERT_TRUE(device.Scan_Flash_SDLL()) << c.keys << device.m_ErrorMessage;
-            EXPECT_EQ(device.ReadMaxDuty[0], c.duty0) << c.keys;
-            EXPECT_EQ(device.ReadMaxDuty[1], c.duty1) << c.keys;
+            EXPECT_EQ(device.m_ReadMaxDuty[0], c.duty0) << c.keys;
+            EXPECT_EQ(device.m_ReadMaxDuty[1], c.duty1) << c.keys;
 
             // Narrowing takes the same from both sides of a window, so at any duty its centre
             // is the bench's; the results are its offset from the hardware delays.
@@ -215,9 +215,9 @@ TEST_F(SdllScanTest, TheBestWindowIsTheOneTheBenchFileSet) {
                 const int writeCentre = (model.writeMin + model.writeMax) / 2;
                 EXPECT_EQ(device.ReadWindow[duties[ch]][ch],
                           static_cast<std::uint32_t>(readCentre));
-                EXPECT_EQ(device.ScanValueRe[ch],
+                EXPECT_EQ(device.m_ScanValueRe[ch],
                           sdll::EncodeSignMagnitude(readCentre - model.hwRead));
-                EXPECT_EQ(device.ScanValueWr[ch],
+                EXPECT_EQ(device.m_ScanValueWr[ch],
                           sdll::EncodeSignMagnitude(writeCentre - model.hwWrite));
             }
             const std::string expected = "Find Read Max Duty :Ch_0 Duty_" +
@@ -241,8 +241,8 @@ TEST_F(SdllScanTest, AnEmptyCombinedWindowIsNeverChosen) {
     });
     ASSERT_TRUE(device.Scan_Flash_SDLL()) << device.m_ErrorMessage;
     EXPECT_TRUE(ReportHasLine(Plain("  Duty_0: CH_0: Read_Min : 192 Read_Max : 160 (Range : 0)")));
-    EXPECT_EQ(device.ReadMaxDuty[0], 8u);
-    EXPECT_EQ(device.ReadMaxDuty[1], 0u);
+    EXPECT_EQ(device.m_ReadMaxDuty[0], 8u);
+    EXPECT_EQ(device.m_ReadMaxDuty[1], 0u);
 }
 
 // Every slot of a run scans at the same time: the shared log folder is made once, each drive
@@ -283,8 +283,8 @@ TEST_F(SdllScanTest, SlotsScanAtTheSameTimeEachIntoItsOwnLog) {
     for (int i = 0; i < kSlots; ++i) {
         const int n = i + 1;
         EXPECT_TRUE(passed[i]) << devices[i]->m_ErrorMessage;
-        EXPECT_EQ(devices[i]->ReadMaxDuty[0], static_cast<std::uint32_t>(n));
-        EXPECT_EQ(devices[i]->ReadMaxDuty[1], static_cast<std::uint32_t>(n + 8));
+        EXPECT_EQ(devices[i]->m_ReadMaxDuty[0], static_cast<std::uint32_t>(n));
+        EXPECT_EQ(devices[i]->m_ReadMaxDuty[1], static_cast<std::uint32_t>(n + 8));
         const auto log =
             sdll_test::SplitLines(ReadFile("_ScanWindowLog/SN" + std::to_string(n) + ".txt"));
         ASSERT_FALSE(log.empty()) << n;
@@ -299,10 +299,10 @@ TEST_F(SdllScanTest, CentresOffTheHardwareDelayGiveSignMagnitudeResults) {
         slot.drive.sdll.hwWrite = 0x0ED;  // write centre 0xF0: 3 above
     });
     ASSERT_TRUE(device.Scan_Flash_SDLL()) << device.m_ErrorMessage;
-    EXPECT_EQ(device.ScanValueRe[0], 0x8003u);
-    EXPECT_EQ(device.ScanValueRe[1], 0x8003u);
-    EXPECT_EQ(device.ScanValueWr[0], 0x0003u);
-    EXPECT_EQ(device.ScanValueWr[1], 0x0003u);
+    EXPECT_EQ(device.m_ScanValueRe[0], 0x8003u);
+    EXPECT_EQ(device.m_ScanValueRe[1], 0x8003u);
+    EXPECT_EQ(device.m_ScanValueWr[0], 0x0003u);
+    EXPECT_EQ(device.m_ScanValueWr[1], 0x0003u);
     EXPECT_TRUE(ReportHasLine(Plain("ScanValueRe[0] = 0x8003  ScanValueWr[0] = 0x3")));
     EXPECT_TRUE(ReportHasLine(Plain("Duty_0 CH_1: HW_Rd=0x103, HW_Wr=0xed")));
 }

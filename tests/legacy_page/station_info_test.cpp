@@ -18,17 +18,17 @@ TEST(LegacyStationInfo, MacTextIsTheAddressWithoutColons) {
         out = {adapter};
         return platform::kAdaptersInfoSuccess;
     });
-    EXPECT_EQ(GetMacText(adapters), "001A2B3C4D5E");
+    EXPECT_EQ(GetPcMacText(adapters), "001A2B3C4D5E");
     const CNetAdapterInfo none([](std::vector<platform::AdapterInfo>& out) {
         out.clear();
         return platform::kAdaptersInfoNoData;
     });
-    EXPECT_EQ(GetMacText(none), "");
+    EXPECT_EQ(GetPcMacText(none), "");
 }
 
 TEST(LegacyStationInfo, MacTextOfThisMachineIsTwelveHexDigitsOrEmpty) {
-    const std::string mac = GetMacText();
-    EXPECT_EQ(mac, GetMacText(CNetAdapterInfo()));
+    const std::string mac = GetPcMacText();
+    EXPECT_EQ(mac, GetPcMacText(CNetAdapterInfo()));
     if (!mac.empty()) {
         EXPECT_EQ(mac.size(), 12u);
         EXPECT_EQ(mac.find_first_not_of("0123456789ABCDEF"), std::string::npos);

@@ -47,7 +47,7 @@ protected:
     }
     static void ResetGlobals() {
         gLaterBadRerun = false;
-        gLaterBadLimitText.Set("");
+        gLaterBadBlockLimit.Set("");
         gRDTResultRerun = false;
         gRDTBadBlockLimit.Set("");
         gActivePage = 0;

@@ -213,10 +213,10 @@ TEST_F(InfoBlockBuild, SwitchesTuningWindowScanAndOverrides) {
     SetParam("InfoBlock", "byte_3", " 7a ");
     CSlotDevice& device = Start();
     device.m_ChannelCount = 4;
-    device.ScanValueRe[0] = 0x8012;
-    device.ScanValueRe[1] = 0x0034;
-    device.ScanValueWr[1] = 0x0056;
-    device.ReadMaxDuty[0] = 0x107;
+    device.m_ScanValueRe[0] = 0x8012;
+    device.m_ScanValueRe[1] = 0x0034;
+    device.m_ScanValueWr[1] = 0x0056;
+    device.m_ReadMaxDuty[0] = 0x107;
     device.m_SysInfoByte244 = 0x44;
     device.m_SysInfoByte245 = 300;
     const std::uint8_t* b = Build();

@@ -140,7 +140,7 @@ TEST(FlashIdMask, PartsCompareUnderTheMask) {
         {"98 3c 98 b3 76 72 08", "2c 84 64 3c a5 00 08", "FF FF FF FF FF FF FF", false, false},
     };
     for (const Case& c : cases) {
-        const MaskedIdParts parts = CompareMaskedIds(c.expected, c.found, c.mask, true);
+        const MaskedIdParts parts = MaskedIDCompare(c.expected, c.found, c.mask, true);
         EXPECT_EQ(parts.highEqual, c.high) << c.found << " / " << c.mask;
         EXPECT_EQ(parts.lowEqual, c.low) << c.found << " / " << c.mask;
     }
