@@ -131,8 +131,23 @@ void CColorEdit::PaintAsEdit() {
     painter.setPen(palette().color(QPalette::Mid));
     painter.drawRect(0, 0, width() - 1, height() - 1);
     painter.setPen(ToQColor(hover ? m_HoverTextColor : m_NormalTextColor));
-    painter.drawText(rect().adjusted(kTextMargin + 1, kTextMargin, -kTextMargin, -kTextMargin),
-                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+    const QRect room = rect().adjusted(kTextMargin + 1, kTextMargin, -kTextMargin, -kTextMargin);
+    const QFontMetrics metrics(font());
+    const bool fits =
+        metrics.boundingRect(room, Qt::TextWordWrap, text).height() <= room.height();
+    // A box too low for the wrapped text shows one line, cut with an ellipsis, and the whole
+    // text as its tip, rather than a line cut across its middle.
+    const QString tip = fits ? QString() : text;
+    if (toolTip() == m_WholeTextTip && tip != m_WholeTextTip) {  // a tip of its own stays
+        setToolTip(tip);
+        m_WholeTextTip = tip;
+    }
+    if (fits) {
+        painter.drawText(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+        return;
+    }
+    painter.drawText(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                     metrics.elidedText(text.simplified(), Qt::ElideRight, room.width()));
 }
 
 void CColorEdit::enterEvent(QEnterEvent* event) {

@@ -57,6 +57,7 @@ private:
     SharedText m_ErrorCodeText;
     SharedText m_ErrorMessageText;
     SharedText m_StateText;
+    QString m_WholeTextTip;  // the tip a cut text set, cleared when the text fits again
 };
 
 // A window colour as a Qt colour.

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QCursor>
+#include <QFont>
 #include <QIcon>
 #include <QPixmap>
 #include <array>
@@ -101,6 +102,11 @@ public:
     // Margins to 0 and the button to its image's size.
     int SizeToContent();
     bool IsDefault() const { return m_IsDefault; }
+    // The rectangle the caption is drawn in: the button less the room its image takes.
+    QRect CaptionRect() const;
+    // The button's font, made smaller (to three quarters at most) until the word-wrapped caption
+    // fits that rectangle.
+    QFont CaptionFont() const;
     // BM_SETSTYLE: the default flag from the new type; the button stays owner-drawn.
     void SetButtonStyle(unsigned typeStyle, bool repaint = true);
 
@@ -127,6 +133,7 @@ private:
     bool IsOutState() const;
     QPoint ImageOffset() const;
     QRect PlaceImage(const QSize& image, QRect& captionRect) const;
+    QSize ImageSize() const;
     void RepaintIf(bool repaint);
 
     QPoint m_ImageMargin{3, 3};

@@ -132,6 +132,42 @@ QRect CIconButton::PlaceImage(const QSize& image, QRect& captionRect) const {
     return QRect(place + ImageOffset(), image);
 }
 
+QSize CIconButton::ImageSize() const {
+    if (!m_Icons[0].isNull()) {
+        return IconNaturalSize(m_Icons[0]);
+    }
+    return m_Bitmaps[0] ? m_Bitmaps[0]->pixmap.size() : QSize();
+}
+
+QRect CIconButton::CaptionRect() const {
+    QRect captionRect = rect();
+    if (!m_Icons[0].isNull() || m_Bitmaps[0]) {
+        PlaceImage(ImageSize(), captionRect);
+    }
+    return captionRect;
+}
+
+QFont CIconButton::CaptionFont() const {
+    const QRect room = CaptionRect();
+    const auto fits = [&](const QFont& font) {
+        const QRect needed = QFontMetrics(font).boundingRect(
+            QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, text());
+        return needed.width() <= room.width() && needed.height() <= room.height();
+    };
+    QFont caption = font();
+    const bool inPoints = caption.pointSizeF() > 0;
+    const qreal full = inPoints ? caption.pointSizeF() : caption.pixelSize();
+    for (qreal size = full; !fits(caption) && size - 0.5 >= full * 0.75;) {
+        size -= 0.5;
+        if (inPoints) {
+            caption.setPointSizeF(size);
+        } else {
+            caption.setPixelSize(static_cast<int>(size));
+        }
+    }
+    return caption;
+}
+
 void CIconButton::DrawIconImage(QPainter& painter, QRect& captionRect) {
     const bool useOut = !m_Icons[1].isNull() && IsOutState();
     const QIcon& icon = m_Icons[useOut ? 1 : 0];
@@ -158,7 +194,11 @@ void CIconButton::DrawCaption(QPainter& painter, const QRect& captionRect) {
     if (IsPressed() && !m_CheckBoxMode) {
         place.translate(m_PressedOffset);
     }
-    const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+    painter.setFont(CaptionFont());
+    // A caption taller than its room starts at the room's top rather than rising over the image.
+    const QRect needed = painter.fontMetrics().boundingRect(place, Qt::TextWordWrap, text());
+    const int flags = Qt::AlignHCenter | Qt::TextWordWrap |
+                      (needed.height() > place.height() ? Qt::AlignTop : Qt::AlignVCenter);
     if (!isEnabled()) {
         DrawEmbossedText(painter, place, flags, text(), palette());
         return;

@@ -118,13 +118,13 @@ std::string Cut(const QWidget& control, const QString& text, QSize needed, QRect
 }
 
 void CheckText(const QWidget& control, const QString& text, QRect room, bool wraps,
-               std::vector<std::string>& findings) {
+               std::vector<std::string>& findings, const QFont* drawnIn = nullptr) {
     if (Shown(text).trimmed().isEmpty()) {
         return;
     }
     QSize needed = Needed(control, text);
     if (wraps) {
-        const QFontMetrics metrics(control.font());
+        const QFontMetrics metrics(drawnIn != nullptr ? *drawnIn : control.font());
         needed = metrics.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, text)
                      .size();
     }
@@ -148,8 +148,10 @@ void CheckControl(const QWidget& window, const QWidget& control,
             CheckText(control, label->text(), LabelRoom(*label), label->wordWrap(), findings);
         }
     } else if (const auto* iconButton = dynamic_cast<const CIconButton*>(&control)) {
-        // It draws its caption itself, word-wrapped over the whole button.
-        CheckText(control, iconButton->text(), iconButton->rect(), true, findings);
+        // It draws its caption itself, word-wrapped in the room its image leaves.
+        const QFont captionFont = iconButton->CaptionFont();
+        CheckText(control, iconButton->text(), iconButton->CaptionRect(), true, findings,
+                  &captionFont);
     } else if (const auto* button = qobject_cast<const QAbstractButton*>(&control)) {
         CheckText(control, button->text(), ButtonRoom(*button), false, findings);
     } else if (const auto* group = qobject_cast<const QGroupBox*>(&control)) {

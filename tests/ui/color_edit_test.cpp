@@ -164,4 +164,28 @@ TEST_F(ColorEditTest, AnEnabledBoxIgnoresThePaintColours) {
               QColor(0, 0, 255).rgb());
 }
 
+TEST_F(ColorEditTest, ABoxOneLineHighShowsALongTextOnOneLineWithTheWholeTextAsItsTip) {
+    struct Case {
+        int width;
+        int height;
+        bool cut;
+    };
+    const QString text = QStringLiteral(
+        "Fail, 12, Read later bad block table of the drive failed after the second try");
+    for (const Case& c : std::vector<Case>{{200, 20, true}, {900, 20, false}, {200, 200, false}}) {
+        CColorEdit status;
+        status.resize(c.width, c.height);
+        status.SetText(text.toStdString());
+        Snapshot(status);
+        EXPECT_EQ(status.toolTip(), c.cut ? text : QString()) << c.width << "x" << c.height;
+    }
+    CColorEdit status;
+    status.resize(200, 20);
+    status.SetText(text.toStdString());
+    Snapshot(status);
+    status.SetText("Pass");
+    Snapshot(status);
+    EXPECT_EQ(status.toolTip(), QString()) << "a text that fits again drops the tip";
+}
+
 }  // namespace
