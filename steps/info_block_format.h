@@ -27,7 +27,7 @@ inline constexpr std::size_t kFlashClockOffset = 108;
 inline constexpr std::size_t kRecordOffset = 401, kRecordBytes = 64;
 inline constexpr std::size_t kWorkOrderOffset = 476, kWorkOrderChars = 16;
 inline constexpr std::size_t kRDTVersionOffset = 492, kRDTVersionChars = 8;
-// Flags: bit 0 the drive has been through the RMA test, bit 1 industrial specification.
+// Flags: bit 0 the drive has been through the RMA test, bit 1 an industrial-grade drive.
 inline constexpr std::size_t kFlagsOffset = 510;
 inline constexpr std::uint8_t kRMATestedBit = 0x01;
 // The good-card mark: one bit per production stage passed, and the upload mark.
