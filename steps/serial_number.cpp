@@ -45,7 +45,7 @@ bool CSlotDevice::GenerateSerialNumber(bool noNext) {
                                    : m_SNSettingPath;
     const platform::FileLock counterLock(snFile);
 
-    // 1-2: the start value; a fixed serial number when the counter does not count.
+    // The start value: a fixed serial number when the counter does not count.
     std::string start = Trimmed(snFile, mptool_setting::kSerialNum);
     if (start.empty()) {
         start = mptool_setting::kSerialNum.text;
@@ -59,7 +59,7 @@ bool CSlotDevice::GenerateSerialNumber(bool noNext) {
         return true;
     }
 
-    // 3-6: the bar-code entry of the slot, or the masked counter.
+    // The number itself: the bar-code entry of the slot, or the masked counter.
     const std::string lastSN = Trimmed(snFile, mptool_setting::kLastSN);
     const int useBarCode = ReadIniNumber(snFile, mptool_setting::kUseBarCode);
     std::string prefix;
@@ -95,7 +95,7 @@ bool CSlotDevice::GenerateSerialNumber(bool noNext) {
         m_BaseSerialNumber = m_SerialNumber;
     }
 
-    // 7-10: the next number, stored only when computed; the counter first, durably. A number
+    // The next number, stored only when computed; the counter first, durably. A number
     // whose successor cannot be stored is not used: the slot fails, and the next draw finds the
     // same counter and fails alike until the counter can be written again.
     const bool draws = DrawsNextNumber(m_StationKind) && !noNext && useBarCode != 1;
