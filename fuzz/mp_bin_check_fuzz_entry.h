@@ -1,5 +1,5 @@
 // One fuzz input through the Set Param page's firmware image checks: the libFuzzer target
-// (mp_bin_check_fuzzer.cpp) and the corpus test (tests/ui/mp_bin_check_corpus_test.cpp) share
+// (mp_bin_check_fuzzer.cpp) and the corpus test (tests/set_param/mp_bin_check_corpus_test.cpp) share
 // it. Byte 0 chooses the checks' flags (bit 0 Ultra-MLC, bit 1 BR6120) and, with bit 2, writes the
 // right byte sum into the file first, so the checks behind the sum are reached; the rest is the
 // file as stored, under the default restore constant. False when a check's result contradicts

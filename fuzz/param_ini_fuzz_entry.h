@@ -1,6 +1,6 @@
 // One fuzz input through the Set Param page's param.ini reader: the libFuzzer target
-// (param_ini_fuzzer.cpp) and the corpus test (tests/ui/param_ini_corpus_test.cpp) share it. The
-// input is the file; the page's controls are a table without a window. False when a list is
+// (param_ini_fuzzer.cpp) and the corpus test (tests/set_param/param_ini_corpus_test.cpp) share
+// it. The input is the file; the page's controls are a table without a window. False when a list is
 // left on a position outside its entries.
 #pragma once
 

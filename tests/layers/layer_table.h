@@ -87,6 +87,11 @@ inline const std::vector<LayerFolder>& LayerTable() {
         // The window's own pages and dialogs share one GUI test program and application object.
         {"tests/ui",
          {"ui", "main_page", "set_param", "dialogs", "legacy_page", "fuzz", "sim", "tests/support"}},
+        // The main page's, Set Param's and the dialogs' tests build into the window's test
+        // program; each folder reaches its own code and the window's fixtures.
+        {"tests/main_page", {"main_page", "sim", "tests/ui", "tests/support"}},
+        {"tests/set_param", {"set_param", "fuzz", "sim", "tests/ui", "tests/support"}},
+        {"tests/dialogs", {"dialogs", "sim", "tests/ui", "tests/support"}},
         // The widgets' tests run in the GUI tests' application object; the block map reads
         // reports of the flash-media read-out.
         {"tests/widgets", {"ui/widgets", "tests/ui", "tests/flash_media", "tests/support"}},

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "file_formats/flash_id_text.h"
-#include "param_ini_fixture.h"
+#include "ui/param_ini_fixture.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "set_param/flash_list.h"

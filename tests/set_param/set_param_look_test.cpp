@@ -5,8 +5,8 @@
 
 #include <QMovie>
 
-#include "param_ini_fixture.h"
-#include "qt_test_app.h"
+#include "ui/param_ini_fixture.h"
+#include "ui/qt_test_app.h"
 #include "set_param/set_param_ids.h"
 #include "ui/animate_ctrl.h"
 #include "ui/control_ids.h"

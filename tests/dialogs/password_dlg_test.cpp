@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "qt_test_app.h"
-#include "station_fixture.h"
+#include "ui/qt_test_app.h"
+#include "ui/station_fixture.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "dialogs/password_dlg.h"
 #include "file_formats/mp_bin_format.h"
 #include "platform/window_ui_recorder.h"
-#include "qt_test_app.h"
+#include "ui/qt_test_app.h"
 #include "set_param/set_param_ids.h"
-#include "station_fixture.h"
+#include "ui/station_fixture.h"
 #include "ui/control_ids.h"
 #include "ui/dialog_units.h"
 

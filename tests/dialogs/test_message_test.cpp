@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "dialog_fixture.h"
+#include "ui/dialog_fixture.h"
 #include "dialogs/block_info_view.h"
 #include "platform/win_path.h"
-#include "qt_test_app.h"
+#include "ui/qt_test_app.h"
 #include "slot_engine/slot_job_records.h"
 #include "ui/control_ids.h"
 #include "ui/report_tail.h"

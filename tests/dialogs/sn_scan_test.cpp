@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "dialog_fixture.h"
+#include "ui/dialog_fixture.h"
 #include "dialogs/sn_scan_check.h"
 #include "file_formats/mp_tool_setting_keys.h"
-#include "qt_test_app.h"
+#include "ui/qt_test_app.h"
 #include "slot_engine/station_globals.h"
 #include "ui/control_ids.h"
 

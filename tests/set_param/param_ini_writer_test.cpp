@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "file_formats/mp_bin_format.h"
-#include "param_ini_fixture.h"
+#include "ui/param_ini_fixture.h"
 #include "platform/profile.h"
 #include "set_param/flash_list.h"
 #include "slot_engine/station_globals.h"

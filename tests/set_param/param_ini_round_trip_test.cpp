@@ -4,7 +4,7 @@
 #include <map>
 #include <tuple>
 
-#include "param_ini_fixture.h"
+#include "ui/param_ini_fixture.h"
 #include "platform/profile.h"
 
 namespace {

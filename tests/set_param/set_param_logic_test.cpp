@@ -12,7 +12,7 @@
 #include "platform/window_ui_recorder.h"
 #include "set_param/flash_list.h"
 #include "set_param/set_param_ids.h"
-#include "station_fixture.h"
+#include "ui/station_fixture.h"
 #include "tester_link/link_globals.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "dialog_fixture.h"
+#include "ui/dialog_fixture.h"
 #include "dialogs/sn_barcode_ports.h"
-#include "qt_test_app.h"
+#include "ui/qt_test_app.h"
 #include "tester_link/link_globals.h"
 #include "ui/control_ids.h"
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "dialog_fixture.h"
+#include "ui/dialog_fixture.h"
 #include "dialogs/flash_id_readout.h"
 #include "platform/clock.h"
-#include "qt_test_app.h"
+#include "ui/qt_test_app.h"
 #include "sim/bench.h"
 #include "support/fault_rule_helpers.h"
 #include "support/sim_bench_fixture.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "param_ini_fixture.h"
+#include "ui/param_ini_fixture.h"
 #include "set_param/param_ini_values.h"
 
 namespace {

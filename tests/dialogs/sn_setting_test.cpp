@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "dialog_fixture.h"
+#include "ui/dialog_fixture.h"
 #include "dialogs/sn_barcode_dlg.h"
 #include "dialogs/sn_setting_rules.h"
-#include "qt_test_app.h"
+#include "ui/qt_test_app.h"
 #include "ui/control_ids.h"
 
 namespace {

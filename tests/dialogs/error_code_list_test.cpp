@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "dialogs/error_code_list_dlg.h"
-#include "qt_test_app.h"
-#include "station_fixture.h"
+#include "ui/qt_test_app.h"
+#include "ui/station_fixture.h"
 #include "support/station_folder_fixture.h"
 #include "ui/control_ids.h"
 #include "ui/get_field.h"

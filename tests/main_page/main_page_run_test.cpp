@@ -20,10 +20,10 @@
 #include "platform/win_path.h"
 #include "platform/window_ui_recorder.h"
 #include "platform/write_fault.h"
-#include "qt_test_app.h"
+#include "ui/qt_test_app.h"
 #include "slot_engine/station_globals.h"
 #include "slot_engine/station_utils.h"
-#include "station_fixture.h"
+#include "ui/station_fixture.h"
 #include "tester_link/link_globals.h"
 #include "ui/control_ids.h"
 
