@@ -221,7 +221,7 @@ TEST_F(FlashListTest, TheSampleImagesNameTheMakerOfTheSampleConfiguration) {
     const std::string id = platform::GetProfileString(".\\sample.ini", "Flash Info", "Flh_ID", "", 0);
     ASSERT_EQ(maker, "Toshiba");
     EXPECT_EQ(FlashMakerNameByCode(0x98), maker);
-    for (const char* image : {"FW/MP/OXBEND_MP_A100.bin", "FW/RDT/OXBEND_RDT_A100.bin"}) {
+    for (const char* image : {"FW/MP/OXBEND01M_MPA100.bin", "FW/RDT/OXBEND01R_RTA100.bin"}) {
         SCOPED_TRACE(image);
         std::ifstream file(station / image, std::ios::binary);
         std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),

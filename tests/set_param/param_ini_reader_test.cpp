@@ -96,8 +96,8 @@ TEST_F(ParamIniReaderTest, AMissingFileIsReportedAndShowsTheDefaults) {
     EXPECT_EQ(m_Page.Text(kModelName), "SATA SSD");
     EXPECT_EQ(m_Page.ListPos(kFlashList), 0);
     // The first images of the firmware folders stand in.
-    EXPECT_EQ(Logic().m_MPBinCode, ".\\FW\\MP\\OXBEND_MP_A100.bin");
-    EXPECT_EQ(Logic().m_RDTBinCode, ".\\FW\\RDT\\OXBEND_RDT_A100.bin");
+    EXPECT_EQ(Logic().m_MPBinCode, ".\\FW\\MP\\OXBEND01M_MPA100.bin");
+    EXPECT_EQ(Logic().m_RDTBinCode, ".\\FW\\RDT\\OXBEND01R_RTA100.bin");
 }
 
 TEST(ParamIniValues, TotalCapacityTextsInMB) {

@@ -166,6 +166,11 @@ protected:
                 } else {
                     EXPECT_EQ(result, "0_00") << tile;
                     EXPECT_EQ(run->View(slot.slotNo).tile.StateText(), "Pass") << tile;
+                    // The sample images are named as the running-code checks expect.
+                    const std::string report = SlotReportOf(*run, slot.slotNo);
+                    EXPECT_NE(report.find("[ End ] Time:"), std::string::npos);
+                    EXPECT_EQ(report.find("The format of file Name is not correct!"),
+                              std::string::npos);
                     next.push_back(slot);
                 }
             }
@@ -188,6 +193,22 @@ protected:
         std::string bytes;
         platform::ReadWholeFile(windowsPath, bytes);
         return bytes;
+    }
+
+    // The slot's report whatever serial number names it.
+    static std::string SlotReportOf(const CHeadlessStation& run, int slotNo) {
+        const std::string suffix = "_" + std::to_string(slotNo) + "_Report.txt";
+        for (const auto& entry :
+             fs::directory_iterator(platform::ToHostPath(run.LogRoot() + "\\D_Reports"))) {
+            const std::string name = entry.path().filename().string();
+            if (name.size() > suffix.size() &&
+                name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+                std::string bytes;
+                platform::ReadWholeFile(entry.path().string(), bytes);
+                return bytes;
+            }
+        }
+        return {};
     }
 
     static std::string ReportOf(const CHeadlessStation& run, int slotNo) {
@@ -223,7 +244,7 @@ protected:
         EXPECT_EQ(fields[0], "0");
         EXPECT_EQ(fields[1], platform::Format("Tester_%02d", slotNo));
         EXPECT_EQ(fields[3], "V2.04(Normal)");
-        EXPECT_EQ(fields[4], "OXBEND_MP_A100.bin");
+        EXPECT_EQ(fields[4], "OXBEND01M_MPA100.bin");
         EXPECT_FALSE(fields[5].empty());
         EXPECT_EQ(fields[9], "Pass");
         // Every slot's pass reached the shared serial-number record (no write of another slot

@@ -379,8 +379,8 @@ TEST_F(SampleImagesTest, CommittedImagesLoadWithTheirBinTypes) {
     StartBench();
     SetParam("Flash Info", "Flh_MPBinType", "MP01");
     SetParam("Flash Info", "Flh_RDTBinType", "RT01");
-    SetParam("Device Info", "ISP_RDTBINCode", ".\\FW\\RDT\\OXBEND_RDT_A100.bin");
-    for (const char* file : {".\\FW\\MP\\OXBEND_MP_A100.bin", ".\\FW\\MP\\OXBEND_MP_SINGLE.bin"}) {
+    SetParam("Device Info", "ISP_RDTBINCode", ".\\FW\\RDT\\OXBEND01R_RTA100.bin");
+    for (const char* file : {".\\FW\\MP\\OXBEND01M_MPA100.bin", ".\\FW\\MP\\OXBEND01S_SGA100.bin"}) {
         SetParam("Device Info", "ISP_MPBINCode", file);
         EXPECT_TRUE(
             m_Device->LoadMPBinImage(MPBinLoad::ForPramProgramming(MPBinLoad::Firmware::kMP)))

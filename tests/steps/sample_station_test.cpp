@@ -135,7 +135,7 @@ protected:
             EXPECT_EQ(report.find("[ Success ] Check IO State OK") != std::string::npos,
                       sample.mode == sim::BenchMode::Tester);
             if (sample.mode == sim::BenchMode::Tester) {
-                EXPECT_NE(report.find("ISP FW: OXBEND_MP_A100.bin, Station:MP"), std::string::npos);
+                EXPECT_NE(report.find("ISP FW: OXBEND01M_MPA100.bin, Station:MP"), std::string::npos);
             }
             EXPECT_EQ(report.find("[ Fail ]"), std::string::npos);
         }
