@@ -1,5 +1,6 @@
 #include "platform/instance_lock.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -37,10 +38,20 @@ OtherCopy StartOtherCopy(const std::string& name, bool startsProgram) {
         const platform::InstanceLock lock(name);
         pid_t program = -1;
         if (startsProgram) {
+            // Between fork and exec the program still shares the lock's file; the end of this
+            // pipe it holds closes at the exec, so reading up to that end waits for it.
+            int execed[2];
+            if (::pipe2(execed, O_CLOEXEC) != 0) {
+                ::_exit(1);
+            }
             program = ::fork();
             if (program == 0) {
                 ::execl("/bin/sleep", "sleep", "30", static_cast<char*>(nullptr));
                 ::_exit(127);
+            }
+            ::close(execed[1]);
+            char none = 0;
+            while (::read(execed[0], &none, 1) > 0) {
             }
         }
         const char held = lock.Held() ? 'h' : 'n';
