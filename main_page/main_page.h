@@ -96,6 +96,10 @@ public:
     void StartAllSlotIdentify();
     // Start is on the stack: a run goes on or is still closing.
     bool IsRunActive() const { return m_RunActive; }
+    // A run or a Scan goes on.
+    bool IsWorking() const override { return m_RunActive || m_ScanActive; }
+    // No Start or Scan begins any more; a run ends after its current loop.
+    void OnSheetClosing() override { m_SheetClosing = true; }
     const std::string& TesterFirmwareText() const { return m_TesterFwText; }
 
     // ---- Slot buttons, Space key and serial numbers (main_page_slots.cpp) ----
@@ -250,6 +254,7 @@ private:
     std::unique_ptr<CStationRun> m_Run;
     bool m_RunActive = false;
     bool m_ScanActive = false;
+    bool m_SheetClosing = false;
     bool m_SingleSlotRequest = false;
     bool m_SingleSlotPosted = false;
     int m_OccupiedCount = 0;

@@ -128,8 +128,9 @@ void CPropertyPage_VLMP::PrepareRunFolders() {
 }
 
 void CPropertyPage_VLMP::OnStart() {
-    // A run that still closes keeps its pool, locks and result texts until Start returns.
-    if (m_RunActive || m_ScanActive) {
+    // A run that still closes keeps its pool, locks and result texts until Start returns; once
+    // the window closes, nothing new begins.
+    if (m_RunActive || m_ScanActive || m_SheetClosing) {
         return;
     }
     m_SlotLimit = kRunSlots;
@@ -158,7 +159,7 @@ void CPropertyPage_VLMP::OnStart() {
         loops = endless ? 1 : loops;
         for (std::uint32_t loop = 0; loop < loops && poolStarted; ++loop) {
             poolStarted = RunLoop(station);
-            if (!poolStarted || gStopOnFail) {
+            if (!poolStarted || gStopOnFail || m_SheetClosing) {
                 break;
             }
             if (changeStation) {
@@ -170,7 +171,7 @@ void CPropertyPage_VLMP::OnStart() {
                 OnSelchangeStation();
             }
         }
-    } while (poolStarted && !gStopOnFail && endless);
+    } while (poolStarted && !gStopOnFail && endless && !m_SheetClosing);
 
     gRunBusy = false;
     m_SingleSlotRequest = false;

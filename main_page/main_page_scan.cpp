@@ -80,7 +80,7 @@ bool CPropertyPage_VLMP::CheckTesterUsbMode(int driveNumber, int slot) {
 }
 
 void CPropertyPage_VLMP::OnScan() {
-    if (m_RunActive || m_ScanActive) {
+    if (m_RunActive || m_ScanActive || m_SheetClosing) {
         return;
     }
     m_ScanActive = true;

@@ -9,7 +9,7 @@
 // process through).
 //
 // Every back end defines the class's members (LockFilePath, the constructor and destructor, Wait,
-// Release).
+// TryWait, Release, HasLockFile).
 #pragma once
 
 #include <filesystem>
@@ -27,12 +27,18 @@ public:
 
     // Waits without time limit until this caller holds the semaphore.
     void Wait();
+    // Takes the semaphore only when it is free now (a wait with time-out 0); true when taken.
+    bool TryWait();
     // Gives the semaphore back; may be called from another thread than the one that waited.
     void Release();
 
     // The lock file that stands for the name (characters other than letters, digits, '-' and
     // '_' become '_', so a name never leaves the temporary folder).
     static std::filesystem::path LockFilePath(const std::string& name);
+
+    // False when the lock file could not be opened: the semaphore then guards only the threads
+    // of this process.
+    bool HasLockFile() const;
 
 private:
     std::binary_semaphore m_InProcess{1};

@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "platform/instance_lock.h"
+#include "platform/text.h"
 #include "platform/window_ui.h"
 #include "ui/mp_tool_app.h"
 #include "ui/qt_message_box.h"
@@ -32,6 +35,24 @@ bool CanShowWindows() {
     return false;
 }
 
+// Why this copy does not start; empty when it is the one copy on the machine.
+std::string InstanceRefusal(const platform::InstanceLock& instance) {
+    switch (instance.GetState()) {
+        case platform::InstanceLock::State::Held:
+            return {};
+        case platform::InstanceLock::State::HeldElsewhere:
+            return "Another copy of the station program is already running on this computer.\n"
+                   "Both would drive the same drives, so this copy does not start.";
+        case platform::InstanceLock::State::Unavailable:
+            break;
+    }
+    return platform::Format(
+        "The station program cannot make sure that no other copy of it is running: its lock "
+        "file %s cannot be opened.\nTwo copies would drive the same drives, so it does not "
+        "start.",
+        instance.LockFile().c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -44,6 +65,16 @@ int main(int argc, char** argv) {
     CQtMessageBox messageBoxes;
     platform::ScopedMessageBoxProvider provider(messageBoxes);
 
+    // Before any device is touched; held until the program ends.
+    const platform::InstanceLock instance;
+    const std::string refusal = InstanceRefusal(instance);
+    if (!refusal.empty()) {
+        // Also for a start without anyone at its screen (xvfb-run).
+        std::fprintf(stderr, "oxbend: %s\n", refusal.c_str());
+        platform::ShowMessageBox(refusal, "oxbend", platform::MessageBoxButtons::Ok,
+                                 platform::MessageBoxIcon::Error);
+        return 3;
+    }
     const StationBench station = LoadStationBench();
     if (!station.problem.empty()) {
         platform::ShowMessageBox(station.problem, "oxbend", platform::MessageBoxButtons::Ok,

@@ -1,5 +1,6 @@
 // A page of the property sheet. Its caption is the text its template gives the tab; the sheet
-// tells it when it becomes the current page and when it stops being it.
+// tells it when it becomes the current page and when it stops being it, and asks it before it
+// closes.
 #pragma once
 
 #include <QString>
@@ -16,4 +17,11 @@ public:
     virtual bool OnSetActive() { return true; }
     // The page stops being the current one; false keeps it current.
     virtual bool OnKillActive() { return true; }
+
+    // The page is still working on the drives (a run or a Scan): the sheet stays open meanwhile,
+    // so that no process drives them without its window.
+    virtual bool IsWorking() const { return false; }
+    // The sheet closes as soon as no page is working: the page begins no new work, and a run
+    // ends after the slots of its current loop.
+    virtual void OnSheetClosing() {}
 };

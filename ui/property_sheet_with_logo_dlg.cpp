@@ -3,9 +3,11 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <iterator>
 
+#include "platform/window_ui.h"
 #include "ui/control_ids.h"
 
 namespace {
@@ -13,6 +15,8 @@ namespace {
 constexpr int kBorder = 7;
 // The sheet comes up 25 pixels shorter than it was created.
 constexpr int kHeightTrim = 25;
+// How often a confirmed close looks whether the pages' work has ended.
+constexpr int kCloseWatchMs = 100;
 
 }  // namespace
 
@@ -22,7 +26,8 @@ CPropertySheetWithLogoDlg::CPropertySheetWithLogoDlg(const QString& caption, QWi
       m_TabControl(WithControlId(new QTabWidget(this), AFX_IDC_TAB_CONTROL)),
       m_Layout(new QVBoxLayout(this)),
       m_SelectPage(selectPage),
-      m_LogoFont(QStringLiteral("Arial")) {
+      m_LogoFont(QStringLiteral("Arial")),
+      m_CloseWatch(new QTimer(this)) {
     m_LogoFont.setPixelSize(24);
     m_LogoFont.setWeight(QFont::Bold);
     m_LogoFont.setItalic(true);
@@ -33,6 +38,8 @@ CPropertySheetWithLogoDlg::CPropertySheetWithLogoDlg(const QString& caption, QWi
     resize(1024, 768);
     connect(m_TabControl, &QTabWidget::currentChanged, this,
             [this](int index) { OnCurrentChanged(index); });
+    m_CloseWatch->setInterval(kCloseWatchMs);
+    connect(m_CloseWatch, &QTimer::timeout, this, [this] { CloseWhenIdle(); });
 }
 
 CPropertySheetWithLogoDlg::~CPropertySheetWithLogoDlg() {
@@ -136,4 +143,46 @@ void CPropertySheetWithLogoDlg::paintEvent(QPaintEvent* event) {
     painter.drawText(area.translated(1, 1), flags, m_LogoText);
     painter.setPen(palette().color(QPalette::Dark));
     painter.drawText(area, flags, m_LogoText);
+}
+
+bool CPropertySheetWithLogoDlg::AnyPageWorking() const {
+    for (const CPropertyPage* page : m_Pages) {
+        if (page != nullptr && page->IsWorking()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CPropertySheetWithLogoDlg::reject() {
+    if (!AnyPageWorking()) {
+        QDialog::reject();
+        return;
+    }
+    if (m_ClosePending || m_AskingToClose) {
+        return;
+    }
+    m_AskingToClose = true;
+    const platform::DialogResult answer =
+        platform::ShowMessageBox(kCloseWhileWorkingQuestion, {}, platform::MessageBoxButtons::YesNo,
+                                 platform::MessageBoxIcon::Question);
+    m_AskingToClose = false;
+    if (answer != platform::DialogResult::Yes) {
+        return;
+    }
+    m_ClosePending = true;
+    for (CPropertyPage* page : m_Pages) {
+        if (page != nullptr) {
+            page->OnSheetClosing();
+        }
+    }
+    m_CloseWatch->start();
+}
+
+void CPropertySheetWithLogoDlg::CloseWhenIdle() {
+    if (AnyPageWorking()) {
+        return;
+    }
+    m_CloseWatch->stop();
+    QDialog::reject();
 }

@@ -1,6 +1,10 @@
 // CPropertySheetWithLogoDlg, the station's one window: a maximised sheet of tabbed pages without
 // OK, Cancel, Apply or Help buttons; closing it ends the program. The sheet shows the pages but
 // does not own them: their owner destroys them after the sheet has closed.
+//
+// While a page is working on the drives the sheet does not vanish: a close request (the close
+// box, the system menu, Escape) asks the operator, and when confirmed the sheet closes by itself
+// once the work has ended, its totals and logs written.
 #pragma once
 
 #include <QDialog>
@@ -12,6 +16,7 @@
 #include "ui/property_page.h"
 
 class QTabWidget;
+class QTimer;
 class QVBoxLayout;
 
 class CPropertySheetWithLogoDlg : public QDialog {
@@ -32,6 +37,12 @@ public:
     // Text painted as a logo below the pages; empty (nothing painted) unless set.
     void SetLogoText(const QString& text);
 
+    // Every close request ends here. While no page is working the sheet closes at once;
+    // otherwise the operator is asked whether it shall close when the work has ended.
+    void reject() override;
+    // The operator has confirmed a close that waits for the pages' work to end.
+    bool IsClosePending() const { return m_ClosePending; }
+
 protected:
     // Names the tabs, gives the window its minimise and maximise boxes, maximises it.
     virtual bool OnInitDialog();
@@ -39,6 +50,8 @@ protected:
 
 private:
     void OnCurrentChanged(int index);
+    bool AnyPageWorking() const;
+    void CloseWhenIdle();
 
     QTabWidget* m_TabControl;
     QVBoxLayout* m_Layout;
@@ -48,8 +61,18 @@ private:
     bool m_Initialised = false;             // pages hear of activation only while set
     QFont m_LogoFont;
     QString m_LogoText;
+    QTimer* m_CloseWatch;  // runs while a confirmed close waits for the pages' work
+    bool m_ClosePending = false;
+    bool m_AskingToClose = false;  // the question is up: a further request is not asked again
 };
 
 // The tab captions, left to right, whatever the pages' own captions are.
 inline constexpr const char* kSheetTabCaptions[] = {"Main Function", "Set Param", "RDT Result",
                                                     "Later Bad Result", "Bad Table"};
+
+// The question a close request asks while a page is working (Yes and No).
+inline constexpr char kCloseWhileWorkingQuestion[] =
+    "The station is still working on the drives: a run or a Scan is in progress.\n\n"
+    "Yes: the window closes by itself when every slot has ended and the totals are written; no "
+    "further test loop is started.\n"
+    "No: the window stays open.";

@@ -25,7 +25,16 @@ std::filesystem::path NamedSemaphore::LockFilePath(const std::string& name) {
 }
 
 NamedSemaphore::NamedSemaphore(const std::string& name) {
-    m_LockFile = ::open(LockFilePath(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // flock needs no write access, so the file another user created is still shared. An
+    // existing file is opened without O_CREAT: the kernel's protection of world-writable sticky
+    // folders (fs.protected_regular) refuses O_CREAT on another user's file there. The file
+    // descriptor is not inherited by programs started later (a viewer the station opens), which
+    // would otherwise keep the lock after the holder has ended.
+    const std::filesystem::path path = LockFilePath(name);
+    m_LockFile = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (m_LockFile < 0 && errno == ENOENT) {
+        m_LockFile = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+    }
 }
 
 NamedSemaphore::~NamedSemaphore() {
@@ -40,6 +49,27 @@ void NamedSemaphore::Wait() {
         while (::flock(m_LockFile, LOCK_EX) != 0 && errno == EINTR) {
         }
     }
+}
+
+bool NamedSemaphore::TryWait() {
+    if (!m_InProcess.try_acquire()) {
+        return false;
+    }
+    if (m_LockFile < 0) {
+        return true;
+    }
+    int result = 0;
+    while ((result = ::flock(m_LockFile, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (result != 0) {
+        m_InProcess.release();
+        return false;
+    }
+    return true;
+}
+
+bool NamedSemaphore::HasLockFile() const {
+    return m_LockFile >= 0;
 }
 
 void NamedSemaphore::Release() {

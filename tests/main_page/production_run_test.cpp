@@ -2,7 +2,7 @@
 // tester boards, Scan, then Start at the MP station, in virtual time. While the run goes on the
 // page keeps dispatching: the run clock, the tiles and the progress bars move. At the end every
 // tile shows "Pass" or its injected failure, and the yield counters, _Summary.log and the results
-// list hold the run.
+// list hold the run. Closing the window during a run waits for its slots and totals.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -36,6 +36,8 @@
 #include "tester_link/link_globals.h"
 #include "ui/control_ids.h"
 #include "ui/icon_button.h"
+#include "ui/mp_tool_app.h"
+#include "ui/property_sheet_with_logo_dlg.h"
 
 namespace {
 
@@ -126,7 +128,7 @@ protected:
             seen.clockTexts.insert(
                 FindControl<QPushButton>(&page, kRunClock)->text().toStdString());
             for (int slot = 1; slot <= kRunTesters; ++slot) {
-                if (page.Tile(slot - 1).GetText().rfind("Testing", 0) == 0) {
+                if (IsTesting(page.Tile(slot - 1))) {
                     seen.slotsSeenTesting.insert(slot);
                 }
                 if (FindControl<QProgressBar>(&page, kFirstSlotProgress + slot - 1)->value() > 0) {
@@ -138,6 +140,16 @@ protected:
         action();
         sampler.stop();
         return seen;
+    }
+
+    static bool IsTesting(CColorEdit& tile) { return tile.GetText().rfind("Testing", 0) == 0; }
+    static bool AnyTileTesting(CPropertyPage_VLMP& page, int slots) {
+        for (int slot = 1; slot <= slots; ++slot) {
+            if (IsTesting(page.Tile(slot - 1))) {
+                return true;
+            }
+        }
+        return false;
     }
 
     std::string LogRoot() const { return ".\\WO0001_" + platform::ComputerName() + "\\MP"; }
@@ -267,6 +279,69 @@ TEST_F(ProductionRunTest, AnEmptyTesterSlotShowsAsMissingAfterTheRun) {
     EXPECT_EQ(Log("Total_Init.log", "Total Results", "Total"), "2");
     EXPECT_EQ(Log("Total_Init.log", "Total Results", "Good"), "2");
     EXPECT_EQ(Log("Total_Init.log", "Total Results", "Bad"), "0");
+}
+
+// The operator closes the window while the slots are testing and confirms: the window stays up
+// while they run, the run ends whole (the second of two loops is not begun), its totals are
+// written, and then the sheet closes by itself and the program's start-up returns.
+TEST_F(ProductionRunTest, ClosingTheWindowDuringARunWaitsForTheSlotsAndTheTotals) {
+    ASSERT_NO_FATAL_FAILURE(BuildBench(3));
+    ASSERT_TRUE(platform::WriteProfileString(".\\param.ini", "RD Debug", "TestLoop", "2"));
+    InstallHubwalk();
+    CMpToolApp app;
+    auto& page = dynamic_cast<CPropertyPage_VLMP&>(*app.MainPage());
+    oxbend_test::WhenModal<CPropertySheetWithLogoDlg>([&](CPropertySheetWithLogoDlg&) {
+        page.OnScan();
+        FindControl<QPushButton>(&page, kStart)->click();
+    });
+    bool closeRequested = false;
+    int samplesUpWhileRunning = 0;
+    int samplesHiddenWhileRunning = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* sheet = dynamic_cast<CPropertySheetWithLogoDlg*>(page.window());
+        if (sheet == nullptr || !page.IsRunActive()) {
+            return;
+        }
+        if (closeRequested) {
+            int& samples = sheet->isVisible() ? samplesUpWhileRunning : samplesHiddenWhileRunning;
+            ++samples;
+        } else if (AnyTileTesting(page, 3)) {
+            m_Boxes.QueueAnswer(platform::DialogResult::Yes);
+            sheet->close();
+            closeRequested = true;
+        }
+    });
+    closer.start(20);
+    // Should the sheet never close by itself, the test ends it rather than hang.
+    QTimer::singleShot(60000, [&] {
+        if (auto* sheet = dynamic_cast<CPropertySheetWithLogoDlg*>(page.window())) {
+            ADD_FAILURE() << "the sheet did not close after the run";
+            sheet->done(0);
+        }
+    });
+
+    Observe(page, [&] { EXPECT_FALSE(app.InitInstance()); });
+    closer.stop();
+
+    EXPECT_TRUE(closeRequested);
+    EXPECT_EQ(m_Boxes.Texts(), std::vector<std::string>{kCloseWhileWorkingQuestion});
+    EXPECT_GT(samplesUpWhileRunning, 0);
+    EXPECT_EQ(samplesHiddenWhileRunning, 0);
+    EXPECT_FALSE(page.IsRunActive());
+    for (int slot = 1; slot <= 3; ++slot) {
+        SCOPED_TRACE("slot " + std::to_string(slot));
+        EXPECT_EQ(gSlotResult[slot - 1].load(), 1);
+        EXPECT_EQ(page.Tile(slot - 1).GetText().substr(0, 4), "Pass")
+            << page.Tile(slot - 1).GetText();
+    }
+    EXPECT_EQ(Log("Total_Init.log", "Total Results", "Total"), "3");
+    EXPECT_EQ(Log("Total_Init.log", "Total Results", "Good"), "3");
+    EXPECT_EQ(Log("_Summary.log", "Results", "Pass"), "3");
+    EXPECT_NE(Log("_Summary.log", "Time", "End Time"), "");
+    EXPECT_EQ(platform::GetProfileSection(LogRoot() + "\\WO_WO0001_MP.txt", "Results List").size(),
+              3u);
+    EXPECT_EQ(dynamic_cast<CPropertySheetWithLogoDlg*>(page.window()), nullptr) << "sheet gone";
 }
 
 // The sample station as the README starts it: eight USB bridges (slot 7 without a drive),

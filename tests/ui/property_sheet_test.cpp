@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <string>
 #include <vector>
 
+#include "platform/window_ui_recorder.h"
 #include "qt_test_app.h"
 #include "ui/control_ids.h"
 
@@ -95,6 +97,83 @@ TEST(PropertySheet, APageBelowItsMinimumSizeKeepsItAndScrolls) {
     EXPECT_LT(small.width(), 1024);
     EXPECT_GT(small.width(), 900);
     sheet.hide();
+}
+
+// A page whose work on the drives the test switches on and off.
+class WorkingPage : public CPropertyPage {
+public:
+    WorkingPage() : CPropertyPage(QStringLiteral("working"), QStringLiteral("working")) {}
+    bool IsWorking() const override { return working; }
+    void OnSheetClosing() override { ++closingNotices; }
+
+    bool working = false;
+    int closingNotices = 0;
+};
+
+// The operator's ways of asking the sheet to close.
+void RequestClose(CPropertySheetWithLogoDlg& sheet, bool escape) {
+    if (!escape) {
+        sheet.close();
+        return;
+    }
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&sheet, &press);
+}
+
+TEST(PropertySheet, AskedToCloseWhileAPageWorksItStaysUpUntilTheWorkHasEnded) {
+    const struct {
+        const char* name;
+        bool escape;
+        platform::DialogResult answer;
+    } cases[] = {{"close box, Yes", false, platform::DialogResult::Yes},
+                 {"Escape, Yes", true, platform::DialogResult::Yes},
+                 {"close box, No", false, platform::DialogResult::No},
+                 {"Escape, No", true, platform::DialogResult::No}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::RecordingMessageBox boxes;
+        platform::ScopedMessageBoxProvider provider(boxes);
+        WorkingPage page;
+        CPropertySheetWithLogoDlg sheet(QStringLiteral("title"), nullptr, 0);
+        sheet.AddPage(&page);
+        const bool confirmed = c.answer == platform::DialogResult::Yes;
+        bool upWhileWorking = false;
+        bool closedByItself = false;
+        bool upAfterRefusal = false;
+        WhenModal<CPropertySheetWithLogoDlg>([&](CPropertySheetWithLogoDlg& shown) {
+            page.working = true;
+            boxes.QueueAnswer(c.answer);
+            boxes.QueueAnswer(c.answer);
+            RequestClose(shown, c.escape);
+            // Asked again: a confirmed close is not asked twice, a refused one is.
+            RequestClose(shown, c.escape);
+            oxbend_test::PumpUntil([] { return false; }, 150);
+            upWhileWorking = shown.isVisible();
+            page.working = false;
+            if (confirmed) {
+                closedByItself = oxbend_test::PumpUntil([&] { return !shown.isVisible(); });
+                return;
+            }
+            oxbend_test::PumpUntil([] { return false; }, 150);
+            upAfterRefusal = shown.isVisible();
+            // Without work the sheet closes at once, without a question.
+            RequestClose(shown, c.escape);
+        });
+        sheet.DoModal();
+
+        EXPECT_TRUE(upWhileWorking);
+        const std::vector<platform::MessageBoxRequest> asked = boxes.Requests();
+        ASSERT_EQ(asked.size(), confirmed ? 1u : 2u);
+        for (const platform::MessageBoxRequest& request : asked) {
+            EXPECT_EQ(request.text, kCloseWhileWorkingQuestion);
+            EXPECT_EQ(request.buttons, platform::MessageBoxButtons::YesNo);
+        }
+        EXPECT_EQ(sheet.IsClosePending(), confirmed);
+        EXPECT_EQ(page.closingNotices, confirmed ? 1 : 0);
+        EXPECT_EQ(closedByItself, confirmed);
+        EXPECT_EQ(upAfterRefusal, !confirmed);
+        EXPECT_FALSE(sheet.isVisible());
+    }
 }
 
 }  // namespace

@@ -1,0 +1,137 @@
+#include "platform/instance_lock.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+namespace {
+
+using State = platform::InstanceLock::State;
+
+std::string UniqueInstanceName() {
+    std::random_device seed;
+    return "test_instance_" + std::to_string(seed());
+}
+
+// A station program as another process: takes the lock of `name`, optionally starts a program
+// of its own (as the station opens a viewer) that outlives it, then waits to be killed.
+struct OtherCopy {
+    pid_t process = -1;
+    pid_t program = -1;  // the program it started, or -1
+    bool held = false;
+};
+
+OtherCopy StartOtherCopy(const std::string& name, bool startsProgram) {
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        return {};
+    }
+    OtherCopy copy;
+    copy.process = ::fork();
+    if (copy.process == 0) {
+        const platform::InstanceLock lock(name);
+        pid_t program = -1;
+        if (startsProgram) {
+            // Between fork and exec the program still shares the lock's file; the end of this
+            // pipe it holds closes at the exec, so reading up to that end waits for it.
+            int execed[2];
+            if (::pipe2(execed, O_CLOEXEC) != 0) {
+                ::_exit(1);
+            }
+            program = ::fork();
+            if (program == 0) {
+                ::execl("/bin/sleep", "sleep", "30", static_cast<char*>(nullptr));
+                ::_exit(127);
+            }
+            ::close(execed[1]);
+            char none = 0;
+            while (::read(execed[0], &none, 1) > 0) {
+            }
+        }
+        const char held = lock.Held() ? 'h' : 'n';
+        if (::write(fds[1], &program, sizeof program) != sizeof program ||
+            ::write(fds[1], &held, 1) != 1) {
+            ::_exit(1);
+        }
+        ::pause();
+        ::_exit(0);
+    }
+    char held = 0;
+    if (::read(fds[0], &copy.program, sizeof copy.program) != sizeof copy.program ||
+        ::read(fds[0], &held, 1) != 1) {
+        copy.program = -1;
+    }
+    copy.held = held == 'h';
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return copy;
+}
+
+void Kill(pid_t process) {
+    if (process > 0) {
+        ::kill(process, SIGKILL);
+        ::waitpid(process, nullptr, 0);
+    }
+}
+
+class InstanceLockTest : public ::testing::Test {
+protected:
+    ~InstanceLockTest() override {
+        std::error_code ignored;
+        std::filesystem::remove(platform::NamedSemaphore::LockFilePath(m_Name), ignored);
+    }
+    const std::string m_Name = UniqueInstanceName();
+};
+
+TEST_F(InstanceLockTest, ASecondCopyIsRefusedUntilTheFirstIsKilled) {
+    const OtherCopy first = StartOtherCopy(m_Name, false);
+    ASSERT_GT(first.process, 0);
+    EXPECT_TRUE(first.held);
+    {
+        const platform::InstanceLock second(m_Name);
+        EXPECT_EQ(second.GetState(), State::HeldElsewhere);
+        EXPECT_EQ(second.LockFile(), platform::NamedSemaphore::LockFilePath(m_Name));
+    }
+    Kill(first.process);
+    const platform::InstanceLock afterKill(m_Name);
+    EXPECT_EQ(afterKill.GetState(), State::Held);
+}
+
+TEST_F(InstanceLockTest, ACopyInThisProcessIsRefusedWhileTheFirstLives) {
+    {
+        const platform::InstanceLock first(m_Name);
+        EXPECT_TRUE(first.Held());
+        const platform::InstanceLock second(m_Name);
+        EXPECT_EQ(second.GetState(), State::HeldElsewhere);
+    }
+    const platform::InstanceLock afterEnd(m_Name);
+    EXPECT_TRUE(afterEnd.Held());
+}
+
+TEST_F(InstanceLockTest, AProgramTheFirstCopyStartedDoesNotKeepTheLock) {
+    const OtherCopy first = StartOtherCopy(m_Name, true);
+    ASSERT_GT(first.process, 0);
+    ASSERT_GT(first.program, 0);
+    EXPECT_TRUE(first.held);
+    Kill(first.process);
+    ASSERT_EQ(::kill(first.program, 0), 0) << "the started program still runs";
+    const platform::InstanceLock next(m_Name);
+    EXPECT_EQ(next.GetState(), State::Held);
+    ::kill(first.program, SIGKILL);
+}
+
+TEST_F(InstanceLockTest, ALockFileThatCannotBeOpenedLeavesNoCopySureItIsAlone) {
+    std::filesystem::create_symlink("/nonexistent-oxbend-folder/lock",
+                                    platform::NamedSemaphore::LockFilePath(m_Name));
+    const platform::InstanceLock lock(m_Name);
+    EXPECT_EQ(lock.GetState(), State::Unavailable);
+    EXPECT_FALSE(lock.Held());
+}
+
+}  // namespace
