@@ -82,11 +82,13 @@ void ForEachEntry(const Geometry& g, const DieLocation& at, std::uint64_t tableB
     for (std::uint32_t row = 0; row < g.rows; ++row) {
         // Entries grow with the row: once a row's first lies past the table, so do all later
         // ones. A record's row count alone (up to 2^32) would make the walk unbounded.
-        if (EntryIndex(g, at, row, 0) >= tableBytes) {
+        const std::uint64_t first = EntryIndex(g, at, row, 0);
+        if (first >= tableBytes) {
             break;
         }
+        // A row's planes are its consecutive entries.
         for (std::uint32_t plane = 0; plane < g.planes; ++plane) {
-            const std::uint64_t index = EntryIndex(g, at, row, plane);
+            const std::uint64_t index = first + plane;
             if (index < tableBytes) {
                 visit(static_cast<std::size_t>(index), BlockAddress(g, at, row, plane), plane);
             }

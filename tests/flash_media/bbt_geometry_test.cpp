@@ -83,6 +83,13 @@ TEST(BbtGeometry, EntriesInterleavePlanesAndStayInsideTheTable) {
         {6, 8}, {7, 9}, {14, 10}, {15, 11}, {22, 12}, {23, 13}};
     EXPECT_EQ(visited, expected);
 
+    // A table that ends inside a row: that row's planes past its end are left out.
+    visited.clear();
+    bbt::ForEachEntry(g, at, 23, [&](std::size_t index, std::uint16_t address, std::uint32_t) {
+        visited.emplace_back(index, address);
+    });
+    EXPECT_EQ(visited, decltype(visited)(expected.begin(), expected.end() - 1));
+
     // Addresses are 16 bits.
     layout.stride = 40000;
     const bbt::Geometry wide = bbt::Geometry::FromRecord(MakeRecord(layout).data());
