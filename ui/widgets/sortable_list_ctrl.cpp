@@ -129,7 +129,7 @@ void CSortableListCtrl::InitCellOption(QStyleOptionViewItem& option,
                                        const QModelIndex& index) const {
     const int row = index.row();
     const int column = index.column();
-    if (!IsValidItem(row) || column < 0 || column >= columnCount()) {
+    if (!IsValidCell(row, column)) {
         return;
     }
     const RowEntry& entry = m_Rows[static_cast<std::size_t>(row)];
@@ -174,20 +174,38 @@ bool CSortableListCtrl::SetColumnHeader(const std::string& columns) {
 }
 
 int CSortableListCtrl::InsertColumn(int column, const QString& heading, int format, int width,
-                                    int /*subItem*/) {
+                                    int subItem) {
+    ListColumnRecord record{.mask = ListColumnRecord::LVCF_FMT | ListColumnRecord::LVCF_TEXT,
+                            .format = format,
+                            .width = width,
+                            .text = heading,
+                            .subItem = subItem};
+    if (width != -1) {
+        record.mask |= ListColumnRecord::LVCF_WIDTH;
+    }
+    if (subItem != -1) {
+        record.mask |= ListColumnRecord::LVCF_SUBITEM;
+    }
+    return InsertColumn(column, record);
+}
+
+int CSortableListCtrl::InsertColumn(int column, const ListColumnRecord& record) {
     EndEdit(true);
     if (column < 0) {
         return -1;
     }
+    const int format =
+        (record.mask & ListColumnRecord::LVCF_FMT) != 0 ? record.format : LVCFMT_LEFT;
     column = std::min(column, columnCount());
     insertColumn(column);
-    auto* header = new QTableWidgetItem(heading);
+    auto* header = new QTableWidgetItem(
+        (record.mask & ListColumnRecord::LVCF_TEXT) != 0 ? record.text : QString());
     header->setTextAlignment(ColumnAlignment(format));
     setHorizontalHeaderItem(column, header);
     m_ColumnFormats.insert(m_ColumnFormats.begin() + column, format);
     m_ColumnImages.insert(m_ColumnImages.begin() + column, -1);
-    if (width >= 0) {
-        setColumnWidth(column, width);
+    if ((record.mask & ListColumnRecord::LVCF_WIDTH) != 0 && record.width >= 0) {
+        setColumnWidth(column, record.width);
     }
     const RowEntry defaults = NewRowEntry();
     for (int row = 0; row < rowCount(); ++row) {
@@ -197,6 +215,9 @@ int CSortableListCtrl::InsertColumn(int column, const QString& heading, int form
         entry.data.BkColors.insert(entry.data.BkColors.begin() + column,
                                    defaults.data.BkColors.front());
         setItem(row, column, NewCell());
+    }
+    if ((record.mask & ListColumnRecord::LVCF_IMAGE) != 0) {
+        SetColumnImage(column, record.image, (format & LVCFMT_BITMAP_ON_RIGHT) == 0);
     }
     return column;
 }
@@ -259,18 +280,31 @@ void CSortableListCtrl::EnsureCells(int row) {
     }
 }
 
-int CSortableListCtrl::InsertItem(int row, const QString& text) {
+int CSortableListCtrl::InsertItem(const ListItemRecord& record) {
     EndEdit(true);
     ForgetOrder();
-    if (row < 0 || columnCount() == 0) {
+    if (record.item < 0 || record.subItem != 0 || columnCount() == 0) {
         return -1;
     }
-    row = std::min(row, rowCount());
+    const int row = std::min(record.item, rowCount());
     insertRow(row);
     m_Rows.insert(m_Rows.begin() + row, NewRowEntry());
     EnsureCells(row);
-    item(row, 0)->setText(text);
+    ListItemRecord placed = record;
+    placed.item = row;
+    SetItem(placed);
     return row;
+}
+
+int CSortableListCtrl::InsertItem(int row, const QString& text) {
+    return InsertItem(ListItemRecord{.mask = ListItemRecord::LVIF_TEXT, .item = row, .text = text});
+}
+
+int CSortableListCtrl::InsertItem(int row, const QString& text, int image) {
+    return InsertItem(ListItemRecord{.mask = ListItemRecord::LVIF_TEXT | ListItemRecord::LVIF_IMAGE,
+                                     .item = row,
+                                     .text = text,
+                                     .image = image});
 }
 
 int CSortableListCtrl::InsertItemTexts(int row, const QString& text,
@@ -327,7 +361,7 @@ void CSortableListCtrl::SetCellTextDirect(int row, int column, const QString& te
 bool CSortableListCtrl::SetItemText(int row, int column, const QString& text) {
     EndEdit(true);
     ForgetOrder();
-    if (!IsValidItem(row) || column < 0 || column >= columnCount()) {
+    if (!IsValidCell(row, column)) {
         return false;
     }
     SetCellTextDirect(row, column, text);
@@ -425,14 +459,14 @@ void CSortableListCtrl::SetCellBkColor(int row, int column, platform::ColorRef c
 }
 
 platform::ColorRef CSortableListCtrl::GetCellTextColor(int row, int column) const {
-    if (!IsValidItem(row) || column < 0 || column >= columnCount()) {
+    if (!IsValidCell(row, column)) {
         return kDefaultColor;
     }
     return m_Rows[static_cast<std::size_t>(row)].data.TextColors[static_cast<std::size_t>(column)];
 }
 
 platform::ColorRef CSortableListCtrl::GetCellBkColor(int row, int column) const {
-    if (!IsValidItem(row) || column < 0 || column >= columnCount()) {
+    if (!IsValidCell(row, column)) {
         return kDefaultColor;
     }
     return m_Rows[static_cast<std::size_t>(row)].data.BkColors[static_cast<std::size_t>(column)];
@@ -496,47 +530,6 @@ bool CSortableListCtrl::SwapItems(int a, int b) {
     PutSnapshot(a, second);
     PutSnapshot(b, first);
     return true;
-}
-
-// ---- styles ----
-
-bool CSortableListCtrl::SetGridLines(bool on) {
-    SetExtendedStyle(on ? (m_ExtendedStyle | LVS_EX_GRIDLINES)
-                        : (m_ExtendedStyle & ~static_cast<unsigned>(LVS_EX_GRIDLINES)));
-    return true;
-}
-
-unsigned CSortableListCtrl::SetExtendedStyle(unsigned style) {
-    const unsigned previous = m_ExtendedStyle;
-    m_ExtendedStyle = style | kAlwaysExtendedStyle;
-    setShowGrid((m_ExtendedStyle & LVS_EX_GRIDLINES) != 0);
-    viewport()->update();
-    return previous;
-}
-
-bool CSortableListCtrl::SetSortable(bool on) {
-    if (!HasColumnHeader()) {
-        return false;
-    }
-    m_Sortable = on;
-    horizontalHeader()->setSectionsClickable(on);
-    if (!on) {
-        ForgetOrder();
-    }
-    horizontalHeader()->viewport()->update();
-    return true;
-}
-
-bool CSortableListCtrl::IsSortable() const {
-    return HasColumnHeader() && m_Sortable;
-}
-
-bool CSortableListCtrl::HasColumnHeader() const {
-    return !horizontalHeader()->isHidden();
-}
-
-void CSortableListCtrl::SetColumnHeaderShown(bool shown) {
-    horizontalHeader()->setVisible(shown);
 }
 
 void CSortableListCtrl::FitToParent() {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/window_ui.h"
+#include "ui/widgets/list_records.h"
 
 class QLineEdit;
 class QStyleOptionViewItem;
@@ -43,8 +44,34 @@ public:
         ROW_UNFOCUSED = 64,
     };
     enum { CHECK_NONE = 0, CHECK_MULTI = 1, CHECK_SINGLE = 2, CHECK_READONLY = 3 };
-    // Column formats (the low two bits).
-    enum { LVCFMT_LEFT = 0, LVCFMT_RIGHT = 1, LVCFMT_CENTER = 2, LVCFMT_JUSTIFYMASK = 3 };
+    // Column formats: the alignment in the low two bits; a header image on the right.
+    enum {
+        LVCFMT_LEFT = 0,
+        LVCFMT_RIGHT = 1,
+        LVCFMT_CENTER = 2,
+        LVCFMT_JUSTIFYMASK = 3,
+        LVCFMT_BITMAP_ON_RIGHT = 0x1000,
+    };
+    // Window styles. Child, visible, both scroll bars and report view are always set; the other
+    // view types, label editing and no-scroll are always clear. No column header hides the
+    // header, no sort header makes it unclickable (IsSortable), disabled disables the list and
+    // tab stop lets Tab give it the focus. Other bits are kept but change nothing.
+    enum : unsigned {
+        LVS_REPORT = 0x1,
+        LVS_TYPEMASK = 0x3,
+        LVS_EDITLABELS = 0x200,
+        LVS_NOSCROLL = 0x2000,
+        LVS_NOCOLUMNHEADER = 0x4000,
+        LVS_NOSORTHEADER = 0x8000,
+        WS_TABSTOP = 0x10000,
+        WS_HSCROLL = 0x100000,
+        WS_VSCROLL = 0x200000,
+        WS_DISABLED = 0x8000000,
+        WS_VISIBLE = 0x10000000,
+        WS_CHILD = 0x40000000,
+        kAlwaysStyle = WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL | LVS_REPORT,
+        kNeverStyle = (LVS_TYPEMASK & ~LVS_REPORT) | LVS_EDITLABELS | LVS_NOSCROLL,
+    };
     // Extended styles: grid lines and check boxes follow their operations; full-row select,
     // sub-item images and info tips are always set.
     enum : unsigned {
@@ -89,8 +116,10 @@ public:
     // Columns from "heading,width,format;...": format 1 centres, 2 aligns right.
     bool SetColumnHeader(const std::string& columns);
     int GetColumnCount() const { return columnCount(); }
+    // A width of -1 leaves the column at the header's default width.
     int InsertColumn(int column, const QString& heading, int format = LVCFMT_LEFT, int width = -1,
                      int subItem = -1);
+    int InsertColumn(int column, const ListColumnRecord& record);
     bool DeleteColumn(int column);
     bool DeleteAllColumns();
     QString GetColumnText(int column) const;
@@ -98,7 +127,14 @@ public:
     int GetColumnFormat(int column) const;
 
     // ---- rows ----
+    // A row past the end is appended; a negative row, a record of a sub-item other than 0 or a
+    // list without columns inserts nothing (-1).
+    int InsertItem(const ListItemRecord& record);
+    int InsertItem(unsigned mask, int row, const QString& text, unsigned state, unsigned stateMask,
+                   int image, std::uint32_t param);
     int InsertItem(int row, const QString& text);
+    // A row inserted with the image of its first cell.
+    int InsertItem(int row, const QString& text, int image);
     // Column 0's text, then the following columns' texts (as many as given, up to the last).
     int InsertItemTexts(int row, const QString& text, const std::vector<QString>& more);
     bool DeleteItem(int row, bool selectNext = false);
@@ -115,6 +151,13 @@ public:
     QString GetItemText(int row, int column) const;
     bool SetItemData(int row, std::uint32_t value);
     std::uint32_t GetItemData(int row) const;
+    // GetItem fills, and SetItem sets, the fields the record's mask names for the cell
+    // (record.item, record.subItem); false, with nothing read or changed, when there is no such
+    // cell. A text is set as SetItemText sets it (ending the edit, forgetting the order).
+    bool GetItem(ListItemRecord& record) const;
+    bool SetItem(const ListItemRecord& record);
+    bool SetItem(int row, int column, unsigned mask, const QString& text, int image, unsigned state,
+                 unsigned stateMask, std::uint32_t param);
     void SetCellTextColor(int row, int column, platform::ColorRef color, bool redraw = true);
     void SetCellBkColor(int row, int column, platform::ColorRef color, bool redraw = true);
     platform::ColorRef GetCellTextColor(int row, int column) const;
@@ -133,8 +176,6 @@ public:
     // The header item's image (the header's list, or else the small image list).
     bool SetColumnImage(int column, int image, bool left);
     int GetColumnImage(int column) const;
-    // A row inserted with the image of its first cell.
-    int InsertItem(int row, const QString& text, int image);
 
     // ---- moves ----
     int MoveItem(int row, int target);
@@ -148,6 +189,13 @@ public:
     bool SetGridLines(bool on);
     unsigned SetExtendedStyle(unsigned style);
     unsigned GetExtendedStyle() const { return m_ExtendedStyle; }
+    unsigned GetStyle() const;
+    // Remove, then add, the given styles, keeping the forced ones; true when the style changed.
+    // The list applies a change at once, so the base's window-position flags have nothing left
+    // to do.
+    bool ModifyStyle(unsigned remove, unsigned add, unsigned flags = 0);
+    // The same for the extended style (the one SetExtendedStyle sets).
+    bool ModifyStyleEx(unsigned remove, unsigned add, unsigned flags = 0);
     void SetCheckBoxMode(int mode);
     int GetCheckBoxMode() const { return m_nCheckMode; }
     bool SetSortable(bool on);
@@ -225,6 +273,11 @@ private:
     };
 
     void ForgetOrder();
+    // The header's clickability, whether or not the header is shown.
+    void ApplySortable(bool on);
+    bool IsValidCell(int row, int column) const {
+        return IsValidItem(row) && column >= 0 && column < columnCount();
+    }
     long Notify(unsigned message, long wParam, long lParam);
     // Cells keep their image index under this role (-1: none).
     static constexpr int kImageRole = Qt::UserRole;
@@ -264,6 +317,7 @@ private:
     int m_nSortColumn = -1;
     bool m_bSortAscending = true;
     unsigned m_ExtendedStyle = kAlwaysExtendedStyle;
+    unsigned m_UnmappedStyle = 0;  // style bits the list keeps but does not act on
     bool m_Sortable = true;
     std::vector<RowEntry> m_Rows;
     std::vector<int> m_ColumnFormats;

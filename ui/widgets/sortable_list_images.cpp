@@ -27,16 +27,8 @@ QList<QPixmap> SplitImages(int bitmapId, const QColor& mask) {
 
 }  // namespace
 
-int CSortableListCtrl::InsertItem(int row, const QString& text, int image) {
-    const int at = InsertItem(row, text);
-    if (at >= 0) {
-        item(at, 0)->setData(kImageRole, image);
-    }
-    return at;
-}
-
 bool CSortableListCtrl::SetItemImage(int row, int column, int image) {
-    if (!IsValidItem(row) || column < 0 || column >= columnCount()) {
+    if (!IsValidCell(row, column)) {
         return false;
     }
     EnsureCells(row);

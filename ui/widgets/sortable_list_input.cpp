@@ -49,7 +49,7 @@ bool CSortableListCtrl::IsEditing() const {
 }
 
 bool CSortableListCtrl::StartEdit(int row, int column) {
-    if (!m_bEditEnabled || !IsValidItem(row) || column < 0 || column >= columnCount()) {
+    if (!m_bEditEnabled || !IsValidCell(row, column)) {
         return false;
     }
     if (IsEditing() && row == m_nEditItem && column == m_nEditSubItem) {

@@ -49,12 +49,12 @@ void CSortableListCtrl::SetCheckBoxMode(int mode) {
     m_nCheckMode = mode;
     EndEdit(true);
     if (mode != CHECK_NONE) {
-        SetExtendedStyle(m_ExtendedStyle | LVS_EX_CHECKBOXES);
+        ModifyStyleEx(0, LVS_EX_CHECKBOXES);
         if (mode == CHECK_SINGLE) {
             ApplySingleCheckRule(-1);
         }
     } else {
-        SetExtendedStyle(m_ExtendedStyle & ~static_cast<unsigned>(LVS_EX_CHECKBOXES));
+        ModifyStyleEx(LVS_EX_CHECKBOXES, 0);
     }
 }
 
