@@ -227,8 +227,7 @@ TEST(ListTips, ATipShowsAfterTheMouseRestsHalfASecond) {
     QApplication::processEvents();
     EXPECT_FALSE(QToolTip::isVisible()) << "not at once";
     ASSERT_TRUE(oxbend_test::PumpUntil([] { return QToolTip::isVisible(); }, 3000));
-    // Qt's coarse timers may fire up to 5 % early.
-    EXPECT_GE(rested.elapsed(), CSortableListCtrl::kTipDelayMs * 95 / 100);
+    EXPECT_GE(rested.elapsed(), CSortableListCtrl::kTipDelayMs);
     EXPECT_EQ(CSortableListCtrl::kTipDelayMs, 500);
     EXPECT_FALSE(list.CellTipText(0, 2).isEmpty());
     EXPECT_EQ(QToolTip::text(), list.CellTipText(0, 2));

@@ -34,6 +34,8 @@ void CSortableListCtrl::UpdateTip(const QPoint& point) {
     if (m_TipTimer == nullptr) {
         m_TipTimer = new QTimer(this);
         m_TipTimer->setSingleShot(true);
+        // A coarse timer may fire 5 % early: the tip waits the whole rest.
+        m_TipTimer->setTimerType(Qt::PreciseTimer);
         m_TipTimer->setInterval(kTipDelayMs);
         connect(m_TipTimer, &QTimer::timeout, this, [this] { ShowTip(); });
     }
