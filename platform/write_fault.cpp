@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <mutex>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -17,6 +18,13 @@ std::mutex gFaultLock;
 FaultState gFault;
 // Read without the lock on every write; the lock only when a fault is armed.
 std::atomic<bool> gArmed{false};
+
+struct DelayState {
+    std::chrono::milliseconds perWrite{0};
+    std::filesystem::path folder;
+};
+DelayState gDelay;
+std::atomic<bool> gDelayArmed{false};
 
 // True when `hostPath` lies in `folder` (absolute and normal; empty: everywhere).
 bool Covers(const std::filesystem::path& folder, const std::filesystem::path& hostPath) {
@@ -38,15 +46,34 @@ bool Covers(const std::filesystem::path& folder, const std::filesystem::path& ho
     return true;
 }
 
+std::filesystem::path NormalFolder(const std::filesystem::path& hostFolder) {
+    std::error_code ec;
+    return hostFolder.empty() ? hostFolder
+                              : std::filesystem::absolute(hostFolder, ec).lexically_normal();
+}
+
+// Sleeps the armed delay when it covers `hostPath`; outside the lock, so writers elsewhere wait
+// for nothing.
+void DelayWrite(const std::filesystem::path& hostPath) {
+    if (!gDelayArmed) {
+        return;
+    }
+    std::chrono::milliseconds delay{0};
+    {
+        const std::lock_guard<std::mutex> lock(gFaultLock);
+        if (gDelayArmed && Covers(gDelay.folder, hostPath)) {
+            delay = gDelay.perWrite;
+        }
+    }
+    std::this_thread::sleep_for(delay);
+}
+
 }  // namespace
 
 void ArmWriteFault(WriteFault fault, std::uint64_t allowedBytes,
                    const std::filesystem::path& hostFolder) {
     const std::lock_guard<std::mutex> lock(gFaultLock);
-    std::error_code ec;
-    gFault = {fault, allowedBytes,
-              hostFolder.empty() ? hostFolder
-                                 : std::filesystem::absolute(hostFolder, ec).lexically_normal()};
+    gFault = {fault, allowedBytes, NormalFolder(hostFolder)};
     gArmed = true;
 }
 
@@ -56,7 +83,20 @@ void DisarmWriteFault() {
     gFault = {};
 }
 
+void ArmWriteDelay(std::chrono::milliseconds perWrite, const std::filesystem::path& hostFolder) {
+    const std::lock_guard<std::mutex> lock(gFaultLock);
+    gDelay = {perWrite, NormalFolder(hostFolder)};
+    gDelayArmed = true;
+}
+
+void DisarmWriteDelay() {
+    const std::lock_guard<std::mutex> lock(gFaultLock);
+    gDelayArmed = false;
+    gDelay = {};
+}
+
 int WriteFaultOnData(const std::filesystem::path& hostPath, std::size_t& bytes) {
+    DelayWrite(hostPath);
     if (!gArmed) {
         return 0;
     }

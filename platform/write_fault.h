@@ -1,11 +1,13 @@
 // A test seam for file writes: makes the file functions of this layer (file_system.h, and the
 // profile functions through them) fail as a full or a read-only disk does, after a chosen number
 // of bytes, so a test can run the station into a full or read-only folder without root rights or
-// a small disk.
+// a small disk; or slows each write down, as a slow disk or a network share does, so a test can
+// watch what the window does while a write runs.
 //
 // Nothing is armed in the program: every check then lets everything through.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -39,10 +41,29 @@ public:
     ScopedWriteFault& operator=(const ScopedWriteFault&) = delete;
 };
 
+// Slows every data write to a file under the host folder `hostFolder` (empty: every file) by
+// `perWrite`, in real time also under virtual time. Independent of the faults above.
+void ArmWriteDelay(std::chrono::milliseconds perWrite,
+                   const std::filesystem::path& hostFolder = {});
+void DisarmWriteDelay();
+
+// Arms a delay for its lifetime.
+class ScopedWriteDelay {
+public:
+    explicit ScopedWriteDelay(std::chrono::milliseconds perWrite,
+                              const std::filesystem::path& hostFolder = {}) {
+        ArmWriteDelay(perWrite, hostFolder);
+    }
+    ~ScopedWriteDelay() { DisarmWriteDelay(); }
+    ScopedWriteDelay(const ScopedWriteDelay&) = delete;
+    ScopedWriteDelay& operator=(const ScopedWriteDelay&) = delete;
+};
+
 // For the back ends, before they touch the disk. Each returns 0 when the operation may go on,
 // else the errno the operation fails with (ENOSPC, EROFS).
 //
-// `bytes` of data to be written to `hostPath`; on return `bytes` is how many may be written.
+// `bytes` of data to be written to `hostPath`; on return `bytes` is how many may be written. An
+// armed delay passes first.
 int WriteFaultOnData(const std::filesystem::path& hostPath, std::size_t& bytes);
 // A change of the names in a folder or of a file's content (create, open for writing, rename,
 // delete, new folder) at `hostPath`.

@@ -1,7 +1,5 @@
 #include "result_pages/result_page_frame.h"
 
-#include <QCoreApplication>
-
 #include "platform/text.h"
 #include "tester_link/link_globals.h"
 #include "tester_link/port_mapping.h"
@@ -10,18 +8,12 @@
 namespace {
 
 constexpr int kLastSlot = 24;
-constexpr std::uint32_t kGuiTurnMs = 1;  // how often a wait for the worker runs the GUI thread
 
 }  // namespace
 
 CResultPageFrame::CResultPageFrame(const QString& caption, const QString& className,
                                    QWidget* parent)
     : CPropertyPage(caption, className, parent) {}
-
-CResultPageFrame::~CResultPageFrame() {
-    // A page that forgot to wait still must not leave a thread running into freed memory.
-    m_Worker.Join();
-}
 
 void CResultPageFrame::ResetSlotList() {
     m_ComboDisk->clear();
@@ -68,39 +60,6 @@ void CResultPageFrame::OnSelchangeDiskCombo() {
     m_nSelectedDrive = drive != 0 ? static_cast<int>(drive) : -1;
 }
 
-bool CResultPageFrame::StartWorker(std::function<void()> work, std::function<void()> onEnd) {
-    if (m_Running) {
-        return false;
-    }
-    m_Worker.Join();  // the last worker has handed over its end already
-    m_WorkerEnded.Reset();
-    m_Running = m_Worker.Start([this, work = std::move(work), onEnd = std::move(onEnd)] {
-        work();
-        PostToGuiThread(this, [this, onEnd] {
-            onEnd();
-            m_Running = false;
-        });
-        m_WorkerEnded.Set();
-    });
-    if (!m_Running) {
-        m_WorkerEnded.Set();
-    }
-    return m_Running;
-}
-
 void CResultPageFrame::RunOnPage(const std::function<void()>& work) {
     RunOnGuiThread(work);
-}
-
-void CResultPageFrame::WaitForWorker() {
-    // The wait wakes the moment the worker ends; until then the GUI thread runs what the worker
-    // hands it every millisecond.
-    for (;;) {
-        QCoreApplication::processEvents();
-        if (m_WorkerEnded.Wait(kGuiTurnMs)) {
-            break;
-        }
-    }
-    m_Worker.Join();
-    QCoreApplication::processEvents();
 }

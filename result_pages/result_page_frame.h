@@ -16,16 +16,14 @@
 #include <functional>
 #include <string>
 
-#include "platform/sync.h"
-#include "platform/thread.h"
 #include "tester_link/port_mapping_result_page.h"
 #include "tester_link/tester_finder.h"
+#include "ui/page_worker.h"
 #include "ui/property_page.h"
 
 class CResultPageFrame : public CPropertyPage, public ResultPageMappingLink {
 public:
     CResultPageFrame(const QString& caption, const QString& className, QWidget* parent = nullptr);
-    ~CResultPageFrame() override;
 
     // ResultPageMappingLink: the disk combo and the chosen drive.
     CTesterFinder& TesterFinder() override { return m_TesterFinder; }
@@ -40,23 +38,24 @@ public:
     // The chosen item's slot number; 0 when no item is chosen or its text is no number.
     int SelectedSlotNumber() const;
 
-    bool IsRunning() const { return m_Running; }
+    bool IsRunning() const { return m_Worker.IsRunning(); }
     // Runs `work` on a worker thread, then `onEnd` on the GUI thread, where the running flag
     // clears. False, and nothing started, while a worker runs.
-    bool StartWorker(std::function<void()> work, std::function<void()> onEnd);
+    bool StartWorker(std::function<void()> work, std::function<void()> onEnd) {
+        return m_Worker.Start(std::move(work), std::move(onEnd));
+    }
     // Runs `work` on the GUI thread; a worker waits until it has run.
     void RunOnPage(const std::function<void()>& work);
     // Waits for the worker, letting the GUI thread run what the worker hands it meanwhile.
     // Pages call it in their destructors, while their controls still exist.
-    void WaitForWorker();
+    void WaitForWorker() { m_Worker.Wait(); }
 
     QComboBox* m_ComboDisk = nullptr;
     CTesterFinder m_TesterFinder;
     int m_nSelectedDrive = -1;
 
 private:
-    platform::Thread m_Worker;
-    // Set while no worker runs; the worker sets it once it has handed its end to the GUI thread.
-    platform::Event m_WorkerEnded{true, true};
-    bool m_Running = false;
+    // A page that forgot to wait still must not leave a thread running into freed memory: the
+    // worker waits for its thread when it goes.
+    PageWorker m_Worker{this};
 };

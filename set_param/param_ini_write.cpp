@@ -1,5 +1,7 @@
 #include "set_param/param_ini_write.h"
 
+#include <algorithm>
+
 #include "platform/profile.h"
 #include "platform/text.h"
 
@@ -26,4 +28,14 @@ bool ParamIniWrite::IfAbsent(const IniSetting& key, const std::string& value) co
 void ParamIniWrite::In(const std::string& section, const char* key,
                        const std::string& value) const {
     Took(platform::WriteProfileString(m_File, section, key, value));
+}
+
+void ParamIniWrite::Took(bool written) const {
+    NoteFailure(written, m_ShownAs, *m_FailedFiles);
+}
+
+void NoteFailure(bool written, const std::string& file, std::vector<std::string>& failedFiles) {
+    if (!written && std::find(failedFiles.begin(), failedFiles.end(), file) == failedFiles.end()) {
+        failedFiles.push_back(file);
+    }
 }

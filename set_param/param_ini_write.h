@@ -1,16 +1,25 @@
 // The writer's three forms of a key write into one configuration file: always, only when the file
 // holds no value yet ("if absent"), and into a named section (a station's own section). A write
-// that does not take (a full or read-only disk) sets the caller's failure flag, so the writer can
-// keep the old file.
+// that does not take (a full or read-only disk) adds its file to the caller's list of failed
+// files, so the writer can keep the old configuration and say which files could not be written.
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "file_formats/ini_setting.h"
 
+// Adds `file` to `failedFiles` when a write to it did not take, once.
+void NoteFailure(bool written, const std::string& file, std::vector<std::string>& failedFiles);
+
 class ParamIniWrite {
 public:
-    ParamIniWrite(std::string file, bool& failed) : m_File(std::move(file)), m_Failed(&failed) {}
+    // `shownAs`: the file a failure names, when `file` is a work copy of it (empty: `file`).
+    ParamIniWrite(std::string file, std::vector<std::string>& failedFiles, std::string shownAs = {})
+        : m_File(std::move(file)),
+          m_ShownAs(shownAs.empty() ? m_File : std::move(shownAs)),
+          m_FailedFiles(&failedFiles) {}
 
     void Always(const IniSetting& key, const std::string& value) const;
     void Flag(const IniSetting& key, bool on) const { Always(key, on ? "1" : "0"); }
@@ -22,8 +31,9 @@ public:
     const std::string& File() const { return m_File; }
 
 private:
-    void Took(bool written) const { *m_Failed = *m_Failed || !written; }
+    void Took(bool written) const;
 
     std::string m_File;
-    bool* m_Failed;
+    std::string m_ShownAs;
+    std::vector<std::string>* m_FailedFiles;
 };

@@ -7,15 +7,19 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "set_param/mp_bin_check.h"
+#include "set_param/param_ini_content.h"
 #include "set_param/set_param_controls.h"
 #include "tester_link/tester_finder.h"
 
 class CSlotDevice;
+struct ParamIniWriteResult;
 
 class SetParamLogic {
 public:
@@ -70,12 +74,21 @@ public:
     void ClearMessages();
 
     // ---- The configuration file: writer, reader, card read-out and the three actions ----
-    // What the written file starts from: the file the Path field names, the active configuration
-    // (Save as) or nothing (Create Ini).
-    enum class IniSeed { kTarget, kActive, kEmpty };
-    // Writes the page into the file the Path field names, through a copy beside it that replaces
-    // it only when every write took; false when it stopped ("Flash Unknown !!", after the station
-    // and serial-number settings it writes first) or a write failed (shown; the file as it was).
+    using IniSeed = ::IniSeed;
+    // Runs a configuration write: `write` off the window's thread, then `done` on it. The page
+    // gives one over its worker; without one both run at once, in order.
+    using WriteRunner =
+        std::function<void(std::function<void()> write, std::function<void()> done)>;
+    void SetWriteRunner(WriteRunner runner) { m_WriteRunner = std::move(runner); }
+    // True from the start of an action's write until its end has run on the window's thread.
+    bool IsWriting() const { return m_Writing; }
+    // The page's configuration as the writer writes it, taken from the fields and the controls
+    // (the lists whose text may be typed are selected again, an out-of-range fixed temperature is
+    // unchecked; the flash fields and the serial-number defaults are set).
+    ParamIniContent TakeParamIniContent(IniSeed seed);
+    // Writes the page into the file the Path field names at once (ParamIniWriter); false when it
+    // stopped ("Flash Unknown !!", after the station and serial-number settings it writes first)
+    // or a write failed (shown, naming the file; the configuration as it was).
     bool WriteParamIni(IniSeed seed = IniSeed::kTarget);
     // Loads the page from the file gParamIniPath names.
     void ReadParamIni();
@@ -116,7 +129,6 @@ public:
     int m_SerialNumDateType = 0;
     int m_SerialNumDatePos = 0;
     std::string m_SNSettingFile;
-    bool m_WriteFailed = false;  // a write of the running WriteParamIni did not take
     // The testers and drives the card read-out and the flash detection find.
     CTesterFinder m_TesterFinder;
     bool m_DetectIdShown = false;
@@ -159,13 +171,12 @@ private:
     bool PickImage(mpbin_check::ImageRole role, const std::optional<std::string>& chosenPath,
                    std::string& path, int field);
 
-    // The writer's parts, in the order it runs them.
-    // `file` is the copy being written, `target` the file it becomes.
-    void WriteStationAndSerialSettings(const std::string& file, const std::string& target);
-    bool WriteFlashInfo(const std::string& target);
-    void WriteDeviceInfo(const std::string& target);
-    void WriteOptions(const std::string& target, const std::string& stationSection);
-    void WriteRdtAndOthers(const std::string& target, const std::string& stationSection);
+    // The parts of TakeParamIniContent.
+    void TakeFlash(ParamIniContent& content);
+    void TakeDeviceAndOptions(ParamIniContent& content);
+    void TakeRdtAndOthers(ParamIniContent& content);
+    // A field's trimmed text as a decimal number.
+    int TrimmedNumber(int id) const;
     // The reader's parts.
     void ReadDeviceAndFlash(const std::string& param);
     void ReadOptions(const std::string& param, const std::string& stationSection);
@@ -180,14 +191,21 @@ private:
     void EndAction(bool unlock);
     void TakeActionFields();
     void FinishSave();
-    // Save and Save as: the checks, the lock and the fields; then the write with its messages.
+    // Save and Save as: the checks, the lock and the fields; then the write, with the saved file
+    // made the active one when `makeActive`.
     bool PrepareSave();
-    bool WriteSaved(IniSeed seed = IniSeed::kTarget);
-    // Saved file into the active configuration, atomically; false (shown, page unlocked) when it
-    // cannot be written.
-    bool MakeActive(const std::string& saved);
-    // The message list and a message box say that `file` could not be written.
-    void ReportWriteFailed(const std::string& file);
+    void StartSave(IniSeed seed, bool makeActive);
+    // Writes `content` through the write runner; `done` gets the result on the window's thread.
+    void StartWrite(ParamIniContent content, bool makeActive,
+                    std::function<void(const ParamIniWriteResult&)> done);
+    // The end of an action's write: the animation gone, "Create config. ini file OK." and the
+    // written `target` opened when asked; false, the page unlocked and the reason shown, when the
+    // write stopped or the active configuration did not take the saved one.
+    bool EndWrite(const ParamIniWriteResult& result, const std::string& target);
+    // Why a write stopped: "Flash Unknown !!", or the files that could not be written.
+    void ReportStop(const ParamIniWriteResult& result);
+    // The message list and a message box say that `files` could not be written.
+    void ReportWriteFailed(const std::vector<std::string>& files);
     int FirstMappedDrive(bool byDevicePath);
     // Detect and Detect ID: `button` off, the first mapped drive's context for the page's station;
     // null (and the button on again) when no drive was found.
@@ -197,4 +215,9 @@ private:
     void DetectionFailed(std::unique_ptr<CSlotDevice>& device, int button);
 
     SetParamControls& m_Controls;
+    WriteRunner m_WriteRunner = [](std::function<void()> write, std::function<void()> done) {
+        write();
+        done();
+    };
+    bool m_Writing = false;
 };

@@ -2,12 +2,18 @@
 // the drive on the first tester), Save (the configuration in place) and Save as (a new file seeded
 // from the active configuration). Each stop unlocks the page again and leaves the files as the
 // checks found them.
+//
+// The checks, the card read-out and the taking of the page's values run on the window's thread;
+// the files are written through the write runner, on the page's worker, while the animation
+// plays and the page stays locked; the end is shown on the window's thread again.
+#include <memory>
+
 #include "file_formats/param_ini_keys.h"
 #include "file_formats/settings_paths.h"
-#include "platform/file_system.h"
 #include "platform/text.h"
 #include "platform/window_ui.h"
 #include "set_param/param_ini_values.h"
+#include "set_param/param_ini_writer.h"
 #include "set_param/set_param_ids.h"
 #include "set_param/set_param_logic.h"
 #include "slot_engine/station_globals.h"
@@ -21,6 +27,7 @@ namespace {
 constexpr std::size_t kKeyInSerialDigits = 8;
 constexpr char kNoUnit[] = "The value Unit of Total Capacity must be MB/GB/TB.";
 constexpr char kWrittenOK[] = "Create config. ini file OK.";
+constexpr char kWriteFailed[] = "Create config. ini file Failed: %s cannot be written !!";
 
 }  // namespace
 
@@ -38,12 +45,71 @@ void SetParamLogic::BeginAction() {
     m_Controls.Show(kCreateIni, false);
     m_Controls.Show(kAnimation, true);
     SetEditButtons(false, true);
+    // The station the write was taken for stays chosen until the write has ended.
+    EnableAll({kStationList, kStationLabel}, false);
 }
 
 void SetParamLogic::EndAction(bool unlock) {
     m_Controls.Show(kAnimation, false);
     m_Controls.Show(kCreateIni, true);
     SetEditButtons(unlock, true);
+    EnableAll({kStationList, kStationLabel}, m_EditMode);
+}
+
+bool SetParamLogic::WriteParamIni(IniSeed seed) {
+    const ParamIniWriteResult result = WriteParamIniFiles(TakeParamIniContent(seed));
+    ReportStop(result);
+    return result.Written();
+}
+
+void SetParamLogic::StartWrite(ParamIniContent content, bool makeActive,
+                               std::function<void(const ParamIniWriteResult&)> done) {
+    auto result = std::make_shared<ParamIniWriteResult>();
+    m_Writing = true;
+    m_WriteRunner([content = std::move(content), makeActive,
+                   result] { *result = WriteParamIniFiles(content, makeActive); },
+                  [this, result, done = std::move(done)] {
+                      m_Writing = false;
+                      done(*result);
+                  });
+}
+
+bool SetParamLogic::EndWrite(const ParamIniWriteResult& result, const std::string& target) {
+    if (!result.Written()) {
+        EndAction(true);
+        ReportStop(result);
+        return false;
+    }
+    EndAction(false);
+    if (m_Controls.IsChecked(kOpenConfigFile)) {
+        ShellOpen(target, ShellVerb::Open);
+    }
+    ClearMessages();
+    AppendMessage(kWrittenOK);
+    if (result.outcome == ParamIniWriteResult::Outcome::kNotActive) {
+        EndAction(true);
+        ReportStop(result);
+        return false;
+    }
+    return true;
+}
+
+void SetParamLogic::ReportStop(const ParamIniWriteResult& result) {
+    if (result.outcome == ParamIniWriteResult::Outcome::kFlashUnknown) {
+        platform::ShowMessageBox("Flash Unknown !!");
+    } else if (!result.failedFiles.empty()) {
+        ReportWriteFailed(result.failedFiles);
+    }
+}
+
+void SetParamLogic::ReportWriteFailed(const std::vector<std::string>& files) {
+    std::string names;
+    for (const std::string& file : files) {
+        names += (names.empty() ? "" : ", ") + file;
+    }
+    const std::string message = platform::Format(kWriteFailed, names.c_str());
+    AppendMessage(message);
+    platform::ShowMessageBox(message);
 }
 
 void SetParamLogic::TakeActionFields() {
@@ -55,7 +121,7 @@ void SetParamLogic::TakeActionFields() {
 }
 
 void SetParamLogic::OnCreateIni() {
-    if (RunBusyRefuses()) {
+    if (m_Writing || RunBusyRefuses()) {
         return;
     }
     if (gVL_U2A.load() != 0) {
@@ -120,15 +186,8 @@ void SetParamLogic::OnCreateIni() {
         }
     }
     // Every check has passed: the new configuration starts from an empty file.
-    if (!WriteParamIni(IniSeed::kEmpty)) {
-        return stop("");
-    }
-    EndAction(false);
-    if (m_Controls.IsChecked(kOpenConfigFile)) {
-        ShellOpen(target, ShellVerb::Open);
-    }
-    ClearMessages();
-    AppendMessage(kWrittenOK);
+    StartWrite(TakeParamIniContent(IniSeed::kEmpty), false,
+               [this, target](const ParamIniWriteResult& result) { EndWrite(result, target); });
 }
 
 bool SetParamLogic::PrepareSave() {
@@ -156,21 +215,6 @@ bool SetParamLogic::PrepareSave() {
     return true;
 }
 
-bool SetParamLogic::WriteSaved(IniSeed seed) {
-    if (!WriteParamIni(seed)) {
-        EndAction(true);
-        return false;
-    }
-    m_Controls.Show(kAnimation, false);
-    m_Controls.Show(kCreateIni, true);
-    if (m_Controls.IsChecked(kOpenConfigFile)) {
-        ShellOpen(platform::Trim(m_Controls.Text(kPath)), ShellVerb::Open);
-    }
-    ClearMessages();
-    AppendMessage(kWrittenOK);
-    return true;
-}
-
 void SetParamLogic::FinishSave() {
     EndEditing();
     ReadParamIni();
@@ -178,31 +222,16 @@ void SetParamLogic::FinishSave() {
 }
 
 void SetParamLogic::OnSaveIni() {
-    if (RunBusyRefuses() || !PrepareSave() || !WriteSaved()) {
+    if (m_Writing || RunBusyRefuses() || !PrepareSave()) {
         return;
     }
     const std::string target = platform::Trim(m_Controls.Text(kPath));
-    if (platform::CompareNoCase(target, gWorkFolder.Get() + "param.ini") != 0 &&
-        !MakeActive(target)) {
-        return;
-    }
-    FinishSave();
-}
-
-bool SetParamLogic::MakeActive(const std::string& saved) {
-    // Whole or not at all: the active file is replaced atomically.
-    std::string bytes;
-    if (platform::ReadWholeFile(saved, bytes) &&
-        platform::WriteWholeFile(kDefaultParamIniPath, bytes)) {
-        return true;
-    }
-    ReportWriteFailed(kDefaultParamIniPath);
-    EndAction(true);
-    return false;
+    StartSave(IniSeed::kTarget,
+              platform::CompareNoCase(target, gWorkFolder.Get() + "param.ini") != 0);
 }
 
 void SetParamLogic::OnSaveIniAs(const std::optional<std::string>& chosenPath) {
-    if (!chosenPath || RunBusyRefuses()) {
+    if (!chosenPath || m_Writing || RunBusyRefuses()) {
         return;
     }
     m_Controls.SetText(kPath, *chosenPath);
@@ -210,8 +239,15 @@ void SetParamLogic::OnSaveIniAs(const std::optional<std::string>& chosenPath) {
         return;
     }
     // The keys the page does not own, and the "if absent" ones, come from the active file.
-    if (!WriteSaved(IniSeed::kActive) || !MakeActive(*chosenPath)) {
-        return;
-    }
-    FinishSave();
+    StartSave(IniSeed::kActive, true);
+}
+
+void SetParamLogic::StartSave(IniSeed seed, bool makeActive) {
+    ParamIniContent content = TakeParamIniContent(seed);
+    const std::string target = content.target;
+    StartWrite(std::move(content), makeActive, [this, target](const ParamIniWriteResult& result) {
+        if (EndWrite(result, target)) {
+            FinishSave();
+        }
+    });
 }

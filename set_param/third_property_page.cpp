@@ -104,6 +104,13 @@ CThirdPropertyPage::CThirdPropertyPage(QWidget* parent)
       m_Logic(*this),
       m_FileChooser([this](const std::string& filter) { return ChooseWithQt(this, filter); }),
       m_SaveFileChooser([this] { return ChooseSaveFileWithQt(this); }) {
+    m_Logic.SetWriteRunner([this](std::function<void()> write, std::function<void()> done) {
+        // Without a thread of its own the write runs here, the window waiting for it.
+        if (!m_Writer.Start(write, done)) {
+            write();
+            done();
+        }
+    });
     CreateControls();
     ConnectHandlers();
     resize(DialogUnitsToPixels(*this, 571, 425));

@@ -11,6 +11,7 @@
 
 #include "set_param/set_param_controls.h"
 #include "set_param/set_param_logic.h"
+#include "ui/page_worker.h"
 #include "ui/property_page.h"
 
 class CThirdPropertyPage : public CPropertyPage, public SetParamControls {
@@ -20,10 +21,13 @@ public:
     using FileChooser = std::function<std::optional<std::string>(const std::string& filter)>;
 
     explicit CThirdPropertyPage(QWidget* parent = nullptr);
+    // A write under way finishes before the page goes; its end is no longer shown.
     ~CThirdPropertyPage() override;
 
     // Runs once, when the page first becomes active.
     bool OnInitDialog();
+    // While Create Ini, Save or Save as writes, leaving the page and coming back change nothing:
+    // the write's end sets the page.
     bool OnSetActive() override;
     bool OnKillActive() override;
 
@@ -37,6 +41,9 @@ public:
     void OnSaveIniAs();
 
     SetParamLogic& Logic() { return m_Logic; }
+    // Waits until a write of Create Ini, Save or Save as has ended and its end has been shown,
+    // letting the window run meanwhile.
+    void WaitForWrite() { m_Writer.Wait(); }
     void SetFileChooser(FileChooser chooser) { m_FileChooser = std::move(chooser); }
     // The Save file dialog of Save as: the file chosen, none on cancel.
     void SetSaveFileChooser(std::function<std::optional<std::string>()> chooser) {
@@ -77,4 +84,7 @@ private:
     QFont m_PageFont;
     bool m_DialogInitialised = false;
     bool m_LayoutPending = false;
+    // Writes the configuration files off the window's thread; the last member, so it has waited
+    // for its thread before anything the page owns goes.
+    PageWorker m_Writer{this};
 };

@@ -166,6 +166,9 @@ bool CThirdPropertyPage::OnInitDialog() {
 }
 
 bool CThirdPropertyPage::OnSetActive() {
+    if (m_Logic.IsWriting()) {
+        return true;
+    }
     if (!m_DialogInitialised) {
         OnInitDialog();
     }
@@ -187,7 +190,7 @@ bool CThirdPropertyPage::OnSetActive() {
 }
 
 bool CThirdPropertyPage::OnKillActive() {
-    if (m_Logic.HasUnsavedEdits()) {
+    if (!m_Logic.IsWriting() && m_Logic.HasUnsavedEdits()) {
         if (platform::ShowMessageBox("Exit without saving?", {},
                                      platform::MessageBoxButtons::OkCancel) !=
             platform::DialogResult::Ok) {

@@ -1,10 +1,12 @@
 // The write-fault seam: the file functions fail as a full or a read-only disk makes them fail,
 // after the bytes allowed, only under the folder chosen, and an atomic replacement that fails
-// keeps the old content whole and leaves no temporary file.
+// keeps the old content whole and leaves no temporary file; an armed delay slows the writes under
+// its folder only.
 #include "platform/write_fault.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -101,6 +103,29 @@ TEST_F(WriteFaultTest, OnlyTheChosenFolderFailsAndDisarmingEndsTheFault) {
         EXPECT_TRUE(platform::WriteWholeFile("C:\\full\\a.txt", "a"));
         EXPECT_EQ(ReadFile("full/a.txt"), "a");
     }
+}
+
+TEST_F(WriteFaultTest, ADelaySlowsTheWritesUnderItsFolderOnlyWhileItIsArmed) {
+    using std::chrono::milliseconds;
+    fs::create_directories(Root() / "slow");
+    const auto timedWrite = [](const char* path) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(platform::WriteProfileString(path, "General Info", "Key", "1")) << path;
+        return std::chrono::steady_clock::now() - start;
+    };
+    {
+        const platform::ScopedWriteDelay slow(milliseconds(30), Root() / "slow");
+        EXPECT_GE(timedWrite("C:\\slow\\a.ini"), milliseconds(30));
+    }
+    // A delay far longer than any write: a write it does not cover does not wait for it.
+    constexpr milliseconds kLong(5000);
+    {
+        const platform::ScopedWriteDelay slow(kLong, Root() / "slow");
+        EXPECT_LT(timedWrite("C:\\slowness.ini"), kLong);
+        EXPECT_LT(timedWrite("C:\\b.ini"), kLong);
+    }
+    EXPECT_LT(timedWrite("C:\\slow\\a.ini"), kLong);
+    EXPECT_EQ(platform::GetProfileString("C:\\slow\\a.ini", "General Info", "Key", ""), "1");
 }
 
 }  // namespace

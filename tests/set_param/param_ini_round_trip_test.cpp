@@ -100,7 +100,7 @@ TEST_P(ParamIniRoundTrip, TheSavedPageReadsBackTheSame) {
     OpenAt(station);
     Edit();
     std::map<int, ControlState> expected = Snapshot();
-    Logic().OnSaveIni();
+    SaveIni();
     ASSERT_EQ(m_Page.ListItems(kMessageList),
               std::vector<std::string>{"Create config. ini file OK."})
         << ::testing::PrintToString(m_Recorder.Texts());

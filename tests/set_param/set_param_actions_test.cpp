@@ -78,7 +78,7 @@ TEST_F(SetParamActionsTest, CreateIniReadsTheTesterDriveIntoANewFile) {
     m_Page.SetText(kSerialNum, "00000001");
     m_Recorder.QueueAnswer(platform::DialogResult::Ok);   // the drive's summary
     m_Recorder.QueueAnswer(platform::DialogResult::Yes);  // the DDR size question
-    Logic().OnCreateIni();
+    CreateIni();
 
     ASSERT_EQ(Messages(), std::vector<std::string>{kWrittenOK})
         << ::testing::PrintToString(m_Recorder.Texts());
@@ -108,7 +108,7 @@ TEST_F(SetParamActionsTest, ACreateIniThatStopsLeavesTheFileAndUnlocksThePage) {
     m_Page.SetText(kPath, "created.ini");
     WriteFile("created.ini", "[Old]\r\nStale=1\r\n");
     m_Page.SetText(kSerialNum, "123456789");
-    Logic().OnCreateIni();
+    CreateIni();
     EXPECT_EQ(m_Recorder.Texts(),
               std::vector<std::string>{"Key-In serial number Length must <= 8 digital !!"});
     EXPECT_EQ(Key("created.ini", "Old", "Stale"), "1");
@@ -120,7 +120,7 @@ TEST_F(SetParamActionsTest, ACreateIniThatStopsLeavesTheFileAndUnlocksThePage) {
 TEST_F(SetParamActionsTest, CreateIniNeedsTheTesterMode) {
     StartBench(sim::BenchMode::Bridge);
     OpenAt(SetParamLogic::kMP);
-    Logic().OnCreateIni();
+    CreateIni();
     EXPECT_EQ(m_Recorder.Texts(), std::vector<std::string>{"Not in Tester mode!!"});
 }
 
@@ -139,7 +139,7 @@ TEST_F(SetParamActionsTest, ASaveThatStopsKeepsEditingAndTheActiveFile) {
         OpenAt(SetParamLogic::kMP);
         m_Page.SetText(kPath, "other.ini");
         c.set();
-        Logic().OnSaveIni();
+        SaveIni();
         EXPECT_EQ(m_Recorder.Texts().back(), c.message);
         EXPECT_TRUE(Logic().m_EditMode) << c.message;
         EXPECT_TRUE(m_Page.IsEnabled(kSave)) << c.message;
@@ -149,18 +149,21 @@ TEST_F(SetParamActionsTest, ASaveThatStopsKeepsEditingAndTheActiveFile) {
 }
 
 // A disk that fills up during a save (no file may grow past 1 KB: a save into another file fails
-// half-way, one that starts from the active file at once): the page says the save failed, every
-// file it was writing keeps its content and no work copy is left.
+// half-way, as does the station's MPToolSetting.ini; one that starts from the active file fails at
+// once): the page names every file it could not write, every file it was writing keeps its content
+// and no work copy is left.
 TEST_F(SetParamActionsTest, ASaveThatCannotBeWrittenKeepsEveryFileWholeAndSaysSo) {
     struct Case {
         const char* name;
         const char* path;
         std::function<void()> act;
+        const char* failedFiles;
     };
     const Case cases[] = {
-        {"Save into another file", "other.ini", [this] { Logic().OnSaveIni(); }},
-        {"Save in place", "C:\\param.ini", [this] { Logic().OnSaveIni(); }},
-        {"Save as", "chosen.ini", [this] { Logic().OnSaveIniAs("chosen.ini"); }},
+        {"Save into another file", "other.ini", [this] { SaveIni(); },
+         ".\\Configuration\\System\\MPToolSetting.ini, other.ini"},
+        {"Save in place", "C:\\param.ini", [this] { SaveIni(); }, "C:\\param.ini"},
+        {"Save as", "chosen.ini", [this] { SaveIniAs("chosen.ini"); }, "chosen.ini"},
     };
     const std::string old = "[Old]\r\nStale=1\r\n";
     for (const Case& c : cases) {
@@ -184,8 +187,8 @@ TEST_F(SetParamActionsTest, ASaveThatCannotBeWrittenKeepsEveryFileWholeAndSaysSo
         EXPECT_EQ(ReadFile("param.ini"), active);
         EXPECT_EQ(ReadFile("other.ini"), old);
         EXPECT_EQ(ReadFile("chosen.ini"), old);
-        const std::string failed =
-            std::string("Create config. ini file Failed: ") + c.path + " cannot be written !!";
+        const std::string failed = std::string("Create config. ini file Failed: ") + c.failedFiles +
+                                   " cannot be written !!";
         ASSERT_FALSE(m_Recorder.Texts().empty());
         EXPECT_EQ(m_Recorder.Texts().back(), failed);
         EXPECT_EQ(Messages().back(), failed);
@@ -202,7 +205,7 @@ TEST_F(SetParamActionsTest, SaveWritesTheShownDdrSizeAndReloads) {
     m_Page.SetText(kPath, "other.ini");
     m_Page.SetText(kDdrSize, "256");
     m_Page.SetText(kWorkingOrder, "WO-SAVED");
-    Logic().OnSaveIni();
+    SaveIni();
     ASSERT_EQ(Messages(), std::vector<std::string>{kWrittenOK});
     // The saved file became the active one, and the page shows it again.
     EXPECT_EQ(ReadFile("param.ini"), ReadFile("other.ini"));
@@ -215,13 +218,13 @@ TEST_F(SetParamActionsTest, SaveWritesTheShownDdrSizeAndReloads) {
 
 TEST_F(SetParamActionsTest, SaveAsStartsFromTheActiveFile) {
     OpenAt(SetParamLogic::kMP);
-    Logic().OnSaveIniAs(std::nullopt);
+    SaveIniAs(std::nullopt);
     EXPECT_FALSE(std::filesystem::exists(Root() / "chosen.ini"));
     EXPECT_TRUE(Logic().m_EditMode);
 
     WriteFile("chosen.ini", "[Old]\r\nStale=1\r\n");
     m_Page.SetText(kWorkingOrder, "WO-AS");
-    Logic().OnSaveIniAs("chosen.ini");
+    SaveIniAs("chosen.ini");
     ASSERT_EQ(Messages(), std::vector<std::string>{kWrittenOK});
     // Seeded from .\param.ini: a key the page does not own survives, the old content does not.
     EXPECT_EQ(Key("chosen.ini", "Options", "DEVSLP_Control"), "0");
@@ -234,9 +237,9 @@ TEST_F(SetParamActionsTest, ABusyRunRefusesEveryWritingAndDetectingAction) {
     OpenAt(SetParamLogic::kMP);
     const std::string active = ReadFile("param.ini");
     gRunBusy = true;
-    Logic().OnCreateIni();
-    Logic().OnSaveIni();
-    Logic().OnSaveIniAs("chosen.ini");
+    CreateIni();
+    SaveIni();
+    SaveIniAs("chosen.ini");
     Logic().OnDetect();
     Logic().OnDetectId();
     EXPECT_EQ(m_Recorder.Texts(),

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,19 @@ protected:
         m_Page.Logic().BeginEditing();
     }
     SetParamLogic& Logic() { return m_Page.Logic(); }
+    // The writing actions as their buttons run them, waited for until their end is shown.
+    void CreateIni() {
+        Logic().OnCreateIni();
+        m_Page.WaitForWrite();
+    }
+    void SaveIni() {
+        Logic().OnSaveIni();
+        m_Page.WaitForWrite();
+    }
+    void SaveIniAs(const std::optional<std::string>& chosenPath) {
+        Logic().OnSaveIniAs(chosenPath);
+        m_Page.WaitForWrite();
+    }
 
     std::vector<std::string> m_Opened;
     ShellOpenHandler m_PreviousShell;
