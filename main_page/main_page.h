@@ -51,6 +51,7 @@ public:
     // The page's dialog initialisation; runs once, when the page first becomes active.
     bool OnInitDialog();
     bool OnSetActive() override;
+    void FindMinimumSize() override;
     // [Main Function] caption of a control in the operator's language; sets the control's text.
     QString LoadCaption(int controlId);
 

@@ -98,6 +98,10 @@ void CPropertyPage_VLMP::LayoutMainPage() {
     KeepMinimumSize();
 }
 
+void CPropertyPage_VLMP::FindMinimumSize() {
+    LayoutMainPage();
+}
+
 QFont CPropertyPage_VLMP::FittedPageFont() const {
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(kPageFontPixels);

@@ -26,6 +26,7 @@ public:
     // Runs once, when the page first becomes active.
     bool OnInitDialog();
     bool OnSetActive() override;
+    void FindMinimumSize() override;
     bool OnKillActive() override;
 
     void OnEdit();

@@ -251,6 +251,10 @@ void CThirdPropertyPage::LayoutSetParamPage() {
     }
 }
 
+void CThirdPropertyPage::FindMinimumSize() {
+    LayoutSetParamPage();
+}
+
 QFont CThirdPropertyPage::FittedPageFont() const {
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(12);

@@ -16,4 +16,8 @@ public:
     virtual bool OnSetActive() { return true; }
     // The page stops being the current one; false keeps it current.
     virtual bool OnKillActive() { return true; }
+    // Works out the page's minimum size (below it the sheet scrolls the page) before the page is
+    // first shown, from its captions and fonts, so the sheet can open large enough for it. A page
+    // that knows its minimum from its construction on does nothing.
+    virtual void FindMinimumSize() {}
 };

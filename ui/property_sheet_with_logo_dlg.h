@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QFont>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <vector>
 
@@ -33,7 +34,8 @@ public:
     void SetLogoText(const QString& text);
 
 protected:
-    // Names the tabs, gives the window its minimise and maximise boxes, maximises it.
+    // Names the tabs, gives the window its minimise and maximise boxes and its first size (see
+    // FirstSheetSize), maximises it.
     virtual bool OnInitDialog();
     void paintEvent(QPaintEvent* event) override;
 
@@ -49,6 +51,12 @@ private:
     QFont m_LogoFont;
     QString m_LogoText;
 };
+
+// The sheet's first size: `wanted` (its pages whole at their minimum sizes, with the tabs and
+// margins around them) where `available` (the screen less its panels) allows, never larger than
+// `available`. Where a side is cut the pages scroll that way, and the other side grows by
+// `scrollBar` for the scroll bar they then show, as far as `available` allows.
+QSize FirstSheetSize(QSize wanted, QSize available, int scrollBar);
 
 // The tab captions, left to right, whatever the pages' own captions are.
 inline constexpr const char* kSheetTabCaptions[] = {"Main Function", "Set Param", "RDT Result",
