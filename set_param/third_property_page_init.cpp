@@ -275,6 +275,7 @@ QFont CThirdPropertyPage::FittedPageFont() const {
 
 std::map<int, int> CThirdPropertyPage::CaptionNeeds() const {
     std::map<int, int> needs;
+    // The layout places the same controls at any size.
     for (const SetParamPlacement& placed : LayoutSetParamControls(0, 0, 1, 1)) {
         const QWidget* control = Control(placed.id);
         if (control != nullptr && !placed.hidden && !placed.ownFont) {

@@ -67,8 +67,8 @@ QFont NarrowedToFit(const QFont& font, const std::function<bool(const QFont&)>& 
 
 int CaptionWidthNeed(const QWidget& control, const QFont& font) {
     if (const auto* label = qobject_cast<const QLabel*>(&control)) {
-        if (label->wordWrap() || label->textFormat() == Qt::RichText ||
-            !label->pixmap().isNull() || label->text().isEmpty()) {
+        if (label->wordWrap() || label->textFormat() == Qt::RichText || !label->pixmap().isNull() ||
+            label->text().isEmpty()) {
             return 0;
         }
         const QMargins frame = label->contentsMargins();
@@ -81,8 +81,7 @@ int CaptionWidthNeed(const QWidget& control, const QFont& font) {
     }
     if (const auto* button = qobject_cast<const QAbstractButton*>(&control)) {
         const QString shown = Shown(button->text());
-        return shown.trimmed().isEmpty() ? 0
-                                         : WidestLine(shown, font) + ButtonOverhead(*button);
+        return shown.trimmed().isEmpty() ? 0 : WidestLine(shown, font) + ButtonOverhead(*button);
     }
     return 0;
 }

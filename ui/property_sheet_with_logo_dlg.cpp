@@ -2,8 +2,8 @@
 
 #include <QPainter>
 #include <QScreen>
-#include <QStyle>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <iterator>
@@ -20,9 +20,8 @@ class PageScrollArea : public QScrollArea {
 public:
     QSize sizeHint() const override {
         const QMargins frame = contentsMargins();
-        return widget() == nullptr
-                   ? QScrollArea::sizeHint()
-                   : widget()->minimumSize().grownBy(frame);
+        return widget() == nullptr ? QScrollArea::sizeHint()
+                                   : widget()->minimumSize().grownBy(frame);
     }
 };
 

@@ -34,8 +34,8 @@ TEST(NarrowedToFit, TheWidestStretchAtWhichTheCaptionFits) {
     };
     for (const Case c : {Case{full, "room enough"}, Case{full - 3, "a little short"},
                          Case{full * 9 / 10, "a tenth short"}}) {
-        const QFont fitted =
-            NarrowedToFit(font, [&](const QFont& candidate) { return Advance(candidate) <= c.room; });
+        const QFont fitted = NarrowedToFit(
+            font, [&](const QFont& candidate) { return Advance(candidate) <= c.room; });
         EXPECT_LE(Advance(fitted), c.room) << c.what;
         EXPECT_EQ(fitted.pixelSize(), 12) << c.what << ": the height stays";
         if (fitted.stretch() < QFont::Unstretched) {

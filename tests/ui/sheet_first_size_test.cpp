@@ -33,10 +33,10 @@ TEST(FirstSheetSize, ThePagesWholeWhereTheScreenHasRoomAndNeverLargerThanIt) {
     const int bar = 15;
     const Case cases[] = {
         {{1280, 828}, {1920, 1080}, {1280, 828}},  // room for all of it
-        {{1280, 828}, {1366, 768}, {1295, 768}},   // shorter, and a vertical scroll bar's width more
-        {{1280, 828}, {1024, 600}, {1024, 600}},   // the whole screen: the pages scroll both ways
-        {{1000, 500}, {1024, 600}, {1000, 500}},   // a small sheet on a small screen
-        {{1100, 500}, {1024, 600}, {1024, 515}},   // narrower, a horizontal scroll bar's height more
+        {{1280, 828}, {1366, 768}, {1295, 768}},  // shorter, and a vertical scroll bar's width more
+        {{1280, 828}, {1024, 600}, {1024, 600}},  // the whole screen: the pages scroll both ways
+        {{1000, 500}, {1024, 600}, {1000, 500}},  // a small sheet on a small screen
+        {{1100, 500}, {1024, 600}, {1024, 515}},  // narrower, a horizontal scroll bar's height more
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FirstSheetSize(c.wanted, c.available, bar), c.expected)
