@@ -51,6 +51,7 @@ public:
     // The page's dialog initialisation; runs once, when the page first becomes active.
     bool OnInitDialog();
     bool OnSetActive() override;
+    void FindMinimumSize() override;
     // [Main Function] caption of a control in the operator's language; sets the control's text.
     QString LoadCaption(int controlId);
 
@@ -152,8 +153,9 @@ private:
     void WritePcMacAddress();
     void ApplyLayout(int id, const struct ControlRect& rect);
     void ApplySlotGrid();
-    // The width the control's caption needs in its font (0 for other controls).
-    int CaptionNeed(int id) const;
+    // The page font (Arial), narrowed where the machine's face for it would cut a caption the
+    // layout gives a fixed width.
+    QFont FittedPageFont() const;
     // The smallest page on which the layout's controls are clear of each other and wide enough
     // for their captions; the sheet scrolls a smaller page.
     void KeepMinimumSize();

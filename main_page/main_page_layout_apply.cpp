@@ -1,9 +1,7 @@
 // The main page's layout applied to its widgets: fonts, positions, visibility, the slot grid.
-#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QStyle>
 #include <QPushButton>
 #include <algorithm>
 #include <map>
@@ -15,6 +13,7 @@
 #include "main_page/main_page_layout.h"
 #include "platform/text.h"
 #include "ui/control_ids.h"
+#include "ui/fitted_font.h"
 #include "ui/layout_fit.h"
 
 using namespace main_page_ids;
@@ -40,6 +39,10 @@ QFont CustomModeFont(int watermarkChars) {
     return font;
 }
 
+bool TakesPageFont(int id) {
+    return std::find(std::begin(kOwnFont), std::end(kOwnFont), id) == std::end(kOwnFont);
+}
+
 }  // namespace
 
 void CPropertyPage_VLMP::ApplyLayout(int id, const ControlRect& rect) {
@@ -47,7 +50,7 @@ void CPropertyPage_VLMP::ApplyLayout(int id, const ControlRect& rect) {
     if (control == nullptr) {
         return;
     }
-    if (std::find(std::begin(kOwnFont), std::end(kOwnFont), id) == std::end(kOwnFont)) {
+    if (TakesPageFont(id)) {
         control->setFont(m_PageFont);
     }
     int height = std::max(rect.height, 0);
@@ -65,8 +68,9 @@ void CPropertyPage_VLMP::ApplyLayout(int id, const ControlRect& rect) {
 }
 
 void CPropertyPage_VLMP::LayoutMainPage() {
-    m_PageFont = QFont(QStringLiteral("Arial"));
-    m_PageFont.setPixelSize(kPageFontPixels);
+    // The captions first: the page's font is chosen for them.
+    ApplyCaptions();
+    m_PageFont = FittedPageFont();
     const std::string watermark =
         platform::Trim(ReadIniText(kMPToolSettingPath, mptool_setting::kWatermark, 259));
     m_CustomModeFont = CustomModeFont(static_cast<int>(watermark.size()));
@@ -91,22 +95,28 @@ void CPropertyPage_VLMP::LayoutMainPage() {
     }
     m_SlotCount = slotCount;
     ApplySlotGrid();
-    ApplyCaptions();
     KeepMinimumSize();
 }
 
-int CPropertyPage_VLMP::CaptionNeed(int id) const {
-    const QWidget* control = Control(id);
-    if (const auto* label = qobject_cast<const QLabel*>(control)) {
-        return QFontMetrics(label->font()).horizontalAdvance(label->text()) + 2 * label->margin();
-    }
-    if (const auto* box = qobject_cast<const QCheckBox*>(control)) {
-        const QStyle* style = box->style();
-        return QFontMetrics(box->font()).horizontalAdvance(box->text()) +
-               style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) +
-               style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box) + 2;
-    }
-    return 0;
+void CPropertyPage_VLMP::FindMinimumSize() {
+    LayoutMainPage();
+}
+
+QFont CPropertyPage_VLMP::FittedPageFont() const {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(kPageFontPixels);
+    // The right column's controls keep their width at any page size: their captions decide.
+    const std::vector<PlacedControl> roomy = LayoutMainPageControls(0, 0, 4000, 3000);
+    return NarrowedToFit(font, [&](const QFont& candidate) {
+        for (const PlacedControl& placed : roomy) {
+            const QWidget* control = Control(placed.id);
+            if (control != nullptr && TakesPageFont(placed.id) &&
+                CaptionWidthNeed(*control, candidate) > placed.rect.width) {
+                return false;
+            }
+        }
+        return true;
+    });
 }
 
 void CPropertyPage_VLMP::KeepMinimumSize() {
@@ -117,7 +127,8 @@ void CPropertyPage_VLMP::KeepMinimumSize() {
         const QWidget* control = Control(placed.id);
         const bool combo = qobject_cast<const QComboBox*>(control) != nullptr;
         looks[placed.id] = {qobject_cast<const QGroupBox*>(control) != nullptr,
-                            CaptionNeed(placed.id), combo ? control->sizeHint().height() : 0};
+                            CaptionWidthNeed(*control, control->font()),
+                            combo ? control->sizeHint().height() : 0};
     }
     // The search runs again only when a caption or a font changed what the controls need.
     if (looks == m_MinimumLooks) {

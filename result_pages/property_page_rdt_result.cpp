@@ -1,6 +1,8 @@
 #include "result_pages/property_page_rdt_result.h"
 
+#include <QHeaderView>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "ui/control_ids.h"
 
@@ -119,11 +121,16 @@ void CPropertyPage_RDTResult::LayoutControls(const QRect& client) {
     }
     List(1803)->setColumnWidth(6, 3 * w1803 / 19 - 4);
     for (int id : {1827, 1829}) {
-        const int w = List(id)->width();
-        for (int column = 0; column < 8; ++column) {
-            List(id)->setColumnWidth(column, w / 9);
+        // Nine equal columns, but the channel's own column at least as wide as its heading.
+        QTableWidget* list = List(id);
+        const int w = list->width();
+        const int first = std::max(w / 9, list->horizontalHeader()->sectionSizeHint(0));
+        const int ce = (w - first) / 8;
+        list->setColumnWidth(0, first);
+        for (int column = 1; column < 8; ++column) {
+            list->setColumnWidth(column, ce);
         }
-        List(id)->setColumnWidth(8, w / 9 - 4);
+        list->setColumnWidth(8, ce - 4);
     }
     for (int id : {1830, 1828}) {
         const int w = List(id)->width();

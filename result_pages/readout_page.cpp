@@ -169,6 +169,22 @@ QString CReadoutPage::LoadCaption(int controlId) {
 
 bool CReadoutPage::OnInitDialog() {
     m_bInitDone = false;
+    LoadCaptionsAndHeadings();
+    m_editBadBlockLimit->setText(QStringLiteral("0"));
+    KeepMinimumSize();
+    m_bInitDone = true;
+    LayoutControls(rect());
+    return true;
+}
+
+void CReadoutPage::FindMinimumSize() {
+    if (!m_bInitDone) {
+        LoadCaptionsAndHeadings();
+        KeepMinimumSize();
+    }
+}
+
+void CReadoutPage::LoadCaptionsAndHeadings() {
     for (const auto& [id, key] : m_Layout.captionKeys) {
         LoadCaption(id);
     }
@@ -181,11 +197,6 @@ bool CReadoutPage::OnInitDialog() {
         }
         list->setHorizontalHeaderLabels(labels);
     }
-    m_editBadBlockLimit->setText(QStringLiteral("0"));
-    KeepMinimumSize();
-    m_bInitDone = true;
-    LayoutControls(rect());
-    return true;
 }
 
 void CReadoutPage::KeepMinimumSize() {

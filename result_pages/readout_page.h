@@ -62,6 +62,7 @@ public:
     bool OnInitDialog();
     bool OnSetActive() override;
     bool OnKillActive() override;
+    void FindMinimumSize() override;
     void OnTimer();
     // The combo's selection: the chosen slot's drive, and its read-out starts.
     void OnSelchangeReadoutCombo();
@@ -115,6 +116,8 @@ private:
     // The smallest page on which the page's layout rule and its template's fixed controls
     // work; the sheet scrolls a smaller page.
     void KeepMinimumSize();
+    // The captions of the language file and the lists' column headings.
+    void LoadCaptionsAndHeadings();
     void BuildPaths();
     void EnableReadoutControls(bool enable);
 

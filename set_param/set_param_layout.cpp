@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <tuple>
 
 #include "set_param/set_param_catalogue.h"
 #include "set_param/set_param_ids.h"
@@ -224,25 +225,29 @@ std::vector<SetParamPlacement> LayoutSetParamControlsForFont(int left, int top, 
     return placed;
 }
 
-std::pair<int, int> SetParamMinimumSize(FontBaseUnits font) {
-    // The search runs once per font.
+std::pair<int, int> SetParamMinimumSize(FontBaseUnits font,
+                                        const std::map<int, int>& captionNeeds) {
+    // The search runs once per font and captions.
     static std::mutex lock;
-    static std::map<std::pair<int, int>, std::pair<int, int>> found;
+    static std::map<std::tuple<int, int, std::map<int, int>>, std::pair<int, int>> found;
     const std::lock_guard<std::mutex> guard(lock);
-    const auto known = found.find({font.x, font.y});
+    const auto key = std::make_tuple(font.x, font.y, captionNeeds);
+    const auto known = found.find(key);
     if (known != found.end()) {
         return known->second;
     }
-    const PageLayoutRule rule = [font](PageSize size) {
+    const PageLayoutRule rule = [font, &captionNeeds](PageSize size) {
         std::vector<LaidOutControl> controls;
         for (const SetParamPlacement& p :
              LayoutSetParamControlsForFont(0, 0, size.width, size.height, font)) {
             if (!p.hidden) {
-                controls.push_back({p.rect, IsGroup(p.id)});
+                const auto need = captionNeeds.find(p.id);
+                controls.push_back(
+                    {p.rect, IsGroup(p.id), need == captionNeeds.end() ? 0 : need->second});
             }
         }
         return controls;
     };
     const PageSize minimum = MinimumLayoutSize(rule, {400, 300}, {5000, 4000});
-    return found[{font.x, font.y}] = {minimum.width, minimum.height};
+    return found[key] = {minimum.width, minimum.height};
 }

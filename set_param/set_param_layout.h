@@ -4,6 +4,7 @@
 // check it at any size; the page applies it to its widgets.
 #pragma once
 
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -33,9 +34,11 @@ std::vector<SetParamPlacement> LayoutSetParamControlsForFont(int left, int top, 
                                                              int height, FontBaseUnits font);
 
 // The smallest page (width, height) on which the layout's controls, for a page font of base
-// units `font`, lie inside the page, clear of each other and inside or clear of the groups;
-// below it the page keeps this size and scrolls.
-std::pair<int, int> SetParamMinimumSize(FontBaseUnits font);
+// units `font`, lie inside the page, clear of each other and inside or clear of the groups, and
+// each is as wide as `captionNeeds` (by control id) says its caption needs where the layout
+// gives it that width at some size; below it the page keeps this size and scrolls.
+std::pair<int, int> SetParamMinimumSize(FontBaseUnits font,
+                                        const std::map<int, int>& captionNeeds = {});
 
 // The controls the layout hides before placing the others (the configuration-path group and the
 // message list).

@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,7 @@ public:
     // While Create Ini, Save or Save as writes, leaving the page and coming back change nothing:
     // the write's end sets the page.
     bool OnSetActive() override;
+    void FindMinimumSize() override;
     bool OnKillActive() override;
 
     void OnEdit();
@@ -77,6 +79,11 @@ private:
     void FillLists();
     void SetDefaultPath();
     QWidget* Control(int id) const;
+    // The page font (Arial), narrowed where the machine's face for it would cut a caption the
+    // layout gives a fixed width.
+    QFont FittedPageFont() const;
+    // By control: the width its caption needs in the page font.
+    std::map<int, int> CaptionNeeds() const;
 
     SetParamLogic m_Logic;
     FileChooser m_FileChooser;

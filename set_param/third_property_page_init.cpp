@@ -17,6 +17,7 @@
 #include "tester_link/link_globals.h"
 #include "ui/control_ids.h"
 #include "ui/dialog_units.h"
+#include "ui/fitted_font.h"
 #include "ui/icon_button.h"
 
 using namespace set_param_ids;
@@ -32,6 +33,8 @@ constexpr int kBadPercents = 99;
 constexpr int kStations = 8;
 constexpr int kLetterA = 10;
 constexpr int kLetterM = 22;
+// A page on which every control that grows with the page has room for its caption.
+constexpr QSize kRoomyPage(5000, 4000);
 
 std::vector<std::string> VersionEntries(bool withDot) {
     std::vector<std::string> entries;
@@ -219,11 +222,14 @@ void CThirdPropertyPage::OnEdit() {
 }
 
 void CThirdPropertyPage::LayoutSetParamPage() {
-    m_PageFont = QFont(QStringLiteral("Arial"));
-    m_PageFont.setPixelSize(12);
+    // The captions first: the page's font is chosen for them.
+    for (const int id : SetParamCaptionControls()) {
+        LoadCaption(id, 0);
+    }
+    m_PageFont = FittedPageFont();
     const QSize base = DialogBaseUnits(m_PageFont);
     const FontBaseUnits font{base.width(), base.height()};
-    const auto [minimumWidth, minimumHeight] = SetParamMinimumSize(font);
+    const auto [minimumWidth, minimumHeight] = SetParamMinimumSize(font, CaptionNeeds());
     // Below the size the layout needs, the page keeps that size and the sheet scrolls it.
     setMinimumSize(minimumWidth, minimumHeight);
     const QRect page(0, 0, std::max(width(), minimumWidth), std::max(height(), minimumHeight));
@@ -246,7 +252,38 @@ void CThirdPropertyPage::LayoutSetParamPage() {
         control->setGeometry(placed.rect.x, placed.rect.y, placed.rect.width, height);
         control->setHidden(placed.hidden);
     }
-    for (const int id : SetParamCaptionControls()) {
-        LoadCaption(id, 0);
+}
+
+void CThirdPropertyPage::FindMinimumSize() {
+    LayoutSetParamPage();
+}
+
+QFont CThirdPropertyPage::FittedPageFont() const {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(12);
+    // On a roomy page only the controls of a fixed width (in dialog units) can be short of room.
+    return NarrowedToFit(font, [this](const QFont& candidate) {
+        const QSize base = DialogBaseUnits(candidate);
+        for (const SetParamPlacement& placed : LayoutSetParamControlsForFont(
+                 0, 0, kRoomyPage.width(), kRoomyPage.height(), {base.width(), base.height()})) {
+            const QWidget* control = Control(placed.id);
+            if (control != nullptr && !placed.hidden && !placed.ownFont &&
+                CaptionWidthNeed(*control, candidate) > placed.rect.width) {
+                return false;
+            }
+        }
+        return true;
+    });
+}
+
+std::map<int, int> CThirdPropertyPage::CaptionNeeds() const {
+    std::map<int, int> needs;
+    // The layout places the same controls at any size.
+    for (const SetParamPlacement& placed : LayoutSetParamControls(0, 0, 1, 1)) {
+        const QWidget* control = Control(placed.id);
+        if (control != nullptr && !placed.hidden && !placed.ownFont) {
+            needs[placed.id] = CaptionWidthNeed(*control, m_PageFont);
+        }
     }
+    return needs;
 }

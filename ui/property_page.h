@@ -24,4 +24,8 @@ public:
     // The sheet closes as soon as no page is working: the page begins no new work, and a run
     // ends after the slots of its current loop.
     virtual void OnSheetClosing() {}
+    // Works out the page's minimum size (below it the sheet scrolls the page) before the page is
+    // first shown, from its captions and fonts, so the sheet can open large enough for it. A page
+    // that knows its minimum from its construction on does nothing.
+    virtual void FindMinimumSize() {}
 };

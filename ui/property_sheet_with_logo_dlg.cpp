@@ -1,7 +1,9 @@
 #include "ui/property_sheet_with_logo_dlg.h"
 
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -13,12 +15,32 @@
 namespace {
 
 constexpr int kBorder = 7;
-// The sheet comes up 25 pixels shorter than it was created.
-constexpr int kHeightTrim = 25;
 // How often a confirmed close looks whether the pages' work has ended.
 constexpr int kCloseWatchMs = 100;
 
+// A page's place in the sheet: a page smaller than its minimum size keeps that size and scrolls.
+// It asks for its page's minimum size, so the sheet's size hint holds every page whole.
+class PageScrollArea : public QScrollArea {
+public:
+    QSize sizeHint() const override {
+        const QMargins frame = contentsMargins();
+        return widget() == nullptr ? QScrollArea::sizeHint()
+                                   : widget()->minimumSize().grownBy(frame);
+    }
+};
+
 }  // namespace
+
+QSize FirstSheetSize(QSize wanted, QSize available, int scrollBar) {
+    QSize size = wanted;
+    if (wanted.height() > available.height()) {
+        size.rwidth() += scrollBar;
+    }
+    if (wanted.width() > available.width()) {
+        size.rheight() += scrollBar;
+    }
+    return size.boundedTo(available);
+}
 
 CPropertySheetWithLogoDlg::CPropertySheetWithLogoDlg(const QString& caption, QWidget* parent,
                                                      int selectPage)
@@ -35,7 +57,6 @@ CPropertySheetWithLogoDlg::CPropertySheetWithLogoDlg(const QString& caption, QWi
     setWindowTitle(caption);
     m_Layout->setContentsMargins(kBorder, kBorder, kBorder, kBorder);
     m_Layout->addWidget(m_TabControl);
-    resize(1024, 768);
     connect(m_TabControl, &QTabWidget::currentChanged, this,
             [this](int index) { OnCurrentChanged(index); });
     m_CloseWatch->setInterval(kCloseWatchMs);
@@ -56,8 +77,7 @@ CPropertySheetWithLogoDlg::~CPropertySheetWithLogoDlg() {
 
 void CPropertySheetWithLogoDlg::AddPage(CPropertyPage* page) {
     m_Pages.push_back(page);
-    // A page smaller than its minimum size keeps that size and scrolls.
-    auto* area = new QScrollArea;
+    auto* area = new PageScrollArea;
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->setWidget(page);
@@ -95,13 +115,21 @@ bool CPropertySheetWithLogoDlg::OnInitDialog() {
     }
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    resize(width(), height() - kHeightTrim);
     if (m_SelectPage >= 0 && m_SelectPage < m_TabControl->count()) {
         m_TabControl->setCurrentIndex(m_SelectPage);
     }
     // Pages hear of activation only from now on, not while they are being added.
     m_Initialised = true;
     OnCurrentChanged(m_TabControl->currentIndex());
+    // Where the window system does not maximise the sheet (or once it is restored), it shows
+    // every page whole if the screen has room for that, and never reaches past the screen.
+    for (CPropertyPage* page : m_Pages) {
+        if (page != nullptr) {
+            page->FindMinimumSize();
+        }
+    }
+    resize(FirstSheetSize(sizeHint(), screen()->availableGeometry().size(),
+                          style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this)));
     setWindowState(windowState() | Qt::WindowMaximized);
     return true;
 }

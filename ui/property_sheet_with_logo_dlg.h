@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QFont>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <vector>
 
@@ -44,7 +45,8 @@ public:
     bool IsClosePending() const { return m_ClosePending; }
 
 protected:
-    // Names the tabs, gives the window its minimise and maximise boxes, maximises it.
+    // Names the tabs, gives the window its minimise and maximise boxes and its first size (see
+    // FirstSheetSize), maximises it.
     virtual bool OnInitDialog();
     void paintEvent(QPaintEvent* event) override;
 
@@ -65,6 +67,12 @@ private:
     bool m_ClosePending = false;
     bool m_AskingToClose = false;  // the question is up: a further request is not asked again
 };
+
+// The sheet's first size: `wanted` (its pages whole at their minimum sizes, with the tabs and
+// margins around them) where `available` (the screen less its panels) allows, never larger than
+// `available`. Where a side is cut the pages scroll that way, and the other side grows by
+// `scrollBar` for the scroll bar they then show, as far as `available` allows.
+QSize FirstSheetSize(QSize wanted, QSize available, int scrollBar);
 
 // The tab captions, left to right, whatever the pages' own captions are.
 inline constexpr const char* kSheetTabCaptions[] = {"Main Function", "Set Param", "RDT Result",

@@ -1,7 +1,7 @@
 // Every caption whole: on every page and dialog, at its template size and the pages in the sheet
-// at a small and a large screen, the text of each label, check box, radio button, push button and
-// group title fits its control (its font's advance within the rectangle the style gives the
-// text), and no control lies outside its parent.
+// at a small and a large screen, the text of each label, check box, radio button, push button,
+// group title and list header section fits its control (its font's advance within the rectangle
+// the style gives the text), and no control lies outside its parent.
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
@@ -10,12 +10,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
+#include <QStyleOptionHeader>
 #include <QTabWidget>
 #include <filesystem>
 #include <functional>
@@ -105,6 +107,25 @@ QRect GroupTitleRoom(const QGroupBox& group) {
     return label.intersected(group.rect());
 }
 
+// The room a header section leaves its text: the section less the style's margins and, where the
+// section shows it, the sort indicator.
+QRect HeaderLabelRoom(const QHeaderView& header, int section) {
+    QStyleOptionHeader option;
+    option.initFrom(&header);
+    option.orientation = header.orientation();
+    option.section = section;
+    option.text = header.model()->headerData(section, header.orientation()).toString();
+    option.rect = header.orientation() == Qt::Horizontal
+                      ? QRect(0, 0, header.sectionSize(section), header.height())
+                      : QRect(0, 0, header.width(), header.sectionSize(section));
+    if (header.isSortIndicatorShown() && header.sortIndicatorSection() == section) {
+        option.sortIndicator = header.sortIndicatorOrder() == Qt::AscendingOrder
+                                   ? QStyleOptionHeader::SortDown
+                                   : QStyleOptionHeader::SortUp;
+    }
+    return header.style()->subElementRect(QStyle::SE_HeaderLabel, &option, &header);
+}
+
 std::string Describe(const QWidget& control) {
     return std::string(control.metaObject()->className()) + " " +
            control.objectName().toStdString();
@@ -133,6 +154,30 @@ void CheckText(const QWidget& control, const QString& text, QRect room, bool wra
     }
 }
 
+// Every shown section of the list's shown headers.
+void CheckHeaders(const QWidget& window, const QWidget& list, std::vector<std::string>& findings) {
+    for (const QHeaderView* header : list.findChildren<QHeaderView*>()) {
+        if (!header->isVisibleTo(&window) || header->model() == nullptr) {
+            continue;
+        }
+        for (int section = 0; section < header->count(); ++section) {
+            if (header->isSectionHidden(section)) {
+                continue;
+            }
+            const QString text =
+                header->model()->headerData(section, header->orientation()).toString();
+            const QRect room = HeaderLabelRoom(*header, section);
+            // A header shows its text as it is: an ampersand is no mnemonic there.
+            const QFontMetrics metrics(header->font());
+            const QSize needed(metrics.horizontalAdvance(text), metrics.height());
+            if (!text.trimmed().isEmpty() && needed.width() > room.width()) {
+                findings.push_back(Cut(list, text, needed, room) + " (header section " +
+                                   std::to_string(section) + ")");
+            }
+        }
+    }
+}
+
 // Controls whose own children are the control's inner parts, not the page's controls.
 bool Composite(const QWidget& widget) {
     return qobject_cast<const QAbstractScrollArea*>(&widget) != nullptr ||
@@ -154,6 +199,8 @@ void CheckControl(const QWidget& window, const QWidget& control,
                   &captionFont);
     } else if (const auto* button = qobject_cast<const QAbstractButton*>(&control)) {
         CheckText(control, button->text(), ButtonRoom(*button), false, findings);
+    } else if (qobject_cast<const QAbstractScrollArea*>(&control) != nullptr) {
+        CheckHeaders(window, control, findings);
     } else if (const auto* group = qobject_cast<const QGroupBox*>(&control)) {
         const QRect room = GroupTitleRoom(*group);
         const QSize needed = Needed(control, group->title());

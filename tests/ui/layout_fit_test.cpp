@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "set_param/set_param_ids.h"
 #include "set_param/set_param_layout.h"
 
 namespace {
@@ -74,6 +75,21 @@ TEST(SetParamLayoutForFont, TheMinimumSizeGrowsWithTheFont) {
     EXPECT_GT(height, 500);
     EXPECT_GT(largerWidth, width);
     EXPECT_GT(largerHeight, height);
+}
+
+TEST(SetParamLayoutForFont, ACaptionWiderThanItsControlGrowsTheMinimumSize) {
+    const FontBaseUnits font{7, 14};
+    const auto [width, height] = SetParamMinimumSize(font);
+    // "Fixed Temperature" grows with the page; the capacity label keeps its width at any size.
+    const auto [widerWidth, widerHeight] =
+        SetParamMinimumSize(font, {{set_param_ids::kFixedTemperature, 300}});
+    EXPECT_GT(widerWidth, width);
+    EXPECT_EQ(widerHeight, height);
+    const auto fixed = SetParamMinimumSize(font, {{set_param_ids::kCapacityLabel, 300}});
+    EXPECT_EQ(fixed, std::make_pair(width, height)) << "a width no page size gives is left aside";
+    // Where the layout already gives the caption its room, nothing changes.
+    EXPECT_EQ(SetParamMinimumSize(font, {{set_param_ids::kFixedTemperature, 20}}),
+              std::make_pair(width, height));
 }
 
 }  // namespace

@@ -1,0 +1,87 @@
+#include "ui/fitted_font.h"
+
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <algorithm>
+
+#include "ui/icon_button.h"
+
+namespace {
+
+// The text as a button or label shows it: "&&" is one ampersand, a single one marks a letter.
+QString Shown(QString text) {
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text;
+}
+
+int WidestLine(const QString& text, const QFont& font) {
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    }
+    return widest;
+}
+
+// What the style keeps of a button's width for its frame or indicator, not for the text.
+int ButtonOverhead(const QAbstractButton& button) {
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = button.text();
+    option.icon = button.icon();
+    option.iconSize = button.iconSize();
+    QStyle::SubElement element = QStyle::SE_PushButtonContents;
+    if (qobject_cast<const QCheckBox*>(&button) != nullptr) {
+        element = QStyle::SE_CheckBoxContents;
+    } else if (qobject_cast<const QRadioButton*>(&button) != nullptr) {
+        element = QStyle::SE_RadioButtonContents;
+    }
+    const QRect room = button.style()->subElementRect(element, &option, &button);
+    int overhead = option.rect.width() - room.width();
+    if (element == QStyle::SE_PushButtonContents && !button.icon().isNull()) {
+        overhead += button.iconSize().width() + 4;
+    }
+    return overhead;
+}
+
+}  // namespace
+
+QFont NarrowedToFit(const QFont& font, const std::function<bool(const QFont&)>& fits) {
+    QFont narrowed(font);
+    for (int stretch = QFont::Unstretched; stretch > kNarrowestStretch; --stretch) {
+        narrowed.setStretch(stretch);
+        if (fits(narrowed)) {
+            return narrowed;
+        }
+    }
+    narrowed.setStretch(kNarrowestStretch);
+    return narrowed;
+}
+
+int CaptionWidthNeed(const QWidget& control, const QFont& font) {
+    if (const auto* label = qobject_cast<const QLabel*>(&control)) {
+        if (label->wordWrap() || label->textFormat() == Qt::RichText || !label->pixmap().isNull() ||
+            label->text().isEmpty()) {
+            return 0;
+        }
+        const QMargins frame = label->contentsMargins();
+        return WidestLine(label->text(), font) + frame.left() + frame.right() +
+               2 * label->margin() + std::max(label->indent(), 0);
+    }
+    // An icon button wraps its caption in the room its image leaves.
+    if (dynamic_cast<const CIconButton*>(&control) != nullptr) {
+        return 0;
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&control)) {
+        const QString shown = Shown(button->text());
+        return shown.trimmed().isEmpty() ? 0 : WidestLine(shown, font) + ButtonOverhead(*button);
+    }
+    return 0;
+}
