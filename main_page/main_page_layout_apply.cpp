@@ -16,6 +16,7 @@
 #include "platform/text.h"
 #include "ui/control_ids.h"
 #include "ui/layout_fit.h"
+#include "ui/station_text.h"
 
 using namespace main_page_ids;
 
@@ -81,7 +82,7 @@ void CPropertyPage_VLMP::LayoutMainPage() {
     m_IniLabel->SetText("INI :");
     FindControl<QPushButton>(this, kCopyButton)->setText(QStringLiteral("Clear"));
     m_CustomModeLabel->setFont(m_CustomModeFont);
-    m_CustomModeLabel->setText(QString::fromStdString(watermark));
+    m_CustomModeLabel->setText(StationText(watermark));
 
     const int configured = ReadIniNumber(kMPToolSettingPath, mptool_setting::kSlotNumber);
     const int slotCount = LayoutSlotCount(configured);
@@ -160,6 +161,6 @@ void CPropertyPage_VLMP::ApplySlotGrid() {
         ApplyLayout(kFirstSlotTile + index, grid.tile[index]);
     }
     for (int index = 0; index < kTemplateSlots; ++index) {
-        m_SlotButtons[index]->setText(QString::fromStdString(m_SlotLabels[index]));
+        m_SlotButtons[index]->setText(StationText(m_SlotLabels[index]));
     }
 }

@@ -13,8 +13,10 @@ bool IsContinuation(std::uint8_t byte) {
 std::size_t Utf8SequenceLength(std::string_view text) {
     const auto lead = static_cast<std::uint8_t>(text[0]);
     std::size_t length = 0;
-    std::uint8_t low = 0x80;  // the range of the second byte, narrowed for the lead bytes that
-    std::uint8_t high = 0xBF;  // would allow overlong forms, surrogates or values past U+10FFFF
+    // The range of the second byte, narrowed for the lead bytes that would otherwise allow
+    // overlong forms, surrogates or values past U+10FFFF.
+    std::uint8_t low = 0x80;
+    std::uint8_t high = 0xBF;
     if (lead < 0x80) {
         return 1;
     } else if (lead >= 0xC2 && lead <= 0xDF) {

@@ -6,8 +6,10 @@
 
 #include <QFont>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "set_param/set_param_controls.h"
 #include "set_param/set_param_logic.h"
@@ -70,6 +72,8 @@ private:
     void FillLists();
     void SetDefaultPath();
     QWidget* Control(int id) const;
+    // The station text given as the list's entry at `position`; none when there is none.
+    std::string GivenItem(int id, int position) const;
 
     SetParamLogic m_Logic;
     FileChooser m_FileChooser;
@@ -77,4 +81,8 @@ private:
     QFont m_PageFont;
     bool m_DialogInitialised = false;
     bool m_LayoutPending = false;
+    // The station texts the logic gave the controls, handed back as they came while the
+    // controls still show them.
+    std::map<int, std::string> m_GivenTexts;
+    std::map<int, std::vector<std::string>> m_GivenItems;
 };

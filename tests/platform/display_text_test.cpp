@@ -7,7 +7,16 @@
 
 namespace {
 
-const std::string kReplacementChar = "\xEF\xBF\xBD";
+const std::string kBig5DegreeSign = "\xA2\x58";
+const std::string kBig5DownArrow = "\xA1\xF5";
+const std::string kUtf8DegreeSign = "\xC2\xB0";       // U+00B0
+const std::string kUtf8DownArrow = "\xE2\x86\x93";    // U+2193
+const std::string kReplacementChar = "\xEF\xBF\xBD";  // U+FFFD
+
+struct TextCase {
+    std::string stored;
+    std::string shown;
+};
 
 TEST(IsUtf8, TellsWellFormedUtf8FromOtherBytes) {
     struct Case {
@@ -17,17 +26,17 @@ TEST(IsUtf8, TellsWellFormedUtf8FromOtherBytes) {
     const std::vector<Case> cases = {
         {"", true},
         {"Pass*13107 MB", true},
-        {"T(\xC2\xB0" "C):40", true},          // U+00B0
-        {"Pass\xE2\x86\x93", true},            // U+2193
-        {"\xF0\x9F\x98\x80", true},            // U+1F600
-        {"T(\xA2\x58" "C):40", false},         // code page 950 degree sign
-        {"Pass\xA1\xF5", false},               // code page 950 down arrow
-        {"\xC0\xAF", false},                   // overlong '/'
-        {"\xE0\x80\xAF", false},               // overlong '/'
-        {"\xED\xA0\x80", false},               // surrogate U+D800
-        {"\xF4\x90\x80\x80", false},           // past U+10FFFF
-        {"\xE2\x86", false},                   // cut at the end
-        {"\xE2\x41\x93", false},               // not a continuation byte
+        {"T(" + kUtf8DegreeSign + "C):40", true},
+        {"Pass" + kUtf8DownArrow, true},
+        {"\xF0\x9F\x98\x80", true},  // U+1F600
+        {"T(" + kBig5DegreeSign + "C):40", false},
+        {"Pass" + kBig5DownArrow, false},
+        {"\xC0\xAF", false},          // overlong '/'
+        {"\xE0\x80\xAF", false},      // overlong '/'
+        {"\xED\xA0\x80", false},      // surrogate U+D800
+        {"\xF4\x90\x80\x80", false},  // past U+10FFFF
+        {"\xE2\x86", false},          // cut at the end
+        {"\xE2\x41\x93", false},      // not a continuation byte
         {"\xFF", false},
     };
     for (const Case& c : cases) {
@@ -36,38 +45,30 @@ TEST(IsUtf8, TellsWellFormedUtf8FromOtherBytes) {
 }
 
 TEST(DisplayText, KeepsUtf8AndDecodesCodePage950) {
-    struct Case {
-        std::string stored;
-        std::string shown;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<TextCase> cases = {
         {"", ""},
         {"Pass*OB+OLB/RB:12+0/0*", "Pass*OB+OLB/RB:12+0/0*"},
-        {"T(\xC2\xB0" "C):40", "T(\xC2\xB0" "C):40"},
-        // The station's two Big5 texts: the degree sign A2 58 and the down arrow A1 F5.
-        {"T(\xA2\x58" "C):40*", "T(\xC2\xB0" "C):40*"},
-        {"Pass\xA1\xF5*900(240) MB", "Pass\xE2\x86\x93*900(240) MB"},
+        {"T(" + kUtf8DegreeSign + "C):40", "T(" + kUtf8DegreeSign + "C):40"},
+        // The station's two Big5 texts.
+        {"T(" + kBig5DegreeSign + "C):40*", "T(" + kUtf8DegreeSign + "C):40*"},
+        {"Pass" + kBig5DownArrow + "*900(240) MB", "Pass" + kUtf8DownArrow + "*900(240) MB"},
         // Two Chinese characters, as a Big5 language file holds them.
         {"\xB4\xFA\xB8\xD5", "\xE6\xB8\xAC\xE8\xA9\xA6"},
     };
-    for (const Case& c : cases) {
+    for (const TextCase& c : cases) {
         EXPECT_EQ(platform::DisplayText(c.stored), c.shown) << c.stored;
     }
 }
 
 TEST(DisplayText, BytesThatDoNotDecodeShowAsReplacementCharacters) {
     const std::string r = kReplacementChar;
-    struct Case {
-        std::string stored;
-        std::string shown;
+    const std::vector<TextCase> cases = {
+        {"A\xFF" + std::string("B"), "A" + r + "B"},  // never a character
+        {"Pass\xA1", "Pass" + r},                     // a lead byte at the end
+        {"\xA1" + std::string("0") + kBig5DegreeSign, r + "0" + kUtf8DegreeSign},  // no trail byte
+        {"\xFF\xFF" + kBig5DownArrow, r + r + kUtf8DownArrow},  // decoding goes on after them
     };
-    const std::vector<Case> cases = {
-        {"A\xFF" "B", "A" + r + "B"},                     // never a character
-        {"Pass\xA1", "Pass" + r},                         // a lead byte at the end
-        {"\xA1" "0\xA2\x58", r + "0\xC2\xB0"},            // a lead byte without a trail byte
-        {"\xFF\xFF\xA1\xF5", r + r + "\xE2\x86\x93"},     // decoding goes on after them
-    };
-    for (const Case& c : cases) {
+    for (const TextCase& c : cases) {
         EXPECT_EQ(platform::DisplayText(c.stored), c.shown) << c.stored;
     }
     // Every byte value, alone and in pairs, decodes to well-formed UTF-8 without a crash.
