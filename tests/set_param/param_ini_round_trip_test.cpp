@@ -5,9 +5,9 @@
 #include <map>
 #include <tuple>
 
-#include "ui/param_ini_fixture.h"
 #include "platform/profile.h"
 #include "ui/control_ids.h"
+#include "ui/param_ini_fixture.h"
 
 namespace {
 
@@ -145,7 +145,8 @@ class SavedBig5Texts : public oxbend_test::ParamIniPageTest {};
 TEST_F(SavedBig5Texts, ASaveKeepsTheBig5BytesOfTheTextsItShowed) {
     const std::string workOrder = "WO\xB4\xFA\xB8\xD5";  // "WO" and two characters in Big5
     const std::string model = "\xA7\xD6\xBA\xD0 SSD";
-    ASSERT_TRUE(platform::WriteProfileString(".\\param.ini", "General Info", "WorkingNo", workOrder));
+    ASSERT_TRUE(
+        platform::WriteProfileString(".\\param.ini", "General Info", "WorkingNo", workOrder));
     ASSERT_TRUE(platform::WriteProfileString(".\\param.ini", "General Info", "ModelName", model));
     OpenAt(SetParamLogic::kMP);
     EXPECT_EQ(FindControl<QLineEdit>(&m_Page, kWorkingOrder)->text(),
