@@ -7,6 +7,7 @@
 #include "dialogs/error_code_list.h"
 #include "ui/control_ids.h"
 #include "ui/dialog_units.h"
+#include "ui/station_text.h"
 
 CErrorCodeListDlg::CErrorCodeListDlg(QWidget* parent)
     : CStationDialog(parent), m_List(WithControlId(new QTableWidget(this), IDC_LIST_ERROR_CODE)) {
@@ -43,8 +44,7 @@ void CErrorCodeListDlg::OnInitDialog() {
     m_List->setRowCount(static_cast<int>(rows.size()));
     for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
         for (int column = 0; column < 3; ++column) {
-            m_List->setItem(row, column,
-                            new QTableWidgetItem(QString::fromStdString(rows[row][column])));
+            m_List->setItem(row, column, new QTableWidgetItem(StationText(rows[row][column])));
         }
     }
 }

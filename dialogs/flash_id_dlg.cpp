@@ -10,6 +10,7 @@
 #include "dialogs/flash_id_readout.h"
 #include "ui/control_ids.h"
 #include "ui/dialog_units.h"
+#include "ui/station_text.h"
 
 namespace {
 
@@ -91,21 +92,21 @@ void CFlashIdDlg::OnInitDialog() {
 
 void CFlashIdDlg::ShowReadout(const FlashIdReadout& readout) {
     if (readout.identity) {
-        m_ModelName->setText(QString::fromStdString((*readout.identity)[0]));
-        m_FirmwareName->setText(QString::fromStdString((*readout.identity)[1]));
-        m_SerialNumber->setText(QString::fromStdString((*readout.identity)[2]));
+        m_ModelName->setText(StationText((*readout.identity)[0]));
+        m_FirmwareName->setText(StationText((*readout.identity)[1]));
+        m_SerialNumber->setText(StationText((*readout.identity)[2]));
     }
     if (readout.flashId) {
-        m_FlashId->setText(QString::fromStdString(*readout.flashId));
+        m_FlashId->setText(StationText(*readout.flashId));
     }
     if (readout.ceIds) {
         m_Channel0->clear();
         m_Channel1->clear();
         for (int ce = 0; ce < kFlashIdReadoutCEs; ++ce) {
             QListWidget* list = ce < kCEsPerChannel ? m_Channel0 : m_Channel1;
-            auto* entry = new QListWidgetItem(QString::fromStdString((*readout.ceIds)[ce]), list);
+            auto* entry = new QListWidgetItem(StationText((*readout.ceIds)[ce]), list);
             entry->setSizeHint(QSize(0, CERowHeight(*this)));
         }
     }
-    m_Error->setText(QString::fromStdString(readout.errorText));
+    m_Error->setText(StationText(readout.errorText));
 }

@@ -12,6 +12,7 @@
 #include "platform/window_ui.h"
 #include "ui/control_ids.h"
 #include "ui/dialog_captions.h"
+#include "ui/station_text.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ void CSNBarCodeDlg::OnInitDialog() {
     const BarcodePortTexts texts = ReadBarcodePorts(ActiveSerialNumberSettingsFile());
     for (int index = 0; index < kBarcodePortCount; ++index) {
         m_Ports[index]->setMaxLength(kFieldChars);
-        m_Ports[index]->setText(QString::fromStdString(texts[index]));
+        m_Ports[index]->setText(StationText(texts[index]));
     }
     LoadDialogCaptions(this, kCaptionSection, kCaptionKeys);
     m_Ports[0]->setFocus();

@@ -15,6 +15,7 @@
 #include "platform/window_ui.h"
 #include "slot_engine/station_globals.h"
 #include "ui/control_ids.h"
+#include "ui/station_text.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ void CSNScanDlg::OnInitDialog() {
     if (m_Slot < kFirstSlot || m_Slot > kLastSlot) {
         return;
     }
-    m_TesterLabel->setText(QString::fromStdString(platform::Format("Tester [ %02d ] :", m_Slot)));
+    m_TesterLabel->setText(StationText(platform::Format("Tester [ %02d ] :", m_Slot)));
     m_WWNEdit->hide();
     m_WWNLabel->hide();
     m_SNEdit->setEnabled(true);

@@ -20,6 +20,7 @@
 #include "ui/control_ids.h"
 #include "ui/dialog_captions.h"
 #include "ui/dialog_units.h"
+#include "ui/station_text.h"
 
 namespace {
 
@@ -53,10 +54,6 @@ constexpr int kSerialNumberControls[] = {
 
 constexpr int kFirstLength = 12;
 constexpr int kLengthEntries = 9;
-
-QString ToQ(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 std::string FromQ(const QString& text) {
     return text.toStdString();
@@ -105,7 +102,7 @@ void CSNSettingDlg::CreateControls() {
         m_LengthList->addItem(QString::number(length));
     }
     for (int type = 0; type < kDateTypeCount; ++type) {
-        m_DateList->addItem(ToQ(DateTypeName(type)));
+        m_DateList->addItem(StationText(DateTypeName(type)));
     }
     m_DatePos->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_DatePos));
@@ -195,15 +192,15 @@ void CSNSettingDlg::OnInitDialog() {
     m_DateList->setCurrentIndex(m_SerialNumDateType > kDateTypeCount - 1 ? 0 : m_SerialNumDateType);
     m_AddDate->setChecked(m_SerialNumAddDate);
 
-    m_Begin->setText(ToQ(m_SerialNum));
-    m_End->setText(ToQ(m_SerialNumEnd));
-    m_Mask->setText(ToQ(m_SerialNumMask));
+    m_Begin->setText(StationText(m_SerialNum));
+    m_End->setText(StationText(m_SerialNumEnd));
+    m_Mask->setText(StationText(m_SerialNumMask));
     m_DatePos->setMaxLength(2);
     m_DatePos->setText(QString::number(m_SerialNumDatePos));
     m_ModelNameEdit->setMaxLength(40);
-    m_ModelNameEdit->setText(ToQ(m_ModelName));
+    m_ModelNameEdit->setText(StationText(m_ModelName));
     m_FWNameEdit->setMaxLength(8);
-    m_FWNameEdit->setText(ToQ(m_FWName));
+    m_FWNameEdit->setText(StationText(m_FWName));
     m_FWNameLabel->setVisible(m_ShowFWName);
     m_FWNameEdit->setVisible(m_ShowFWName);
 
@@ -235,14 +232,14 @@ void CSNSettingDlg::OnSelchangeLength() {
         const std::string fitted =
             FitSerialNumberText(FromQ(entry.edit->text()), length, entry.fill);
         entry.edit->setMaxLength(length);
-        entry.edit->setText(ToQ(fitted));
+        entry.edit->setText(StationText(fitted));
     }
 }
 
 void CSNSettingDlg::OnChangeMask() {
     const std::string mask = FromQ(m_Mask->text());
     for (QLineEdit* edit : {m_Begin, m_End}) {
-        const QString forced = ToQ(ApplyMaskPrefix(mask, FromQ(edit->text())));
+        const QString forced = StationText(ApplyMaskPrefix(mask, FromQ(edit->text())));
         if (forced != edit->text()) {
             edit->setText(forced);
         }
@@ -251,7 +248,7 @@ void CSNSettingDlg::OnChangeMask() {
 
 void CSNSettingDlg::OnSelchangeDate() {
     m_DateToday->setText(
-        ToQ(DateCodeText(m_DateList->currentIndex(), platform::UtcCalendarTime())));
+        StationText(DateCodeText(m_DateList->currentIndex(), platform::UtcCalendarTime())));
 }
 
 void CSNSettingDlg::EnableForBarCode(bool usingBarCode) {

@@ -19,6 +19,7 @@
 #include "ui/dialog_captions.h"
 #include "ui/dialog_units.h"
 #include "ui/shell_open.h"
+#include "ui/station_text.h"
 
 namespace {
 
@@ -34,10 +35,6 @@ constexpr char kCaptionSection[] = "Result Dialog";
 constexpr int kRDTResultStation = 2;
 constexpr qsizetype kFirstMessagePart = 40;
 constexpr int kRowsPerList = 8;
-
-QString ToQ(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QLabel* Label(QWidget* parent, int id, const QString& text = {}) {
     return WithControlId(new QLabel(text, parent), id);
@@ -55,9 +52,9 @@ void SetCell(QTableWidget* list, int row, int column, const QString& text) {
 
 void ShowRows(QTableWidget* list, const std::array<BlockInfoRow, kRowsPerList>& rows) {
     for (int row = 0; row < kRowsPerList; ++row) {
-        SetCell(list, row, 1, ToQ(rows[row].all));
+        SetCell(list, row, 1, StationText(rows[row].all));
         for (int plane = 0; plane < 4; ++plane) {
-            SetCell(list, row, 2 + plane, ToQ(rows[row].planes[plane]));
+            SetCell(list, row, 2 + plane, StationText(rows[row].planes[plane]));
         }
     }
 }
@@ -142,13 +139,13 @@ void CTestMessageDlg::CreateControls() {
 }
 
 void CTestMessageDlg::OnInitDialog() {
-    setWindowTitle(ToQ(platform::Format("Result :  Port [ %d ]", m_SlotNumber)));
+    setWindowTitle(StationText(platform::Format("Result :  Port [ %d ]", m_SlotNumber)));
     m_ReportList->clear();
     LoadDialogCaptions(this, kCaptionSection, kCaptionKeys);
 
-    m_StateLabel->setText(ToQ(m_StateText));
-    m_ErrorCodeLabel->setText(ToQ(m_ErrorCodeText));
-    const QString message = ToQ(m_ErrorMessageText);
+    m_StateLabel->setText(StationText(m_StateText));
+    m_ErrorCodeLabel->setText(StationText(m_ErrorCodeText));
+    const QString message = StationText(m_ErrorMessageText);
     m_ErrorMessage1->setText(message.left(kFirstMessagePart));
     m_ErrorMessage2->setText(message.mid(kFirstMessagePart));
 
@@ -217,7 +214,7 @@ void CTestMessageDlg::ShowBlockInfo(const BlockInfoTable& table) {
     ShowRows(m_Channel0, table.channel0);
     ShowRows(m_Channel1, table.channel1);
     if (table.overLimit) {
-        m_OverLimit->setText(ToQ(*table.overLimit));
+        m_OverLimit->setText(StationText(*table.overLimit));
     }
 }
 

@@ -14,6 +14,7 @@
 #include "ui/control_ids.h"
 #include "ui/dropdown_combo_box.h"
 #include "ui/icon_button.h"
+#include "ui/station_text.h"
 #include "ui/widgets/shaped_bitmap_button.h"
 
 using namespace first_page_ids;
@@ -170,7 +171,7 @@ void CFirstPropertyPage::UpdateData(bool saveAndValidate) {
         if (saveAndValidate) {
             m_SlotNoText[index] = m_SlotNumberBox[index]->text().toStdString();
         } else {
-            m_SlotNumberBox[index]->setText(QString::fromStdString(m_SlotNoText[index]));
+            m_SlotNumberBox[index]->setText(StationText(m_SlotNoText[index]));
         }
     }
 }

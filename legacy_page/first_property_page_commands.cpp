@@ -20,6 +20,7 @@
 #include "slot_engine/station_globals.h"
 #include "ui/control_ids.h"
 #include "ui/param_ini_list.h"
+#include "ui/station_text.h"
 
 using namespace first_page_ids;
 
@@ -50,7 +51,7 @@ void CFirstPropertyPage::WriteTotalLogHeader(const std::string& totalLogPath) {
 }
 
 void CFirstPropertyPage::ShowSerialNumberRange() {
-    m_SerialNumberEdit->setText(QString::fromStdString(SerialNumberRangeText(m_LogFolder)));
+    m_SerialNumberEdit->setText(StationText(SerialNumberRangeText(m_LogFolder)));
     UpdateData(false);
 }
 

@@ -16,6 +16,7 @@
 #include "station_flows/station_log_files.h"
 #include "ui/control_ids.h"
 #include "ui/icon_button.h"
+#include "ui/station_text.h"
 #include "ui/station_ui_globals.h"
 #include "ui/widgets/shaped_bitmap_button.h"
 
@@ -115,7 +116,7 @@ void CFirstPropertyPage::ShowCounters() {
 
 void CFirstPropertyPage::ShowCounter(int index, const std::string& text) {
     QLineEdit* const boxes[] = {m_TotalCountEdit, m_GoodCountEdit, m_BadCountEdit};
-    boxes[index]->setText(QString::fromStdString(text));
+    boxes[index]->setText(StationText(text));
 }
 
 void CFirstPropertyPage::WritePcIdentity() {

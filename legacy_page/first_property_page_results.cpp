@@ -9,6 +9,7 @@
 #include "slot_engine/slot_report_path.h"
 #include "slot_engine/station_utils.h"
 #include "ui/icon_button.h"
+#include "ui/station_text.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void CFirstPropertyPage::MarkRunStart() {
 void CFirstPropertyPage::OnTimer(int timerId) {
     if (timerId == kRunClockTimer) {
         m_TimeButton->setText(
-            QString::fromStdString(RunClockText(platform::ProcessClockMs() - m_RunStartClock)));
+            StationText(RunClockText(platform::ProcessClockMs() - m_RunStartClock)));
     }
 }
 

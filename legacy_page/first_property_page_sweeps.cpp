@@ -19,6 +19,7 @@
 #include "ui/icon_button.h"
 #include "ui/page_run_view.h"
 #include "ui/run_end_wait.h"
+#include "ui/station_text.h"
 
 namespace {
 
@@ -273,7 +274,7 @@ CFirstPropertyPage::SweepEnd CFirstPropertyPage::RunSweep(const StationButton& b
     if (!button.monitored) {
         const std::uint32_t seconds = (platform::ProcessClockMs() - sweepStart) / 1000;
         m_TimeButton->setText(
-            QString::fromStdString(platform::Format("%02u:%02u", seconds / 60, seconds % 60)));
+            StationText(platform::Format("%02u:%02u", seconds / 60, seconds % 60)));
     } else if (!autoDetect && !repeatMode) {
         RunCardMonitor(button);
     }

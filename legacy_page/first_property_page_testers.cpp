@@ -10,6 +10,7 @@
 #include "platform/window_ui.h"
 #include "station_flows/station_log_files.h"
 #include "tester_link/link_globals.h"
+#include "ui/station_text.h"
 #include "ui/station_ui_globals.h"
 #include "ui/widgets/shaped_bitmap_button.h"
 
@@ -95,7 +96,7 @@ void CFirstPropertyPage::ShowProductInfo() {
 }
 
 void CFirstPropertyPage::AddInfoLine(QListWidget& list, std::string text) {
-    list.addItem(QString::fromStdString(text + "\n"));
+    list.addItem(StationText(text + "\n"));
     list.repaint();
 }
 

@@ -11,6 +11,7 @@
 #include "ui/dialog_captions.h"
 #include "ui/dialog_units.h"
 #include "ui/shell_open.h"
+#include "ui/station_text.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ void CResultMessageDlg::keyPressEvent(QKeyEvent* event) {
 }
 
 void CResultMessageDlg::OnInitDialog() {
-    setWindowTitle(QString::fromStdString(platform::Format("Result :  Tester [ %d ]", m_nSlot)));
+    setWindowTitle(StationText(platform::Format("Result :  Tester [ %d ]", m_nSlot)));
     m_listResult->clear();
     LoadCaption(IDC_BUTTON_OPEN);
     m_ReportTail.Start(m_listResult, CReportTail(m_strFile, true));

@@ -23,15 +23,12 @@
 #include "slot_engine/station_utils.h"
 #include "ui/control_ids.h"
 #include "ui/dialog_units.h"
+#include "ui/station_text.h"
 #include "ui/widgets/sortable_list_ctrl.h"
 
 namespace {
 
 constexpr std::size_t kControllerTypeChars = 20;
-
-QString ToQ(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 // One control of the template, at its place in dialog units.
 template <typename Widget>
@@ -178,9 +175,9 @@ void CSecondPropertyPage::OnGenerate() {
     const SummaryCounts counts = ReadSummaryCounts(m_strSummaryLog);
     // Each row goes in first, so the list shows them in reverse: "Total Card" on top.
     for (const SummaryTotalRow& row : SummaryTotalRows(counts)) {
-        m_listTotals->InsertItem(0, ToQ(row.item));
-        m_listTotals->SetItemText(0, 1, ToQ(row.counter));
-        m_listTotals->SetItemText(0, 2, ToQ(row.rate));
+        m_listTotals->InsertItem(0, StationText(row.item));
+        m_listTotals->SetItemText(0, 1, StationText(row.counter));
+        m_listTotals->SetItemText(0, 2, StationText(row.rate));
     }
     m_listTotals->SetGridLines(true);
     m_listTotals->EnableEdit(false);
@@ -191,9 +188,9 @@ void CSecondPropertyPage::OnGenerate() {
         return;
     }
     for (const SummaryCodeRow& row : *codes) {
-        m_listCodes->InsertItem(0, ToQ(row.code));
+        m_listCodes->InsertItem(0, StationText(row.code));
         m_listCodes->SetItemUInt(0, 1, row.count);
-        m_listCodes->SetItemText(0, 2, ToQ(row.rate));
+        m_listCodes->SetItemText(0, 2, StationText(row.rate));
     }
     m_listCodes->SortByColumn(1, false);
     m_listCodes->SetGridLines(true);
@@ -210,11 +207,11 @@ void CSecondPropertyPage::OnAnotherXls() {
         return;
     }
     m_comboXls->clear();
-    m_comboXls->addItem(ToQ(m_strSummaryLog));
+    m_comboXls->addItem(StationText(m_strSummaryLog));
     std::vector<platform::FileEntry> found;
     platform::FindFiles(platform::Format("%s\\*_Summary.xls", m_strReportFolder.c_str()), found);
     for (const platform::FileEntry& entry : found) {
-        m_comboXls->addItem(ToQ(m_strReportFolder + "\\" + entry.name));
+        m_comboXls->addItem(StationText(m_strReportFolder + "\\" + entry.name));
     }
     m_checkAnotherXls->setChecked(shown);
     update();
@@ -263,6 +260,6 @@ void CSecondPropertyPage::AppendHeaderLine(QPlainTextEdit* edit, const std::stri
     if (!text.empty() && text.back() == '\r') {
         text.pop_back();
     }
-    edit->setPlainText(edit->toPlainText() + ToQ(text) + QLatin1Char('\n'));
+    edit->setPlainText(edit->toPlainText() + StationText(text) + QLatin1Char('\n'));
     edit->update();
 }

@@ -19,6 +19,7 @@
 #include "ui/dropdown_combo_box.h"
 #include "ui/gui_thread.h"
 #include "ui/icon_button.h"
+#include "ui/station_text.h"
 
 using namespace main_page_ids;
 
@@ -155,9 +156,8 @@ void CPropertyPage_VLMP::CreateSlotControls() {
         m_SlotTiles[index] = WithControlId(new CColorEdit(this), kFirstSlotTile + index);
         // A tile is a disabled box: it paints in its own colours and takes no input.
         m_SlotTiles[index]->setEnabled(false);
-        m_SlotButtons[index] =
-            WithControlId(new QPushButton(QString::fromStdString(m_SlotLabels[index]), this),
-                          kFirstSlotButton + index);
+        m_SlotButtons[index] = WithControlId(
+            new QPushButton(StationText(m_SlotLabels[index]), this), kFirstSlotButton + index);
         m_SlotProgress[index] = WithControlId(new CProgressCtrl(this), kFirstSlotProgress + index);
     }
 }

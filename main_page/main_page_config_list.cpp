@@ -13,6 +13,7 @@
 #include "slot_engine/station_utils.h"
 #include "tester_link/link_globals.h"
 #include "ui/param_ini_list.h"
+#include "ui/station_text.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ void CPropertyPage_VLMP::OnSelchangeParamIni() {
     FillCapacityList(sizes);
     SelectStoredCapacity();
 
-    m_FlashIdMask->setText(QString::fromStdString(ReadParam(param_ini::kFlhIDMask, 254)));
+    m_FlashIdMask->setText(StationText(ReadParam(param_ini::kFlhIDMask, 254)));
 }
 
 void CPropertyPage_VLMP::OnDropdownParamIni() {

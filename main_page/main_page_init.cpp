@@ -18,6 +18,7 @@
 #include "ui/caption_loader.h"
 #include "ui/control_ids.h"
 #include "ui/param_ini_list.h"
+#include "ui/station_text.h"
 
 using namespace main_page_ids;
 
@@ -109,8 +110,8 @@ bool CPropertyPage_VLMP::OnInitDialog() {
     SelectStoredCapacity();
 
     m_FlashIdMask->setText(QString::fromUtf8(param_ini::kFlhIDMask.text));
-    m_FlashIdMask->setText(QString::fromStdString(
-        platform::Trim(ReadIniText(gParamIniPath.Get(), param_ini::kFlhIDMask))));
+    m_FlashIdMask->setText(
+        StationText(platform::Trim(ReadIniText(gParamIniPath.Get(), param_ini::kFlhIDMask))));
     SetChecked(this, kShort, ReadSetting(mptool_setting::kShort) == "1");
     FillFlashMapCombos();
     m_DiskArrival->RegisterDiskNotification();
@@ -163,7 +164,7 @@ void CPropertyPage_VLMP::FillStationList() {
         if (name.empty()) {
             name = platform::Format("%02d", number);
         }
-        m_StationList->addItem(QString::fromStdString(name));
+        m_StationList->addItem(StationText(name));
     }
     m_StationList->setCurrentIndex(GetTestStation());
 }

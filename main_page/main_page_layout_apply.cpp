@@ -15,6 +15,7 @@
 #include "ui/control_ids.h"
 #include "ui/fitted_font.h"
 #include "ui/layout_fit.h"
+#include "ui/station_text.h"
 
 using namespace main_page_ids;
 
@@ -85,7 +86,7 @@ void CPropertyPage_VLMP::LayoutMainPage() {
     m_IniLabel->SetText("INI :");
     FindControl<QPushButton>(this, kCopyButton)->setText(QStringLiteral("Clear"));
     m_CustomModeLabel->setFont(m_CustomModeFont);
-    m_CustomModeLabel->setText(QString::fromStdString(watermark));
+    m_CustomModeLabel->setText(StationText(watermark));
 
     const int configured = ReadIniNumber(kMPToolSettingPath, mptool_setting::kSlotNumber);
     const int slotCount = LayoutSlotCount(configured);
@@ -171,6 +172,6 @@ void CPropertyPage_VLMP::ApplySlotGrid() {
         ApplyLayout(kFirstSlotTile + index, grid.tile[index]);
     }
     for (int index = 0; index < kTemplateSlots; ++index) {
-        m_SlotButtons[index]->setText(QString::fromStdString(m_SlotLabels[index]));
+        m_SlotButtons[index]->setText(StationText(m_SlotLabels[index]));
     }
 }

@@ -21,6 +21,7 @@
 #include "tester_link/link_globals.h"
 #include "ui/control_ids.h"
 #include "ui/net_adapter_info.h"
+#include "ui/station_text.h"
 
 using namespace main_page_ids;
 
@@ -31,11 +32,11 @@ std::string ReadParam(const IniSetting& setting) {
 }
 
 void SetLabel(QWidget* page, int id, const std::string& text) {
-    FindControl<QLabel>(page, id)->setText(QString::fromStdString(text));
+    FindControl<QLabel>(page, id)->setText(StationText(text));
 }
 
 void AddSetupInfoLine(QListWidget* list, const std::string& text) {
-    list->addItem(QString::fromStdString(text + "\n"));
+    list->addItem(StationText(text + "\n"));
     list->update();
 }
 
@@ -73,9 +74,9 @@ void CPropertyPage_VLMP::WritePcMacAddress() {
 
 void CPropertyPage_VLMP::ShowYieldCounters() {
     const YieldCounters counters = ReadYieldCounters(m_LogRoot);
-    m_TotalCount->setText(QString::fromStdString(counters.total));
-    m_PassCount->setText(QString::fromStdString(counters.good));
-    m_FailCount->setText(QString::fromStdString(counters.bad));
+    m_TotalCount->setText(StationText(counters.total));
+    m_PassCount->setText(StationText(counters.good));
+    m_FailCount->setText(StationText(counters.bad));
 }
 
 void CPropertyPage_VLMP::OnResetCounters() {
@@ -157,9 +158,9 @@ void CPropertyPage_VLMP::ShowSetupInfo() {
     const std::string snFile = SerialNumberSettingsFile(m_SerialNumberFilePath);
     const bool barcode = ReadIniNumber(snFile, mptool_setting::kUseBarCode) == 1;
     m_SerialNumberBox->setText(
-        QString::fromStdString(barcode ? std::string("Using Barcode!")
-                                       : ReadIniText(snFile, mptool_setting::kSerialNum, 20)));
-    m_ModelNameBox->setText(QString::fromStdString(model));
+        StationText(barcode ? std::string("Using Barcode!")
+                            : ReadIniText(snFile, mptool_setting::kSerialNum, 20)));
+    m_ModelNameBox->setText(StationText(model));
 
     // The hidden copy of the panel, as numbered lines.
     AddSetupInfoLine(m_SetupDetail, platform::Format("Info Source : %s ", m_SourceLabel.c_str()));

@@ -28,6 +28,7 @@
 #include "ui/icon_button.h"
 #include "ui/page_run_view.h"
 #include "ui/run_end_wait.h"
+#include "ui/station_text.h"
 
 using namespace main_page_ids;
 
@@ -253,8 +254,8 @@ bool CPropertyPage_VLMP::RunLoop(int station) {
 
 void CPropertyPage_VLMP::ShowRunClock() {
     const std::uint32_t e = (platform::ProcessClockMs() - m_RunStartTime) / 1000;
-    m_RunClock->setText(QString::fromStdString(
-        platform::Format("%02u:%02u:%02u", (e / 3600) % 60, (e / 60) % 60, e % 60)));
+    m_RunClock->setText(
+        StationText(platform::Format("%02u:%02u:%02u", (e / 3600) % 60, (e / 60) % 60, e % 60)));
 }
 
 void CPropertyPage_VLMP::OnRunClockTimer() {
@@ -295,7 +296,7 @@ void CPropertyPage_VLMP::ShowSerialNumberSetting() {
         ReadIniNumber(snFile, mptool_setting::kUseBarCode) == 1
             ? std::string("Using Barcode!")
             : platform::Trim(ReadIniText(snFile, mptool_setting::kLastSN, platform::RoomFor(250)));
-    m_SerialNumberBox->setText(QString::fromStdString(text));
+    m_SerialNumberBox->setText(StationText(text));
 }
 
 void CPropertyPage_VLMP::UpdateRunTotals(const std::vector<std::string>& resultTexts) {
@@ -310,7 +311,7 @@ void CPropertyPage_VLMP::UpdateRunTotals(const std::vector<std::string>& resultT
         QLineEdit* edit = box == RunCounterBox::Total  ? m_TotalCount
                           : box == RunCounterBox::Pass ? m_PassCount
                                                        : m_FailCount;
-        edit->setText(QString::fromStdString(text));
+        edit->setText(StationText(text));
         edit->update();
     };
     const std::size_t count =

@@ -20,6 +20,7 @@
 #include "tester_link/port_mapping_table.h"
 #include "ui/control_ids.h"
 #include "ui/run_end_wait.h"
+#include "ui/station_text.h"
 
 using namespace main_page_ids;
 
@@ -92,7 +93,7 @@ void CPropertyPage_VLMP::OnScan() {
         ScanBridges();
     }
     for (int index = 0; index < kTemplateSlots; ++index) {
-        m_SlotButtons[index]->setText(QString::fromStdString(m_SlotLabels[index]));
+        m_SlotButtons[index]->setText(StationText(m_SlotLabels[index]));
     }
     EnableStartAndScan(true);
     m_ScanActive = false;

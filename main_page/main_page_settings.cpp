@@ -16,6 +16,7 @@
 #include "tester_link/port_mapping.h"
 #include "ui/control_ids.h"
 #include "ui/param_ini_list.h"
+#include "ui/station_text.h"
 
 using namespace main_page_ids;
 
@@ -105,7 +106,7 @@ void CPropertyPage_VLMP::OnSelchangeFlashTypeFile() {
         std::string(kFlashMapFolder) + name, "Info", "Cfg Type", "", 260));
     std::erase(types, ';');
     for (const std::string& part : SplitAtBlanksAndCommas(types)) {
-        m_FlashCeTypeList->addItem(QString::fromStdString(part));
+        m_FlashCeTypeList->addItem(StationText(part));
     }
     m_FlashCeTypeList->setCurrentIndex(-1);
 }

@@ -23,6 +23,7 @@
 #include "slot_engine/station_utils.h"
 #include "tester_link/link_globals.h"
 #include "ui/control_ids.h"
+#include "ui/station_text.h"
 
 using namespace main_page_ids;
 
@@ -156,8 +157,8 @@ void CPropertyPage_VLMP::OnSnSetting() {
         WriteIniText(file, param_ini::kModelName, dialog.m_ModelName);
         WriteIniText(file, param_ini::kSetFirmwareName, dialog.m_FWName);
     }
-    m_ModelNameBox->setText(QString::fromStdString(dialog.m_ModelName));
-    m_SerialNumberBox->setText(QString::fromStdString(
-        ReadIniNumber(snFile, mptool_setting::kUseBarCode) == 1 ? std::string("Using Barcode!")
-                                                                : dialog.m_SerialNum));
+    m_ModelNameBox->setText(StationText(dialog.m_ModelName));
+    m_SerialNumberBox->setText(StationText(ReadIniNumber(snFile, mptool_setting::kUseBarCode) == 1
+                                               ? std::string("Using Barcode!")
+                                               : dialog.m_SerialNum));
 }

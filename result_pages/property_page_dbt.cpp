@@ -15,6 +15,7 @@
 #include "ui/dialog_units.h"
 #include "ui/dropdown_combo_box.h"
 #include "ui/result_log_root.h"
+#include "ui/station_text.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ void CPropertyPage_DBT::LoadBBTFile() {
     }
     m_ListBBT->clear();
     for (const std::string& line : lines) {
-        m_ListBBT->addItem(QString::fromLatin1(line.data(), static_cast<int>(line.size())));
+        m_ListBBT->addItem(StationText(line));
     }
 }
 

@@ -23,6 +23,7 @@
 #include "ui/dropdown_combo_box.h"
 #include "ui/layout_fit.h"
 #include "ui/result_log_root.h"
+#include "ui/station_text.h"
 #include "ui/widgets/block_map_dlg.h"
 
 namespace {
@@ -355,7 +356,7 @@ void CReadoutPage::ShowList(int id, const ResultList& list) {
         const std::vector<std::string>& cells = list.Row(row);
         for (std::size_t column = 0; column < cells.size(); ++column) {
             table->setItem(static_cast<int>(row), static_cast<int>(column),
-                           new QTableWidgetItem(QString::fromLatin1(cells[column].c_str())));
+                           new QTableWidgetItem(StationText(cells[column])));
         }
     }
 }
@@ -364,7 +365,7 @@ void CReadoutPage::ShowFields(const ResultFields& fields) {
     for (const auto& [id, text] : fields) {
         const auto found = m_Fields.find(id);
         if (found != m_Fields.end()) {
-            found->second->setText(QString::fromLatin1(text.c_str()));
+            found->second->setText(StationText(text));
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "tester_link/link_globals.h"
 #include "tester_link/port_mapping.h"
 #include "ui/gui_thread.h"
+#include "ui/station_text.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ void CResultPageFrame::ResetSlotList() {
 
 void CResultPageFrame::AddSlotListItem(const std::string& text) {
     // The list is sorted as text: "1", "10", "2".
-    const QString item = QString::fromStdString(text);
+    const QString item = StationText(text);
     int at = 0;
     while (at < m_ComboDisk->count() && m_ComboDisk->itemText(at) < item) {
         ++at;

@@ -18,6 +18,7 @@
 #include "ui/control_ids.h"
 #include "ui/dialog_units.h"
 #include "ui/icon_button.h"
+#include "ui/station_text.h"
 
 using namespace set_param_ids;
 
@@ -212,9 +213,10 @@ int CThirdPropertyPage::ListPos(int id) const {
 }
 
 void CThirdPropertyPage::SetListItems(int id, const std::vector<std::string>& items) {
+    m_GivenItems[id] = items;
     QStringList texts;
     for (const std::string& item : items) {
-        texts.append(QString::fromStdString(item));
+        texts.append(StationText(item));
     }
     if (auto* list = FindControl<QComboBox>(this, id)) {
         const QSignalBlocker quiet(list);
@@ -228,41 +230,52 @@ void CThirdPropertyPage::SetListItems(int id, const std::vector<std::string>& it
 }
 
 std::vector<std::string> CThirdPropertyPage::ListItems(int id) const {
-    std::vector<std::string> items;
+    QStringList shown;
     if (const auto* list = FindControl<QComboBox>(this, id)) {
         for (int i = 0; i < list->count(); ++i) {
-            items.push_back(list->itemText(i).toStdString());
+            shown.append(list->itemText(i));
         }
     } else if (const auto* box = FindControl<QListWidget>(this, id)) {
         for (int i = 0; i < box->count(); ++i) {
-            items.push_back(box->item(i)->text().toStdString());
+            shown.append(box->item(i)->text());
         }
+    }
+    std::vector<std::string> items;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        items.push_back(StationBytes(shown[i], GivenItem(id, static_cast<int>(i))));
     }
     return items;
 }
 
+std::string CThirdPropertyPage::GivenItem(int id, int position) const {
+    const auto given = m_GivenItems.find(id);
+    const bool known = given != m_GivenItems.end() && position >= 0 &&
+                       static_cast<std::size_t>(position) < given->second.size();
+    return known ? given->second[static_cast<std::size_t>(position)] : std::string();
+}
+
 void CThirdPropertyPage::SetText(int id, const std::string& text) {
-    SetControlText(this, id, QString::fromStdString(text));
+    m_GivenTexts[id] = text;
+    SetControlText(this, id, StationText(text));
 }
 
 std::string CThirdPropertyPage::Text(int id) const {
     const QWidget* control = Control(id);
-    if (const auto* field = qobject_cast<const QLineEdit*>(control)) {
-        return field->text().toStdString();
-    }
-    if (const auto* label = qobject_cast<const QLabel*>(control)) {
-        return label->text().toStdString();
-    }
-    if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
-        return button->text().toStdString();
-    }
-    if (const auto* group = qobject_cast<const QGroupBox*>(control)) {
-        return group->title().toStdString();
-    }
     if (const auto* list = qobject_cast<const QComboBox*>(control)) {
-        return list->currentText().toStdString();
+        return StationBytes(list->currentText(), GivenItem(id, list->currentIndex()));
     }
-    return "";
+    QString shown;
+    if (const auto* field = qobject_cast<const QLineEdit*>(control)) {
+        shown = field->text();
+    } else if (const auto* label = qobject_cast<const QLabel*>(control)) {
+        shown = label->text();
+    } else if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
+        shown = button->text();
+    } else if (const auto* group = qobject_cast<const QGroupBox*>(control)) {
+        shown = group->title();
+    }
+    const auto given = m_GivenTexts.find(id);
+    return StationBytes(shown, given == m_GivenTexts.end() ? std::string() : given->second);
 }
 
 void CThirdPropertyPage::LoadCaption(int id, int alternative) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "set_param/set_param_controls.h"
 #include "set_param/set_param_logic.h"
@@ -84,6 +85,8 @@ private:
     QFont FittedPageFont() const;
     // By control: the width its caption needs in the page font.
     std::map<int, int> CaptionNeeds() const;
+    // The station text given as the list's entry at `position`; none when there is none.
+    std::string GivenItem(int id, int position) const;
 
     SetParamLogic m_Logic;
     FileChooser m_FileChooser;
@@ -91,6 +94,10 @@ private:
     QFont m_PageFont;
     bool m_DialogInitialised = false;
     bool m_LayoutPending = false;
+    // The station texts the logic gave the controls, handed back as they came while the
+    // controls still show them.
+    std::map<int, std::string> m_GivenTexts;
+    std::map<int, std::vector<std::string>> m_GivenItems;
     // Writes the configuration files off the window's thread; the last member, so it has waited
     // for its thread before anything the page owns goes.
     PageWorker m_Writer{this};

@@ -8,11 +8,12 @@
 #include "platform/profile.h"
 #include "slot_engine/station_utils.h"
 #include "ui/control_ids.h"
+#include "ui/station_text.h"
 
 QString ReadCaption(const std::string& section, const std::string& key, std::size_t maxChars) {
     const std::string text =
         platform::GetProfileString(GetLanguageIniPath(), section, key, "", maxChars);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).trimmed();
+    return StationText(text).trimmed();
 }
 
 bool SetControlText(QWidget* root, int id, const QString& text) {

@@ -6,6 +6,7 @@
 
 #include "file_formats/mp_tool_setting_keys.h"
 #include "ui/gui_thread.h"
+#include "ui/station_text.h"
 
 namespace {
 
@@ -34,8 +35,12 @@ QFont TileFont(const TileTextSize& size, const QFont& base) {
     return font;
 }
 
-QString ToQString(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+QStringList DrawnLines(const std::string& text, int slotNumber) {
+    QStringList shown;
+    for (const std::string& line : TileLines(text, TileLineLimit(slotNumber))) {
+        shown.append(StationText(line));
+    }
+    return shown;
 }
 
 }  // namespace
@@ -88,6 +93,10 @@ TileTextSize CColorEdit::TextSize() const {
     return m_TextSize;
 }
 
+QStringList CColorEdit::ShownLines() const {
+    return DrawnLines(GetText(), ReadSlotNumber());
+}
+
 void CColorEdit::paintEvent(QPaintEvent* /*event*/) {
     if (isEnabled()) {
         PaintAsEdit();
@@ -113,18 +122,18 @@ void CColorEdit::PaintTile() {
     painter.drawRect(0, 0, width() - 1, height() - 1);
     painter.setPen(ToQColor(m_PaintTextColor));
     painter.setFont(TileFont(size, font()));
-    const std::vector<std::string> lines = TileLines(text, TileLineLimit(slotNumber));
-    for (std::size_t index = 0; index < lines.size(); ++index) {
+    const QStringList lines = DrawnLines(text, slotNumber);
+    for (qsizetype index = 0; index < lines.size(); ++index) {
         const QRect cell(kTextMargin, kTextMargin + static_cast<int>(index) * size.height,
                          width() - kTextMargin, size.height);
         painter.drawText(cell, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
-                         ToQString(lines[index]));
+                         lines[index]);
     }
 }
 
 void CColorEdit::PaintAsEdit() {
     const bool hover = m_HoverFlag;
-    QString text = ToQString(GetText());
+    QString text = StationText(GetText());
     text.remove(QLatin1Char('\r'));
     QPainter painter(this);
     painter.setBrush(ToQColor(hover ? m_HoverBackColor : m_NormalBackColor));

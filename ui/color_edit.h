@@ -7,6 +7,7 @@
 // alone paints.
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 #include <mutex>
 #include <string>
@@ -33,6 +34,8 @@ public:
                         std::string_view message) override;
 
     TileTextSize TextSize() const;
+    // The lines the slot tile draws, as the window shows them.
+    QStringList ShownLines() const;
     platform::ColorRef PaintTextColor() const { return m_PaintTextColor; }
     platform::ColorRef PaintBackColor() const { return m_PaintBackColor; }
 

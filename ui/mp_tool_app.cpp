@@ -12,6 +12,7 @@
 #include "ui/gui_thread.h"
 #include "ui/page_factories.h"
 #include "ui/property_sheet_with_logo_dlg.h"
+#include "ui/station_text.h"
 
 namespace {
 
@@ -31,8 +32,7 @@ CMpToolApp::~CMpToolApp() = default;
 bool CMpToolApp::InitInstance() {
     // Sockets need no start-up on this platform, so there is no version to refuse.
     const std::string title = BuildWindowTitle();
-    auto sheet =
-        std::make_unique<CPropertySheetWithLogoDlg>(QString::fromStdString(title), nullptr, 0);
+    auto sheet = std::make_unique<CPropertySheetWithLogoDlg>(StationText(title), nullptr, 0);
     auto setParam = MakeSetParamPage();
     auto rdtResult = MakeRDTResultPage();
     auto laterBadResult = MakeLBResultPage();

@@ -1,6 +1,7 @@
 #include "ui/page_run_view.h"
 
 #include "ui/gui_thread.h"
+#include "ui/station_text.h"
 
 void LineEditCounter::SetText(std::string_view text) {
     {
@@ -9,9 +10,8 @@ void LineEditCounter::SetText(std::string_view text) {
     }
     if (m_Edit) {
         QLineEdit* edit = m_Edit;
-        PostToGuiThread(edit, [edit, shown = QString::fromStdString(std::string(text))] {
-            edit->setText(shown);
-        });
+        PostToGuiThread(edit,
+                        [edit, shown = StationText(std::string(text))] { edit->setText(shown); });
     }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ui/gui_thread.h"
+#include "ui/station_text.h"
 
 namespace {
 
@@ -62,8 +63,7 @@ QMessageBox::Icon IconOf(MessageBoxIcon icon) {
 
 // Station texts end their lines with CR LF; a device's texts are never markup.
 QString PlainText(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
-        .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return StationText(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
 DialogResult ShowOnGuiThread(const platform::MessageBoxRequest& request) {

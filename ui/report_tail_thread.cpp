@@ -1,5 +1,7 @@
 #include "ui/report_tail_thread.h"
 
+#include "ui/station_text.h"
+
 #include <QListWidget>
 
 void CReportTailThread::Start(QListWidget* list, CReportTail tail) {
@@ -17,7 +19,7 @@ void CReportTailThread::Start(QListWidget* list, CReportTail tail) {
                             list->clear();
                         }
                         for (const std::string& line : change.lines) {
-                            list->addItem(QString::fromStdString(line));
+                            list->addItem(StationText(line));
                         }
                         list->setCurrentRow(list->count() - 1);
                     },

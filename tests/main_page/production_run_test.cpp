@@ -471,4 +471,41 @@ TEST_F(BridgeBenchRunTest, ScanIdentifiesEachDriveOnItsTileAndStartRunsThem) {
     EXPECT_EQ(Log("Total_Init.log", "Total Results", "Total"), "7");
 }
 
+// A pass whose automatic capacity came out below the product's size: the tile's first line is
+// "Pass" with the down arrow, and the bad-block summary's temperature carries the degree sign.
+// Both are Big5 bytes: the tile keeps them as they are and shows "↓" and "°".
+TEST_F(BridgeBenchRunTest, AReducedCapacityPassShowsTheBig5ArrowAndDegreeSign) {
+    // The first offered size allows no bad block at all, so each drive takes the second. Scan
+    // loads the stored configuration that names the drives' flash, so that file holds them.
+    const std::string stored =
+        ".\\INI_files\\ini_Toshiba(98)\\OXBEND_A100_98 3C 98 B3 76 72 08.ini";
+    for (const auto& [key, value] : {std::pair{"AutoCapacity_Enable", "1"},
+                                     {"SetSSDSize", "16"},
+                                     {"AutoCapacity_SizeArray", "16,8"},
+                                     {"AutoCapacity_MaxBadPercent", "0,100"}}) {
+        ASSERT_TRUE(platform::WriteProfileString(stored, "Options", key, value));
+    }
+    const auto page = OpenPage();
+    ASSERT_NO_FATAL_FAILURE(RunStation(*page, 3));
+
+    int passes = 0;
+    for (int slot = 1; slot <= 8; ++slot) {
+        if (gSlotResult[slot - 1].load() != 1) {
+            continue;
+        }
+        ++passes;
+        SCOPED_TRACE("slot " + std::to_string(slot));
+        const std::string text = page->Tile(slot - 1).GetText();
+        EXPECT_EQ(text.rfind("Pass\xA1\xF5*", 0), 0u) << text;
+        // The degree sign is the byte pair A2 58, 58 being 'X'.
+        EXPECT_NE(text.find("*T(\xA2XC):0*"), std::string::npos) << text;
+        const QStringList shown = page->Tile(slot - 1).ShownLines();
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown.front(), QStringLiteral("Pass\u2193"));
+        EXPECT_TRUE(shown.contains(QStringLiteral("T(\u00B0C):0")))
+            << shown.join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_GE(passes, 5);
+}
+
 }  // namespace

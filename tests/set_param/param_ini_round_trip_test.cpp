@@ -1,11 +1,13 @@
 // A configuration the Set Param page saves reads back into the same page, at every station.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <map>
 #include <tuple>
 
-#include "ui/param_ini_fixture.h"
 #include "platform/profile.h"
+#include "ui/control_ids.h"
+#include "ui/param_ini_fixture.h"
 
 namespace {
 
@@ -134,5 +136,34 @@ TEST_P(ParamIniRoundTrip, TheSavedPageReadsBackTheSame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStation, ParamIniRoundTrip, ::testing::Range(0, 8));
+
+// Texts of the configuration in Big5 (a work order and a model name in Chinese): the page shows
+// them as characters, and a save keeps their bytes unless the operator typed a new text, which
+// is stored as typed.
+class SavedBig5Texts : public oxbend_test::ParamIniPageTest {};
+
+TEST_F(SavedBig5Texts, ASaveKeepsTheBig5BytesOfTheTextsItShowed) {
+    const std::string workOrder = "WO\xB4\xFA\xB8\xD5";  // "WO" and two characters in Big5
+    const std::string model = "\xA7\xD6\xBA\xD0 SSD";
+    ASSERT_TRUE(
+        platform::WriteProfileString(".\\param.ini", "General Info", "WorkingNo", workOrder));
+    ASSERT_TRUE(platform::WriteProfileString(".\\param.ini", "General Info", "ModelName", model));
+    OpenAt(SetParamLogic::kMP);
+    EXPECT_EQ(FindControl<QLineEdit>(&m_Page, kWorkingOrder)->text(),
+              QStringLiteral("WO\u6E2C\u8A66"));
+    EXPECT_EQ(FindControl<QLineEdit>(&m_Page, kModelName)->text(),
+              QStringLiteral("\u5FEB\u789F SSD"));
+
+    FindControl<QLineEdit>(&m_Page, kModelName)->setText(QStringLiteral("\u5FEB\u789F SSD 2"));
+    Logic().OnSaveIni();
+
+    ASSERT_EQ(m_Page.ListItems(kMessageList),
+              std::vector<std::string>{"Create config. ini file OK."})
+        << ::testing::PrintToString(m_Recorder.Texts());
+    EXPECT_EQ(platform::GetProfileString(".\\param.ini", "General Info", "WorkingNo", "", 0),
+              workOrder);
+    EXPECT_EQ(platform::GetProfileString(".\\param.ini", "General Info", "ModelName", "", 0),
+              "\xE5\xBF\xAB\xE7\xA2\x9F SSD 2");
+}
 
 }  // namespace

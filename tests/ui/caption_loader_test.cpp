@@ -45,6 +45,16 @@ TEST_F(CaptionLoaderTest, TheSampleStationsLanguageFilesNameTheControlsInEachLan
     }
 }
 
+// A line machine's traditional-Chinese file holds its captions as Big5 bytes.
+TEST_F(CaptionLoaderTest, ABig5LanguageFileShowsItsCaptionsAsCharacters) {
+    WriteFile("Configuration/System/CHT.ini",
+              "[Main Function]\r\nIDC_BTN_SCAN_VL=\xB1\xBD\xB4\x79\r\n"
+              "[SN BarCode]\r\nIDCANCEL= \xA8\xFA\xAE\xF8 \r\n");
+    SetStationSetting("Language", "3");
+    EXPECT_EQ(ReadCaption("Main Function", "IDC_BTN_SCAN_VL"), QString::fromUtf8("掃描"));
+    EXPECT_EQ(ReadCaption("SN BarCode", "IDCANCEL"), QString::fromUtf8("取消"));
+}
+
 TEST_F(CaptionLoaderTest, EveryLanguageFileHasTheSameSectionsAndKeys) {
     const auto keysOf = [this](const char* file) {
         std::vector<std::string> keys;

@@ -9,6 +9,7 @@
 
 #include "platform/text.h"
 #include "ui/control_ids.h"
+#include "ui/station_text.h"
 #include "ui/widgets/list_header_view.h"
 
 namespace {
@@ -166,7 +167,7 @@ bool CSortableListCtrl::SetColumnHeader(const std::string& columns) {
         const int width = fields.size() > 1 ? platform::TextToInt(fields[1]) : 100;
         const int number = fields.size() > 2 ? platform::TextToInt(fields[2]) : 0;
         const int format = number == 1 ? LVCFMT_CENTER : number == 2 ? LVCFMT_RIGHT : LVCFMT_LEFT;
-        if (InsertColumn(columnCount(), QString::fromStdString(fields[0]), format, width) >= 0) {
+        if (InsertColumn(columnCount(), StationText(fields[0]), format, width) >= 0) {
             ++added;
         }
     }
@@ -382,9 +383,9 @@ bool CSortableListCtrl::SetItemUInt(int row, int column, unsigned value) {
 
 bool CSortableListCtrl::SetItemText(int row, int column, double value, int precision) {
     if (precision >= 0) {
-        return SetItemText(row, column,
-                           QString::fromStdString(platform::Format(
-                               platform::Format("%%.%df", precision).c_str(), value)));
+        return SetItemText(
+            row, column,
+            StationText(platform::Format(platform::Format("%%.%df", precision).c_str(), value)));
     }
     std::string text = platform::Format("%f", value);
     while (!text.empty() && text.back() == '0') {
@@ -393,7 +394,7 @@ bool CSortableListCtrl::SetItemText(int row, int column, double value, int preci
     if (!text.empty() && text.back() == '.') {
         text.pop_back();
     }
-    return SetItemText(row, column, QString::fromStdString(text));
+    return SetItemText(row, column, StationText(text));
 }
 
 bool CSortableListCtrl::SetItemText(int row, int column, const QDateTime& value, unsigned flags) {
