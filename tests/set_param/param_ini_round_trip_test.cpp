@@ -155,7 +155,7 @@ TEST_F(SavedBig5Texts, ASaveKeepsTheBig5BytesOfTheTextsItShowed) {
               QStringLiteral("\u5FEB\u789F SSD"));
 
     FindControl<QLineEdit>(&m_Page, kModelName)->setText(QStringLiteral("\u5FEB\u789F SSD 2"));
-    Logic().OnSaveIni();
+    SaveIni();
 
     ASSERT_EQ(m_Page.ListItems(kMessageList),
               std::vector<std::string>{"Create config. ini file OK."})
