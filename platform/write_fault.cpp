@@ -1,8 +1,11 @@
 #include "platform/write_fault.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <mutex>
+
+#include "platform/name_case.h"
 
 namespace platform {
 namespace {
@@ -11,6 +14,7 @@ struct FaultState {
     WriteFault fault = WriteFault::DiskFull;
     std::uint64_t allowed = 0;
     std::filesystem::path folder;
+    std::vector<std::string> fileNames;  // empty: every file under the folder
 };
 
 std::mutex gFaultLock;
@@ -19,7 +23,7 @@ FaultState gFault;
 std::atomic<bool> gArmed{false};
 
 // True when `hostPath` lies in `folder` (absolute and normal; empty: everywhere).
-bool Covers(const std::filesystem::path& folder, const std::filesystem::path& hostPath) {
+bool InFolder(const std::filesystem::path& folder, const std::filesystem::path& hostPath) {
     if (folder.empty()) {
         return true;
     }
@@ -38,15 +42,33 @@ bool Covers(const std::filesystem::path& folder, const std::filesystem::path& ho
     return true;
 }
 
+// True when the armed fault strikes `hostPath`.
+bool Covers(const FaultState& state, const std::filesystem::path& hostPath) {
+    if (state.fileNames.empty()) {
+        return InFolder(state.folder, hostPath);
+    }
+    const std::string name = hostPath.filename().string();
+    return std::any_of(state.fileNames.begin(), state.fileNames.end(),
+                       [&](const std::string& wanted) { return EqualsNoCase(wanted, name); });
+}
+
 }  // namespace
 
 void ArmWriteFault(WriteFault fault, std::uint64_t allowedBytes,
                    const std::filesystem::path& hostFolder) {
     const std::lock_guard<std::mutex> lock(gFaultLock);
     std::error_code ec;
-    gFault = {fault, allowedBytes,
+    gFault = {fault,
+              allowedBytes,
               hostFolder.empty() ? hostFolder
-                                 : std::filesystem::absolute(hostFolder, ec).lexically_normal()};
+                                 : std::filesystem::absolute(hostFolder, ec).lexically_normal(),
+              {}};
+    gArmed = true;
+}
+
+void ArmWriteFault(WriteFault fault, std::uint64_t allowedBytes, const WriteFaultFiles& files) {
+    const std::lock_guard<std::mutex> lock(gFaultLock);
+    gFault = {fault, allowedBytes, {}, files.names};
     gArmed = true;
 }
 
@@ -61,7 +83,7 @@ int WriteFaultOnData(const std::filesystem::path& hostPath, std::size_t& bytes) 
         return 0;
     }
     const std::lock_guard<std::mutex> lock(gFaultLock);
-    if (!gArmed || !Covers(gFault.folder, hostPath)) {
+    if (!gArmed || !Covers(gFault, hostPath)) {
         return 0;
     }
     if (bytes <= gFault.allowed) {
@@ -79,7 +101,7 @@ int WriteFaultOnChange(const std::filesystem::path& hostPath) {
     }
     const std::lock_guard<std::mutex> lock(gFaultLock);
     const bool readOnly = gArmed && gFault.fault == WriteFault::ReadOnly && gFault.allowed == 0 &&
-                          Covers(gFault.folder, hostPath);
+                          Covers(gFault, hostPath);
     return readOnly ? EROFS : 0;
 }
 
