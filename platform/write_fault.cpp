@@ -1,9 +1,12 @@
 #include "platform/write_fault.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <mutex>
 #include <thread>
+
+#include "platform/name_case.h"
 
 namespace platform {
 namespace {
@@ -12,6 +15,7 @@ struct FaultState {
     WriteFault fault = WriteFault::DiskFull;
     std::uint64_t allowed = 0;
     std::filesystem::path folder;
+    std::vector<std::string> fileNames;  // empty: every file under the folder
 };
 
 std::mutex gFaultLock;
@@ -27,7 +31,7 @@ DelayState gDelay;
 std::atomic<bool> gDelayArmed{false};
 
 // True when `hostPath` lies in `folder` (absolute and normal; empty: everywhere).
-bool Covers(const std::filesystem::path& folder, const std::filesystem::path& hostPath) {
+bool InFolder(const std::filesystem::path& folder, const std::filesystem::path& hostPath) {
     if (folder.empty()) {
         return true;
     }
@@ -46,6 +50,16 @@ bool Covers(const std::filesystem::path& folder, const std::filesystem::path& ho
     return true;
 }
 
+// True when the armed fault strikes `hostPath`.
+bool Covers(const FaultState& state, const std::filesystem::path& hostPath) {
+    if (state.fileNames.empty()) {
+        return InFolder(state.folder, hostPath);
+    }
+    const std::string name = hostPath.filename().string();
+    return std::any_of(state.fileNames.begin(), state.fileNames.end(),
+                       [&](const std::string& wanted) { return EqualsNoCase(wanted, name); });
+}
+
 std::filesystem::path NormalFolder(const std::filesystem::path& hostFolder) {
     std::error_code ec;
     return hostFolder.empty() ? hostFolder
@@ -61,7 +75,7 @@ void DelayWrite(const std::filesystem::path& hostPath) {
     std::chrono::milliseconds delay{0};
     {
         const std::lock_guard<std::mutex> lock(gFaultLock);
-        if (gDelayArmed && Covers(gDelay.folder, hostPath)) {
+        if (gDelayArmed && InFolder(gDelay.folder, hostPath)) {
             delay = gDelay.perWrite;
         }
     }
@@ -73,7 +87,13 @@ void DelayWrite(const std::filesystem::path& hostPath) {
 void ArmWriteFault(WriteFault fault, std::uint64_t allowedBytes,
                    const std::filesystem::path& hostFolder) {
     const std::lock_guard<std::mutex> lock(gFaultLock);
-    gFault = {fault, allowedBytes, NormalFolder(hostFolder)};
+    gFault = {fault, allowedBytes, NormalFolder(hostFolder), {}};
+    gArmed = true;
+}
+
+void ArmWriteFault(WriteFault fault, std::uint64_t allowedBytes, const WriteFaultFiles& files) {
+    const std::lock_guard<std::mutex> lock(gFaultLock);
+    gFault = {fault, allowedBytes, {}, files.names};
     gArmed = true;
 }
 
@@ -101,7 +121,7 @@ int WriteFaultOnData(const std::filesystem::path& hostPath, std::size_t& bytes) 
         return 0;
     }
     const std::lock_guard<std::mutex> lock(gFaultLock);
-    if (!gArmed || !Covers(gFault.folder, hostPath)) {
+    if (!gArmed || !Covers(gFault, hostPath)) {
         return 0;
     }
     if (bytes <= gFault.allowed) {
@@ -119,7 +139,7 @@ int WriteFaultOnChange(const std::filesystem::path& hostPath) {
     }
     const std::lock_guard<std::mutex> lock(gFaultLock);
     const bool readOnly = gArmed && gFault.fault == WriteFault::ReadOnly && gFault.allowed == 0 &&
-                          Covers(gFault.folder, hostPath);
+                          Covers(gFault, hostPath);
     return readOnly ? EROFS : 0;
 }
 

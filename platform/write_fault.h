@@ -1,8 +1,9 @@
 // A test seam for file writes: makes the file functions of this layer (file_system.h, and the
 // profile functions through them) fail as a full or a read-only disk does, after a chosen number
 // of bytes, so a test can run the station into a full or read-only folder without root rights or
-// a small disk; or slows each write down, as a slow disk or a network share does, so a test can
-// watch what the window does while a write runs.
+// a small disk; a fault may also strike only the files of some names, so a test can lose one
+// record and keep the others. Or it slows each write down, as a slow disk or a network share
+// does, so a test can watch what the window does while a write runs.
 //
 // Nothing is armed in the program: every check then lets everything through.
 #pragma once
@@ -11,6 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace platform {
 
@@ -23,10 +26,18 @@ enum class WriteFault {
     ReadOnly,
 };
 
-// Arms a fault for the files under the host folder `hostFolder` (empty: every file): writes go
-// through until `allowedBytes` more bytes have been written, the fault follows.
+// The files of these names (letter case ignored), in any folder. A replacement of such a file
+// fails on its data (and, read-only, on its rename), not on its temporary file's name.
+struct WriteFaultFiles {
+    std::vector<std::string> names;
+};
+
+// Arms a fault for the files under the host folder `hostFolder` (empty: every file), or for the
+// files of `files`: writes to them go through until `allowedBytes` more bytes have been written,
+// the fault follows.
 void ArmWriteFault(WriteFault fault, std::uint64_t allowedBytes,
                    const std::filesystem::path& hostFolder = {});
+void ArmWriteFault(WriteFault fault, std::uint64_t allowedBytes, const WriteFaultFiles& files);
 void DisarmWriteFault();
 
 // Arms a fault for its lifetime.
@@ -35,6 +46,9 @@ public:
     ScopedWriteFault(WriteFault fault, std::uint64_t allowedBytes,
                      const std::filesystem::path& hostFolder = {}) {
         ArmWriteFault(fault, allowedBytes, hostFolder);
+    }
+    ScopedWriteFault(WriteFault fault, std::uint64_t allowedBytes, const WriteFaultFiles& files) {
+        ArmWriteFault(fault, allowedBytes, files);
     }
     ~ScopedWriteFault() { DisarmWriteFault(); }
     ScopedWriteFault(const ScopedWriteFault&) = delete;

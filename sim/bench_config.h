@@ -92,6 +92,8 @@ struct DriveConfig {
     std::uint32_t powerOnBusyMs = 0;
     // Busy (0xD0) for this long after each erase-all.
     std::uint32_t eraseBusyMs = 0;
+    // Busy (0xD0) for this long after each programming of the run firmware into flash.
+    std::uint32_t programFlashBusyMs = 0;
     std::vector<BadBlock> factoryBadBlocks;
     // Further factory bad blocks per CE, placed by the bench seed.
     std::uint32_t randomBadBlocksPerCe = 0;

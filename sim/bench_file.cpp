@@ -254,6 +254,7 @@ Setters SlotSetters(SlotConfig& slot, std::string& why, bool& faultSeen) {
     s["selfburninname"] = Text(d.selfBurnInName);
     s["poweronbusyms"] = Number(d.powerOnBusyMs, why);
     s["erasebusyms"] = Number(d.eraseBusyMs, why);
+    s["programflashbusyms"] = Number(d.programFlashBusyMs, why);
     s["factorybadblocks"] = [&d](const std::string& v) {
         return ParseBadBlocks(v, d.factoryBadBlocks);
     };

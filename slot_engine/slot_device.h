@@ -119,7 +119,8 @@ public:
     std::string GetErrorCodeNumber(std::string code);
 
     // ---- Slot report (slot_engine/slot_report.cpp) -------------------------------------------
-    // "START" writes the header (a new file), "END" the end line; any other text a progress line,
+    // "START" writes the header (a new file), "END" the serial number's pass record and then,
+    // while no record of the card is lost, the end line; any other text a progress line,
     // "[ Success ] %s " or with `plain` "   %s ".
     void WriteReport(std::string text, bool plain = false);
     // The failure block for m_ErrorCode / m_ErrorMessage, the station error-log entry, the

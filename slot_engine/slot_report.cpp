@@ -84,13 +84,17 @@ void CSlotDevice::WriteReport(std::string text, bool plain) {
         AppendReport(path, kAsteriskLine);
     } else if (text == "END") {
         const platform::CalendarTime t = platform::LocalCalendarTime();
-        AppendReport(
-            path, platform::Format("[ End ] Time: (%2d:%2d:%2d) \r\n", t.hour, t.minute, t.second));
+        // The serial number's pass record first: a card whose record is lost ends without the
+        // end line.
         if (!m_SerialNumber.empty()) {
             NoteRecordWrite(platform::WriteProfileString(
                                 m_RecordSNPath, platform::Format("Tester-%d PASS", m_SlotNo),
                                 IniTimeKey(t), SafeIniText(m_SerialNumber)),
                             m_RecordSNPath);
+        }
+        if (m_LostRecordPath.empty()) {
+            AppendReport(path, platform::Format("[ End ] Time: (%2d:%2d:%2d) \r\n", t.hour,
+                                                t.minute, t.second));
         }
     } else {
         AppendReport(path, plain ? platform::Format("   %s \r\n", text.c_str())

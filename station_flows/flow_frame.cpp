@@ -111,15 +111,18 @@ bool CFlowFrame::PassShown(const std::string& closingFormat, const std::string& 
                            std::int32_t kind) {
     const double seconds = (platform::ProcessClockMs() - m_StartClock) / 1000.0;
     d.WriteReport(platform::Format(closingFormat.c_str(), seconds));
-    // A card whose report is already lost never shows a pass.
+    UnlockVolume();
+    // Every record of the card is written before its pass shows, each only after the ones before
+    // it: a card whose record is lost fails (A_x08) and never shows a pass.
     if (!m_Job.RecordsKept()) {
-        UnlockVolume();
+        return false;
+    }
+    d.WriteReport("END");
+    if (!m_Job.RecordsKept() || !m_Job.ListCardResult(true)) {
         return false;
     }
     m_Job.ShowSlotState(kind, resultText, "");
-    UnlockVolume();
     Progress(100);
-    d.WriteReport("END");
     return true;
 }
 

@@ -51,9 +51,11 @@ protected:
     void LockVolume();
     void UnlockVolume();
 
-    // The frame's end: the closing line with the seconds, the pass tile (`kind` 1 or 8), the
-    // unlock, progress 100, "END" (PassShown), then 100 ms, progress 0, "0_00" (PassClosed).
-    // A card whose report could not be written fails there instead (A_x08), without END.
+    // The frame's end: the closing line with the seconds, the unlock, the serial number's pass
+    // record and "END", the results-list line, then the pass tile (`kind` 1 or 8) and progress
+    // 100 (PassShown); then 100 ms, progress 0, "0_00" (PassClosed). A card whose record could
+    // not be written fails there instead (A_x08) and shows no pass; a lost report line or pass
+    // record leaves no END either.
     bool PassEnd(const std::string& closingFormat, const std::string& resultText,
                  std::int32_t kind);
     bool PassShown(const std::string& closingFormat, const std::string& resultText,

@@ -120,19 +120,8 @@ bool CSlotJob::TestOneCard() {
 
 void CSlotJob::RunSinglePath() {
     CreateDevice();
-    bool pass = TestOneCard() && RecordsKept();
-    if (m_TestStation != 0) {
-        bool listed = false;
-        std::uint32_t error = 0;
-        {
-            platform::CriticalSectionLock lock(m_Links.criticalSections[0]);
-            listed = WriteResultsList(pass ? 1 : 0);
-            error = platform::GetLastOsError();
-        }
-        if (!listed && pass) {
-            pass = FailRecordLost(gResultsListPath.Get(), error);
-        }
-    }
+    m_ResultListPending = m_TestStation != 0;
+    const bool pass = ListCardResult(TestOneCard() && RecordsKept());
     if (!pass) {
         // A missing card keeps its white, empty tile: the detail is a failure's.
         if (m_Device->m_HasFailDetail && m_JobState != 4) {
@@ -222,6 +211,21 @@ bool CSlotJob::FailWithoutFlow() {
 bool CSlotJob::RecordsKept() {
     return m_Device->m_LostRecordPath.empty() ||
            FailRecordLost(m_Device->m_LostRecordPath, m_Device->m_LostRecordError);
+}
+
+bool CSlotJob::ListCardResult(bool pass) {
+    if (!m_ResultListPending) {
+        return pass;
+    }
+    m_ResultListPending = false;
+    bool listed = false;
+    std::uint32_t error = 0;
+    {
+        platform::CriticalSectionLock lock(m_Links.criticalSections[0]);
+        listed = WriteResultsList(pass ? 1 : 0);
+        error = platform::GetLastOsError();
+    }
+    return listed || !pass ? pass : FailRecordLost(gResultsListPath.Get(), error);
 }
 
 bool CSlotJob::FailRecordLost(const std::string& path, std::uint32_t osError) {

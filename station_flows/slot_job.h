@@ -98,6 +98,10 @@ protected:
     bool RecordsKept();
     // Fails the card for a record (its report, a station file) that could not be written.
     bool FailRecordLost(const std::string& path, std::uint32_t osError);
+    // The card's results-list line, once per card of the single path at every station but
+    // EraseAll (a passed card's before its pass shows): `pass`, or false for a passed card whose
+    // line could not be written (FailRecordLost).
+    bool ListCardResult(bool pass);
     // The device's code and message become the job's failure: the creator's text and the tile.
     bool ShowDeviceFailure();
     void RunStation();
@@ -130,6 +134,7 @@ protected:
     bool m_DevSlp = false;
     bool m_StopIfFail = false;
     bool m_OnlyDoISP = false;
+    bool m_ResultListPending = false;  // the card's results-list line is still to be written
     std::uint32_t m_StartClock = 0;
     std::uint32_t m_EndClock = 0;
     double m_ElapsedSec = 0.0;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/clock.h"
 #include "sim/controller/ata_handlers.h"
 #include "sim/controller/controller.h"
 
@@ -51,7 +52,8 @@ std::string MarkedName(const std::vector<std::uint8_t>& code) {
     return name.substr(0, name.find('\0'));
 }
 
-// The received code goes into flash; the next jump starts it, not the program-RAM code.
+// The received code goes into flash, the card busy for the bench's ProgramFlashBusyMs; the next
+// jump starts it, not the program-RAM code.
 void HandleProgramFlash(Controller& drive, const AtaRequest&, AtaOutcome& outcome) {
     FirmwareStore& store = drive.firmware;
     if (!store.seeded) {
@@ -61,6 +63,7 @@ void HandleProgramFlash(Controller& drive, const AtaRequest&, AtaOutcome& outcom
     store.flash = store.received;
     store.flashName = MarkedName(store.flash);
     ++store.programCount;
+    drive.busyUntilMs = platform::ProcessClockMs() + drive.config.programFlashBusyMs;
     drive.flashBootCode = CodeState::Flash;
     drive.pram.Clear();
     drive.pramLoad = {};

@@ -331,4 +331,23 @@ TEST_F(FileSystemTest, AKilledWritesTemporaryFileGoesWithTheNextWrite) {
     EXPECT_EQ(ReadBytes(Root() / "killed.ini"), "[a]\r\n");
 }
 
+// A station restarted after a crash may be given the process id of the one that died: the
+// temporary files that one left carry this process's id. They are leftovers, not a write of this
+// process in progress (its writers of one file take turns): the next replacement is not put off
+// by them, writes the file and removes them.
+TEST_F(FileSystemTest, LeftoversUnderThisProcesssReusedIdGoWithTheNextWrite) {
+    WriteBytes(Root() / "reused.ini", "[Serial Number]\r\nLast Serial Number=0007\r\n");
+    const std::string self = std::to_string(::getpid());
+    for (const char* n : {"0", "1", "2", "4294967295"}) {
+        WriteBytes(Root() / ("reused.ini.~" + self + "-" + n + ".tmp"), "[Serial Num");
+    }
+
+    ASSERT_TRUE(platform::WriteWholeFile("C:\\reused.ini",
+                                         "[Serial Number]\r\nLast Serial Number=0008\r\n"));
+    EXPECT_EQ(ReadBytes(Root() / "reused.ini"), "[Serial Number]\r\nLast Serial Number=0008\r\n");
+    for (const auto& entry : fs::directory_iterator(Root())) {
+        EXPECT_NE(entry.path().filename().string().rfind("reused.ini.~", 0), 0u) << entry.path();
+    }
+}
+
 }  // namespace

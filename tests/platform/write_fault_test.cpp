@@ -128,4 +128,29 @@ TEST_F(WriteFaultTest, ADelaySlowsTheWritesUnderItsFolderOnlyWhileItIsArmed) {
     EXPECT_EQ(platform::GetProfileString("C:\\slow\\a.ini", "General Info", "Key", ""), "1");
 }
 
+// A fault on files of some names strikes them in any folder, whatever the letter case, and
+// nothing else: the other files of their folder take every write.
+TEST_F(WriteFaultTest, AFaultOnFileNamesStrikesOnlyThoseFiles) {
+    WriteFile("Log/SATA_RecordSN.ini", "[Tester-1 PASS]\r\n");
+    const platform::ScopedWriteFault readOnly(
+        platform::WriteFault::ReadOnly, 0,
+        platform::WriteFaultFiles{{"sata_recordsn.ini", "a.txt"}});
+    EXPECT_FALSE(platform::WriteProfileString("C:\\Log\\SATA_RecordSN.ini", "Tester-1 PASS",
+                                              "[2026-01-01 00:00:00]", "SN0001"));
+    EXPECT_EQ(platform::GetLastOsError(), platform::kErrorAccessDenied);
+    EXPECT_FALSE(platform::WriteWholeFile("C:\\a.txt", "a"));
+    EXPECT_FALSE(platform::AppendToFile("C:\\Log\\a.txt", "a"));
+    EXPECT_TRUE(
+        platform::WriteProfileString("C:\\Log\\Total_Init.log", "Total Results", "Total", "1"));
+    EXPECT_TRUE(platform::WriteWholeFile("C:\\Log\\b.txt", "b"));
+    EXPECT_TRUE(platform::WriteWholeFile("C:\\a.txt.old", "c"));
+    // The refused replacement keeps the old content and leaves no temporary file.
+    EXPECT_EQ(ReadFile("Log/SATA_RecordSN.ini"), "[Tester-1 PASS]\r\n");
+    EXPECT_FALSE(Exists("a.txt") || Exists("Log/a.txt"));
+    EXPECT_EQ(ReadFile("Log/b.txt"), "b");
+    for (const auto& entry : fs::directory_iterator(Root() / "Log")) {
+        EXPECT_EQ(entry.path().filename().string().find(".~"), std::string::npos) << entry.path();
+    }
+}
+
 }  // namespace

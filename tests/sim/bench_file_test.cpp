@@ -34,8 +34,8 @@ TEST_F(BenchFile, ReadsEveryPartOfASlot) {
         "[Slot 2]\nTesterNumber=12\nDisk=7\nTesterFW=3.0A\nCalibrationRaw=0x44\nPowerShort=3V3\n"
         "FlashID=2c 64 44 4b a9 00 00 01\nCEPositions=0,2\nBlocksPerCE=100\nCellType=MLC\n"
         "Serial=SN42\nCodeState=SelfBurnIn\nFactoryBadBlocks=0:5 1:99\nOpenError=2\n"
-        "StuckCardState=0xD0\nFault1=ata:EC status=2 once\nFault2=tester:50/00 oserror=31 "
-        "always\n");
+        "StuckCardState=0xD0\nProgramFlashBusyMs=40000\nFault1=ata:EC status=2 once\n"
+        "Fault2=tester:50/00 oserror=31 always\n");
     std::string error;
     const auto bench = sim::Bench::Load(path, &error);
     ASSERT_NE(bench, nullptr) << error;
@@ -61,6 +61,7 @@ TEST_F(BenchFile, ReadsEveryPartOfASlot) {
     EXPECT_EQ(c.drive.factoryBadBlocks, (std::vector<sim::BadBlock>{{0, 5}, {1, 99}}));
     EXPECT_EQ(c.openError, 2u);
     EXPECT_EQ(c.stuckCardState, std::optional<std::uint8_t>(0xD0));
+    EXPECT_EQ(c.drive.programFlashBusyMs, 40000u);
     ASSERT_EQ(c.faults.size(), 2u);
     EXPECT_EQ(c.faults[1].remaining, -1);
     // The open fault reaches the device I/O stand-in.

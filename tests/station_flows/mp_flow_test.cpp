@@ -7,7 +7,6 @@
 
 #include "sim/fault_rule.h"
 #include "station_bench_fixture.h"
-#include "support/after_rdt_drive.h"
 
 namespace {
 
@@ -16,15 +15,6 @@ using platform::Rgb;
 
 class MPFlow : public flow_test::StationBenchTest {
 protected:
-    // What the RDT station leaves on the drive of `slotNo` before MP.
-    void PrepareAsAfterRDT(int slotNo) {
-        CSlotDevice device(sim_test::DriveNumber(*m_Bench, slotNo), sim_test::LinkModeOf(*m_Bench), 1,
-                           slotNo, MakeLogRoot(),
-                           nullptr, nullptr);
-        ASSERT_EQ(oxbend_test::PrepareDriveAsAfterRDT(device, TesterMode()), "")
-            << "slot " << slotNo;
-    }
-
     SlotOutcome RunMP(int slotNo) { return RunJob(1, "MP", slotNo); }
 
     static void SetKeepSN(const char* value) {
@@ -81,9 +71,8 @@ TEST_P(MPFlow, KeepSNTakesTheSerialNumberOfADriveOnFlashCode) {
     // The drive now runs the flash code MP programmed; the job ended with the card off, and the
     // serial number is settled before the flow powers it.
     if (TesterMode()) {
-        CSlotDevice device(sim_test::DriveNumber(*m_Bench, slotNo), sim_test::LinkModeOf(*m_Bench), 1,
-                           slotNo, MakeLogRoot(),
-                           nullptr, nullptr);
+        CSlotDevice device(sim_test::DriveNumber(*m_Bench, slotNo), sim_test::LinkModeOf(*m_Bench),
+                           1, slotNo, MakeLogRoot(), nullptr, nullptr);
         ASSERT_TRUE(device.DoCardPower(1, 0, 0, 0)) << device.m_ErrorMessage;
     }
     const SlotOutcome second = RunMP(slotNo);

@@ -20,9 +20,11 @@
 #include "sim/bench.h"
 #include "slot_engine/block_info_record.h"
 #include "slot_engine/error_code_map.h"
+#include "slot_engine/slot_device.h"
 #include "slot_engine/slot_job_records.h"
 #include "slot_engine/station_globals.h"
 #include "station_flows/station_run.h"
+#include "support/after_rdt_drive.h"
 #include "support/run_station_fixture.h"
 #include "support/sim_bench_fixture.h"
 #include "test_job_links.h"
@@ -102,16 +104,29 @@ protected:
         platform::WriteProfileString(kMPToolSettingPath, "General Info", "TestStation", word);
     }
 
-    // Every slot of the bench, run as the main page runs the station.
-    std::unique_ptr<CHeadlessStation> RunStation(const char* station) {
-        SetStation(station);
+    // What the RDT station leaves on the drive of `slotNo` before MP.
+    void PrepareAsAfterRDT(int slotNo) {
+        CSlotDevice device(sim_test::DriveNumber(*m_Bench, slotNo), sim_test::LinkModeOf(*m_Bench),
+                           1, slotNo, MakeLogRoot(), nullptr, nullptr);
+        ASSERT_EQ(oxbend_test::PrepareDriveAsAfterRDT(device, TesterMode()), "")
+            << "slot " << slotNo;
+    }
+
+    // Every slot of the bench with the drive number its jobs open.
+    std::vector<StationRunSlot> BenchSlots() const {
         std::vector<StationRunSlot> slots;
         for (const auto& slot : m_Bench->Slots()) {
             slots.push_back(
                 {slot->config.slot, sim_test::DriveNumber(*m_Bench, slot->config.slot)});
         }
+        return slots;
+    }
+
+    // Every slot of the bench, run as the main page runs the station.
+    std::unique_ptr<CHeadlessStation> RunStation(const char* station) {
+        SetStation(station);
         auto run = std::make_unique<CHeadlessStation>("C:\\", sim_test::LinkModeOf(*m_Bench));
-        EXPECT_TRUE(run->Run(slots));
+        EXPECT_TRUE(run->Run(BenchSlots()));
         return run;
     }
 

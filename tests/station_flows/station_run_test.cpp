@@ -25,6 +25,7 @@
 #include "slot_engine/slot_job_records.h"
 #include "slot_engine/station_globals.h"
 #include "station_flows/station_run.h"
+#include "station_records.h"
 #include "support/after_rdt_drive.h"
 #include "support/run_station_fixture.h"
 #include "support/sim_bench_fixture.h"
@@ -49,20 +50,7 @@ sim::SlotConfig SampleDrive(int slotNo) {
     return slot;
 }
 
-// Splits "a,b,c" at the commas into at most 12 fields (the last, a failure's message, may hold
-// commas of its own).
-std::vector<std::string> Fields(const std::string& value) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    while (true) {
-        const auto comma = fields.size() == 11 ? std::string::npos : value.find(',', start);
-        fields.push_back(value.substr(start, comma - start));
-        if (comma == std::string::npos) {
-            return fields;
-        }
-        start = comma + 1;
-    }
-}
+using flow_test::ResultsListFields;
 
 class StationRunTest : public oxbend_test::RunStationTest {
 protected:
@@ -218,12 +206,7 @@ protected:
 
     // The results-list values by slot number.
     static std::map<int, std::string> ResultsList(const CHeadlessStation& run) {
-        std::map<int, std::string> lines;
-        for (const auto& [key, value] :
-             platform::GetProfileSection(run.ResultsListPath(), "Results List")) {
-            lines[platform::TextToInt(key.substr(key.rfind(',') + 1))] = value;
-        }
-        return lines;
+        return flow_test::ResultsListLines(run.ResultsListPath());
     }
 
     // A passed slot: green or gold tile with the pass text, "0_00", the END line, a ten-field
@@ -239,7 +222,7 @@ protected:
         const std::string report = ReportOf(run, slotNo);
         EXPECT_NE(report.find("[ End ] Time:"), std::string::npos) << report;
         EXPECT_EQ(report.find("[ Fail ]"), std::string::npos) << report;
-        const std::vector<std::string> fields = Fields(line);
+        const std::vector<std::string> fields = ResultsListFields(line);
         ASSERT_EQ(fields.size(), 10u) << line;
         EXPECT_EQ(fields[0], "0");
         EXPECT_EQ(fields[1], platform::Format("Tester_%02d", slotNo));
@@ -249,9 +232,8 @@ protected:
         EXPECT_EQ(fields[9], "Pass");
         // Every slot's pass reached the shared serial-number record (no write of another slot
         // lost it).
-        EXPECT_FALSE(platform::GetProfileSection(run.LogRoot() + "\\SATA_RecordSN.ini",
-                                                 platform::Format("Tester-%d PASS", slotNo))
-                         .empty());
+        EXPECT_TRUE(
+            flow_test::HasPassRecord(run.LogRoot() + "\\SATA_RecordSN.ini", slotNo, fields[5]));
     }
 
     // A failed slot: red tile with the code's number, the code as result text, no END line, a
@@ -266,7 +248,7 @@ protected:
                   run.View(slotNo).tile.GetText().substr(0, 5));
         const std::string report = ReportOf(run, slotNo);
         EXPECT_EQ(report.find("[ End ] Time:"), std::string::npos);
-        const std::vector<std::string> fields = Fields(line);
+        const std::vector<std::string> fields = ResultsListFields(line);
         ASSERT_EQ(fields.size(), 12u) << line;
         EXPECT_EQ(fields[9], "Fail");
         EXPECT_EQ(fields[10], code);
@@ -349,7 +331,7 @@ TEST_F(StationRunTest, FourTestersRunMPThenQC) {
     EXPECT_EQ(mp->Result().ResultText(4), "P_A01");
     EXPECT_EQ(mp->View(4).tile.GetText(), "");
     EXPECT_EQ(mp->View(4).tile.BackgroundColor(), platform::Rgb(255, 255, 255));
-    EXPECT_EQ(Fields(lines.at(4))[10], "P_A01");
+    EXPECT_EQ(ResultsListFields(lines.at(4))[10], "P_A01");
 
     auto qc = RunStation("QC");
     const auto qcLines = ResultsList(*qc);
@@ -428,7 +410,7 @@ protected:
             ++passed;
             ASSERT_TRUE(lines.count(slotNo)) << "a passed drive without its results-list line";
             ExpectPassed(*run, slotNo, lines.at(slotNo));
-            const std::string serial = Fields(lines.at(slotNo))[5];
+            const std::string serial = ResultsListFields(lines.at(slotNo))[5];
             EXPECT_NE(report.find("Serial Number write to infoblock: " + serial),
                       std::string::npos);
             EXPECT_TRUE(serials.insert(serial).second) << serial << " on two drives";

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bring_up_fixture.h"
+#include "platform/clock.h"
 #include "sim/controller/controller.h"
 #include "support/fault_rule_helpers.h"
 
@@ -176,6 +177,69 @@ TEST_P(FlashFirmware, UnlockAfterTheJumpIsTriedTwentyTimes) {
             EXPECT_EQ(device.m_ErrorCode, "I_F01");
             EXPECT_EQ(device.m_ErrorMessage, "ISP-Flash, after ISPJump, AP-Key Failed !!");
         }
+    }
+}
+
+// After the programming command the step waits 30 seconds for the drive to be ready: a drive
+// busy for 29 seconds is waited for, one that does not come back is given up after 30 seconds
+// with the time-out's id, not the id of a drive that reported a failed state.
+TEST_P(FlashFirmware, ADriveStillBusyThirtySecondsAfterTheProgrammingTimesOut) {
+    struct Case {
+        std::uint32_t busyMs;
+        bool passes;
+    };
+    for (const Case c : {Case{29000, true}, Case{60000, false}}) {
+        SCOPED_TRACE(c.busyMs);
+        StoreFirmware(kSeed + kChunk);
+        CSlotDevice& device = Start([&c](sim::SlotConfig& slot) {
+            slot.drive.powerOnCode = sim::CodeState::Burner;
+            slot.drive.programFlashBusyMs = c.busyMs;
+        });
+        const std::uint64_t before = platform::ThreadVirtualElapsedMs();
+        EXPECT_EQ(device.DoISPProgramFlash(false, false, ""), c.passes) << device.m_ErrorMessage;
+        const std::uint64_t waited = platform::ThreadVirtualElapsedMs() - before;
+        if (c.passes) {
+            EXPECT_GE(waited, c.busyMs);
+            continue;
+        }
+        EXPECT_EQ(device.m_ErrorCode, "I_F87");
+        EXPECT_EQ(device.m_ErrorMessage,
+                  "After issue ISPProgramFlash, polling Device status(d0) TimeOut(30sec) !!");
+        EXPECT_TRUE(
+            ReportHas("[ Fail ]  Error Message : After issue ISPProgramFlash, polling "
+                      "Device status(d0) TimeOut(30sec) !!"));
+        // Given up after 30 seconds and a poll, long before the drive would be back.
+        EXPECT_GE(waited, 30000u);
+        EXPECT_LT(waited, 32000u);
+        // Nothing after the wait: no read-back, no jump into the new code.
+        EXPECT_EQ(Slot().Locked([](sim::SimSlot& slot) { return slot.drive.jumpCount; }), 0u);
+    }
+}
+
+// At the stations that run RDT firmware (here ReMP) the running-code check after programming it
+// compares no version: the RDT firmware passes whether the version it runs under is the
+// configured code version or another.
+TEST_P(FlashFirmware, RDTFirmwareAtReMPPassesWhateverTheConfiguredCodeVersion) {
+    SetStation("ReMP");
+    mpbin::ImageContents contents;
+    contents.rdtFirmware = true;
+    contents.pramCode = BringUpPramCode(512);
+    contents.normalCode.assign(kSeed + kChunk, 0x3C);
+    const std::string mark = "FWNMRDT0A100";
+    std::copy(mark.begin(), mark.end(), contents.normalCode.begin() + 256);
+    WriteBytesFile("FW/RDT/rdt.bin",
+                   mpbin::SealFile(mpbin::BuildImage(contents), mpbin::kDefaultRestoreConstant));
+    Param("Device Info", "ISP_RDTBINCode", "C:\\FW\\RDT\\rdt.bin");
+    for (const char* configured : {"0A100", "0B200"}) {
+        SCOPED_TRACE(configured);
+        Param("Device Info", "ISP_CodeVersion", configured);
+        CSlotDevice& device = StartOnBurner();
+        ASSERT_EQ(device.m_StationNumber, 4);
+        EXPECT_TRUE(device.DoISPProgramFlash(true, false, ""))
+            << device.m_ErrorCode << " " << device.m_ErrorMessage;
+        EXPECT_EQ(device.m_StateText, "RDT0A100");
+        EXPECT_TRUE(device.m_OnSelfBurnInCode);
+        EXPECT_TRUE(ReportHas("[ Success ] ISP RDT Firmware OK- Total take "));
     }
 }
 
