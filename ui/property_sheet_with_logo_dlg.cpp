@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
@@ -139,8 +140,17 @@ void CPropertySheetWithLogoDlg::OnCurrentChanged(int index) {
     if (!m_Initialised || page == m_CurrentPage) {
         return;
     }
-    if (m_CurrentPage != nullptr) {
-        m_CurrentPage->OnKillActive();
+    if (m_CurrentPage != nullptr && !m_CurrentPage->OnKillActive()) {
+        // The page keeps the sheet on it (an operator who chose to keep unsaved edits): the tab
+        // goes back without a page change.
+        for (int kept = 0; kept < GetPageCount(); ++kept) {
+            if (GetPage(kept) == m_CurrentPage) {
+                const QSignalBlocker quiet(m_TabControl);
+                m_TabControl->setCurrentIndex(kept);
+                break;
+            }
+        }
+        return;
     }
     m_CurrentPage = page;
     if (page != nullptr) {

@@ -29,8 +29,10 @@ public:
     }
     bool OnKillActive() override {
         m_Log.push_back("kill " + Caption().toStdString());
-        return true;
+        return m_MayLeave;
     }
+
+    bool m_MayLeave = true;
 
 private:
     std::vector<std::string>& m_Log;
@@ -62,6 +64,31 @@ TEST(PropertySheet, PagesHearOfActivationOnceTheSheetIsUpAndOnEveryTabChange) {
     // The sheet is gone; its pages are not.
     EXPECT_EQ(first.parent(), nullptr);
     EXPECT_EQ(second.Caption(), "second");
+}
+
+// A page that refuses to be left (unsaved edits kept) stays current: the tab goes back to it and
+// no other page is told it became active; once it lets go, the change goes through.
+TEST(PropertySheet, APageThatRefusesToBeLeftKeepsTheSheetOnIt) {
+    std::vector<std::string> log;
+    RecordingPage first("first", log);
+    RecordingPage second("second", log);
+    first.m_MayLeave = false;
+    CPropertySheetWithLogoDlg sheet(QStringLiteral("title"), nullptr, 0);
+    sheet.AddPage(&first);
+    sheet.AddPage(&second);
+    std::vector<int> shownTabs;
+    WhenModal<CPropertySheetWithLogoDlg>([&](CPropertySheetWithLogoDlg& shown) {
+        QTabWidget* tabControl = FindControl<QTabWidget>(&shown, AFX_IDC_TAB_CONTROL);
+        tabControl->setCurrentIndex(1);
+        shownTabs.push_back(tabControl->currentIndex());
+        first.m_MayLeave = true;
+        tabControl->setCurrentIndex(1);
+        shownTabs.push_back(tabControl->currentIndex());
+        shown.close();
+    });
+    sheet.DoModal();
+    EXPECT_EQ(shownTabs, (std::vector<int>{0, 1}));
+    EXPECT_EQ(log, (std::vector<std::string>{"set first", "kill first", "kill first", "set second"}));
 }
 
 TEST(PropertySheet, APageDestroyedFirstLeavesTheSheet) {
