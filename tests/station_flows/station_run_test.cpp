@@ -25,6 +25,7 @@
 #include "slot_engine/slot_job_records.h"
 #include "slot_engine/station_globals.h"
 #include "station_flows/station_run.h"
+#include "station_run_samples.h"
 #include "support/after_rdt_drive.h"
 #include "support/run_station_fixture.h"
 #include "support/sim_bench_fixture.h"
@@ -36,33 +37,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kBridgeSlots = 24;
-// The DRAM tests cover 4 MB of each drive's DDR: the simulated DDR is real memory.
-constexpr std::uint32_t kDDRTestSectors = 8192;
-
-sim::SlotConfig SampleDrive(int slotNo) {
-    sim::SlotConfig slot;
-    slot.slot = slotNo;
-    slot.tester.diskNumber = 60 + static_cast<std::uint32_t>(slotNo);
-    slot.drive.serialNumber = platform::Format("OXBSIM%02d", slotNo);
-    slot.drive.ddrTestEndSectors = kDDRTestSectors;
-    slot.bridge.usbPort = platform::Format("1-%d", slotNo);
-    return slot;
-}
-
-// Splits "a,b,c" at the commas into at most 12 fields (the last, a failure's message, may hold
-// commas of its own).
-std::vector<std::string> Fields(const std::string& value) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    while (true) {
-        const auto comma = fields.size() == 11 ? std::string::npos : value.find(',', start);
-        fields.push_back(value.substr(start, comma - start));
-        if (comma == std::string::npos) {
-            return fields;
-        }
-        start = comma + 1;
-    }
-}
+using flow_test::ResultsListFields;
+using flow_test::SampleDrive;
+constexpr std::uint32_t kDDRTestSectors = flow_test::kSampleDDRTestSectors;
 
 class StationRunTest : public oxbend_test::RunStationTest {
 protected:
@@ -218,7 +195,7 @@ protected:
         const std::string report = ReportOf(run, slotNo);
         EXPECT_NE(report.find("[ End ] Time:"), std::string::npos) << report;
         EXPECT_EQ(report.find("[ Fail ]"), std::string::npos) << report;
-        const std::vector<std::string> fields = Fields(line);
+        const std::vector<std::string> fields = ResultsListFields(line);
         ASSERT_EQ(fields.size(), 10u) << line;
         EXPECT_EQ(fields[0], "0");
         EXPECT_EQ(fields[1], platform::Format("Tester_%02d", slotNo));
@@ -245,7 +222,7 @@ protected:
                   run.View(slotNo).tile.GetText().substr(0, 5));
         const std::string report = ReportOf(run, slotNo);
         EXPECT_EQ(report.find("[ End ] Time:"), std::string::npos);
-        const std::vector<std::string> fields = Fields(line);
+        const std::vector<std::string> fields = ResultsListFields(line);
         ASSERT_EQ(fields.size(), 12u) << line;
         EXPECT_EQ(fields[9], "Fail");
         EXPECT_EQ(fields[10], code);
@@ -328,7 +305,7 @@ TEST_F(StationRunTest, FourTestersRunMPThenQC) {
     EXPECT_EQ(mp->Result().ResultText(4), "P_A01");
     EXPECT_EQ(mp->View(4).tile.GetText(), "");
     EXPECT_EQ(mp->View(4).tile.BackgroundColor(), platform::Rgb(255, 255, 255));
-    EXPECT_EQ(Fields(lines.at(4))[10], "P_A01");
+    EXPECT_EQ(ResultsListFields(lines.at(4))[10], "P_A01");
 
     auto qc = RunStation("QC");
     const auto qcLines = ResultsList(*qc);
@@ -407,7 +384,7 @@ protected:
             ++passed;
             ASSERT_TRUE(lines.count(slotNo)) << "a passed drive without its results-list line";
             ExpectPassed(*run, slotNo, lines.at(slotNo));
-            const std::string serial = Fields(lines.at(slotNo))[5];
+            const std::string serial = ResultsListFields(lines.at(slotNo))[5];
             EXPECT_NE(report.find("Serial Number write to infoblock: " + serial),
                       std::string::npos);
             EXPECT_TRUE(serials.insert(serial).second) << serial << " on two drives";
