@@ -3,6 +3,7 @@
 #include "file_formats/param_ini_keys.h"
 #include "file_formats/safe_text.h"
 #include "file_formats/settings_paths.h"
+#include "platform/file_lock.h"
 #include "platform/file_system.h"
 #include "platform/ini_document.h"
 #include "platform/profile.h"
@@ -51,6 +52,8 @@ void WriteSerialNumberRecord(const std::string& logFolder, const std::string& sn
     } else {
         start = lastSn.size() > kSerialTail ? lastSn.substr(lastSn.size() - kSerialTail) : lastSn;
     }
+    // Locked from the read to the rewrite: another station program may add its records.
+    const platform::FileLock lock(record);
     std::string bytes;
     platform::ReadWholeFile(record, bytes);
     platform::CIniDocument document(bytes);

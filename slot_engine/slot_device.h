@@ -52,6 +52,7 @@ namespace mpbin {
 struct ImageSpan;
 }  // namespace mpbin
 namespace platform {
+struct CalendarTime;
 class ProgressBar;
 class ReadOnlyFile;
 class SlotTile;
@@ -452,6 +453,9 @@ public:
 private:
     // Appends a report line; a write that fails is noted (NoteRecordWrite).
     void AppendReport(const std::string& path, std::string text);
+    // The card's entry of the time `t` in `section` of the serial-number record, under the
+    // file's FileLock and never in place of another card's entry.
+    bool WriteSerialNumberRecord(const std::string& section, const platform::CalendarTime& t);
     // Shared parts of the power operations (slot_engine/power_control.cpp).
     bool WaitAfterReset(double timeoutSec, std::uint8_t report, const char* failCode,
                         const char* failFormat, const char* timeoutCode);

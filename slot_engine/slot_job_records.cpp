@@ -14,6 +14,8 @@
 #include "platform/text.h"
 #include "platform/volume_lock.h"
 #include "platform/window_ui.h"
+#include "slot_engine/error_list_entry.h"
+#include "slot_engine/shared_record_key.h"
 #include "slot_engine/slot_device.h"
 #include "slot_engine/station_globals.h"
 #include "slot_engine/station_utils.h"
@@ -71,24 +73,36 @@ bool CSlotJobRecords::WriteResultsList(std::int32_t result) {
 
     const CSlotDevice* device = m_Device;
     const std::string serial = device ? SafeIniText(device->m_SerialNumber) : "";
-    std::string value = platform::Format(
-        "%d,Tester_%02d,%s,%s(%s),%s,%s,%d,%s,%s,%s", 0, m_SlotNo,
-        device ? device->m_TesterFWVersion.c_str() : "", m_ToolVersion.c_str(), "Normal",
-        SafeIniLineText(fileName).c_str(), serial.c_str(),
-        device ? static_cast<int>(device->m_RDTTotalSeconds) : 0,
-        device ? device->m_StandbyCurrentText.c_str() : "",
-        device ? device->m_WRCurrentText.c_str() : "", result != 0 ? "Pass" : "Fail");
+    // The fields up to the serial number name the card: an entry that begins with them is this
+    // card's own (one without a serial number names no card).
+    const std::string card =
+        platform::Format("%d,Tester_%02d,%s,%s(%s),%s,%s,", 0, m_SlotNo,
+                         device ? device->m_TesterFWVersion.c_str() : "", m_ToolVersion.c_str(),
+                         "Normal", SafeIniLineText(fileName).c_str(), serial.c_str());
+    std::string value =
+        card + platform::Format(
+                   "%d,%s,%s,%s", device ? static_cast<int>(device->m_RDTTotalSeconds) : 0,
+                   device ? device->m_StandbyCurrentText.c_str() : "",
+                   device ? device->m_WRCurrentText.c_str() : "", result != 0 ? "Pass" : "Fail");
     if (result == 0 && device) {
         value += platform::Format(",%s,%s", device->m_ErrorCode.c_str(),
                                   SafeIniLineText(device->m_ErrorMessage).c_str());
     }
-    const std::string key =
-        platform::Format("[%s~%s,%02d]", m_StartTimeText.c_str(), m_EndTimeText.c_str(), m_SlotNo);
+    // "[start~end,03]"; a second card of slot 3 with the same times (another station program)
+    // goes under "[start~end,03#2]".
+    const RecordKey key{
+        platform::Format("[%s~%s,%02d", m_StartTimeText.c_str(), m_EndTimeText.c_str(), m_SlotNo),
+        "]"};
 
     const std::string path = gResultsListPath.Get();
     std::lock_guard<std::mutex> lock(gResultsListLock);
     const platform::FileLock fileLock(path);
-    return platform::WriteProfileString(path, "Results List", key, value) &&
+    CRecordKeyBook cardless;
+    CRecordKeyBook& book = m_Device ? m_Device->m_RecordKeys : cardless;
+    return book.Write(path, "Results List", key, value,
+                      [&](std::string_view, std::string_view entry) {
+                          return !serial.empty() && entry.starts_with(card);
+                      }) &&
            platform::WriteProfileString(path, "Base Info", "Checksum",
                                         platform::Format("%04x", ComputeResultsListChecksum(path)));
 }
@@ -145,12 +159,10 @@ void CSlotJobRecords::WriteStationLogs(bool pass) {
         platform::WriteProfileString(m_TotalLogPath, "Time", "End Time", IniDateTime(t));
     }
     if (!pass) {
-        const platform::FileLock errorLock(m_ErrorLogPath);
-        platform::WriteProfileString(
-            m_ErrorLogPath, "Error List",
-            platform::Format("[%s]   SlotNo:%02d   SN:%s", IniDateTime(t).c_str(), m_SlotNo,
-                             lastSerial.c_str()),
-            "--" + (m_Device ? SafeIniLineText(m_Device->m_ErrorCode) : std::string()));
+        CRecordKeyBook cardless;
+        WriteErrorListEntry(m_Device ? m_Device->m_RecordKeys : cardless, m_ErrorLogPath, t,
+                            m_SlotNo, lastSerial,
+                            "--" + (m_Device ? SafeIniLineText(m_Device->m_ErrorCode) : ""));
     }
     {
         const platform::FileLock summaryLock(summary);

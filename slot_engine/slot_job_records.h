@@ -38,7 +38,9 @@ public:
 
     // Adds the card's [Results List] entry (result 0 = fail, anything else = pass) and rewrites
     // [Base Info] Checksum, under the list's FileLock (another station program may write the
-    // same list). False when either write failed (the reason in GetLastOsError).
+    // same list). An entry never takes the place of another card's: a key that one holds gets
+    // "#2" ("#3", ...) after its slot number (shared_record_key.h). False when either write
+    // failed (the reason in GetLastOsError).
     bool WriteResultsList(std::int32_t result);
     // CRC-16/MODBUS over every line but empty and "//" lines; 1 when the file cannot be read.
     std::uint16_t ComputeResultsListChecksum(const std::string& path);

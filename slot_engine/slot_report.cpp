@@ -10,9 +10,11 @@
 #include "file_formats/safe_text.h"
 #include "file_formats/text_file_writer.h"
 #include "platform/clock.h"
+#include "platform/file_lock.h"
 #include "platform/file_system.h"
 #include "platform/profile.h"
 #include "platform/text.h"
+#include "slot_engine/error_list_entry.h"
 #include "slot_engine/slot_device.h"
 #include "slot_engine/station_utils.h"
 #include "tester_link/link_globals.h"
@@ -26,13 +28,31 @@ constexpr char kAsteriskLine[] = "**********************************************
 constexpr std::uint32_t kErrorSemTimeout = 121;
 constexpr std::uint32_t kUSBPageBytes = 528;
 
-// "[2018-12-05 08:03:09]": the time key of the INI entries.
-std::string IniTimeKey(const platform::CalendarTime& t) {
-    return platform::Format("[%02d-%02d-%02d %02d:%02d:%02d]", t.year, t.month, t.day, t.hour,
-                            t.minute, t.second);
+// "[2018-12-05 08:03:09]": the time key of the serial-number record; a second drive's record of
+// the same slot and second goes under "[2018-12-05 08:03:09#2]".
+RecordKey IniTimeKey(const platform::CalendarTime& t) {
+    return {platform::Format("[%02d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                             t.minute, t.second),
+            "]"};
+}
+
+// An entry of the drive with the serial number `serial`: one without a serial number names no
+// drive.
+RecordOwnerTest NamesSerial(const std::string& serial) {
+    return [serial](std::string_view, std::string_view value) {
+        return !serial.empty() && value == serial;
+    };
 }
 
 }  // namespace
+
+bool CSlotDevice::WriteSerialNumberRecord(const std::string& section,
+                                          const platform::CalendarTime& t) {
+    // Another station program may write the same record file.
+    const platform::FileLock lock(m_RecordSNPath);
+    const std::string serial = SafeIniText(m_SerialNumber);
+    return m_RecordKeys.Write(m_RecordSNPath, section, IniTimeKey(t), serial, NamesSerial(serial));
+}
 
 void CSlotDevice::AppendReport(const std::string& path, std::string text) {
     NoteRecordWrite(m_TextWriter->AppendTextToFile(path, std::move(text)) == 0, path);
@@ -52,6 +72,7 @@ void CSlotDevice::WriteReport(std::string text, bool plain) {
         m_SerialNumber.clear();
         m_LostRecordPath.clear();
         m_LostRecordError = 0;
+        m_RecordKeys.Clear();
         const platform::CalendarTime t = platform::LocalCalendarTime();
         NoteRecordWrite(m_TextWriter->WriteTextToFile(path, kAsteriskLine) == 0, path);
         AppendReport(
@@ -87,10 +108,9 @@ void CSlotDevice::WriteReport(std::string text, bool plain) {
         // The serial number's pass record first: a card whose record is lost ends without the
         // end line.
         if (!m_SerialNumber.empty()) {
-            NoteRecordWrite(platform::WriteProfileString(
-                                m_RecordSNPath, platform::Format("Tester-%d PASS", m_SlotNo),
-                                IniTimeKey(t), SafeIniText(m_SerialNumber)),
-                            m_RecordSNPath);
+            NoteRecordWrite(
+                WriteSerialNumberRecord(platform::Format("Tester-%d PASS", m_SlotNo), t),
+                m_RecordSNPath);
         }
         if (m_LostRecordPath.empty()) {
             AppendReport(path, platform::Format("[ End ] Time: (%2d:%2d:%2d) \r\n", t.hour,
@@ -166,11 +186,8 @@ void CSlotDevice::WriteErrorReport() {
         }
     }
 
-    const std::string serial = SafeIniText(m_SerialNumber);
-    platform::WriteProfileString(
-        m_ErrorLogPath, "Error List",
-        platform::Format("[%02d-%02d-%02d %02d:%02d:%02d]   SlotNo:%02d   SN:%s", t.year, t.month,
-                         t.day, t.hour, t.minute, t.second, m_SlotNo, serial.c_str()),
+    WriteErrorListEntry(
+        m_RecordKeys, m_ErrorLogPath, t, m_SlotNo, SafeIniText(m_SerialNumber),
         platform::Format(" %s:%s", number.c_str(), SafeIniLineText(m_ErrorMessage).c_str()));
 
     m_WorkText.clear();
@@ -180,8 +197,7 @@ void CSlotDevice::WriteErrorReport() {
                                           SafeFileNameText(m_SerialNumber).c_str(), m_SlotNo),
                          false);
 
-    platform::WriteProfileString(m_RecordSNPath, platform::Format("Port-%d Error", m_SlotNo),
-                                 IniTimeKey(t), serial);
+    WriteSerialNumberRecord(platform::Format("Port-%d Error", m_SlotNo), t);
 }
 
 void CSlotDevice::WriteCurrentLog(std::string text, std::int32_t kind) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "slot_engine/shared_record_key.h"
+
 struct SlotReportFields {
     // Error state of the last failure
     std::string m_ErrorCode;
@@ -21,6 +23,10 @@ struct SlotReportFields {
     // the disk. A card whose records are lost does not pass.
     std::string m_LostRecordPath;
     std::uint32_t m_LostRecordError = 0;
+
+    // The keys the card's records went under in the station's shared logs, so that a second
+    // record of the card replaces its first and never another card's.
+    CRecordKeyBook m_RecordKeys;
 
     // Paths (full constructor only)
     std::string m_ReportPath;

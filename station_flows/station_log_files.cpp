@@ -8,6 +8,7 @@
 #include "file_formats/settings_paths.h"
 #include "platform/clock.h"
 #include "platform/device_io.h"
+#include "platform/file_lock.h"
 #include "platform/file_system.h"
 #include "platform/ini_document.h"
 #include "platform/profile.h"
@@ -112,6 +113,8 @@ void WriteStartSerialNumberRecord(const std::string& folder, const std::string& 
         Write(driveSnFile, "Global_Setting", "Start SN", start);
     }
     start = StartSerialNumber(lastSn, length, start);
+    // Locked from the read to the rewrite: another station program may add its records.
+    const platform::FileLock lock(record);
     IniBatch batch(record);
     batch.Set("Serial Number", "Start Serial Number", SafeIniLineText(start));
     batch.Set("Serial Number", "Last Serial Number", "");
@@ -126,6 +129,9 @@ void WriteStartSerialNumberRecord(const std::string& folder, const std::string& 
 
 bool CreateResultsList(const std::string& path, const StationLogNames& names,
                        const StationLogFolder& folder) {
+    // Two station programs on one log folder may start at once: one makes the list, the other
+    // finds it made.
+    const platform::FileLock lock(path);
     if (platform::FileExists(path)) {
         return true;
     }

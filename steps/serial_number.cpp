@@ -126,10 +126,12 @@ bool CSlotDevice::GenerateSerialNumber(bool noNext) {
                     m_SerialNumber.c_str()),
                 true);
     if (draws) {
-        platform::WriteProfileString(m_TotalLogPath, kSerialNumberSection, kLastSerialNumberKey,
-                                     next);
-        platform::WriteProfileString(m_RecordSNPath, kSerialNumberSection, kLastSerialNumberKey,
-                                     next);
+        // Other station programs writing the same log folder add their records to these files
+        // meanwhile: each rewrite under the file's lock, so it keeps theirs.
+        for (const std::string* file : {&m_TotalLogPath, &m_RecordSNPath}) {
+            const platform::FileLock lock(*file);
+            platform::WriteProfileString(*file, kSerialNumberSection, kLastSerialNumberKey, next);
+        }
     }
     return true;
 }

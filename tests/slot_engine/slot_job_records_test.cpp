@@ -43,6 +43,7 @@ public:
     using CSlotJobRecords::m_CounterEdits;
     using CSlotJobRecords::m_Device;
     using CSlotJobRecords::m_DriveNo;
+    using CSlotJobRecords::m_EndTimeText;
     using CSlotJobRecords::m_ErrorCode;
     using CSlotJobRecords::m_ErrorLogPath;
     using CSlotJobRecords::m_IsBR6120;
@@ -154,6 +155,49 @@ TEST_F(SlotJobRecordsTest, ResultsListEntriesOfPassedAndFailedCards) {
               "Polling Device Status failed, State Is 0x51");
     EXPECT_EQ(SplitFields(entries[1].second).size(), 13u);  // the message holds a comma itself
     EXPECT_EQ(SplitFields(entries[1].second)[9], "Fail");
+}
+
+// Cards of slot 3 of two station programs on one log folder with the same start and end times:
+// each keeps its line; a card that names its serial number, or writes again, replaces its own.
+TEST_F(SlotJobRecordsTest, ResultsListKeepsEveryCardOfOneKey) {
+    const auto write = [this](const char* serial, std::int32_t result,
+                              std::unique_ptr<CSlotDevice>* keep = nullptr) {
+        RecordsJob job;
+        auto device = MakeJob(job, 3);
+        device->m_SerialNumber = serial;
+        device->m_ErrorCode = "I_B06";
+        EXPECT_TRUE(job.WriteResultsList(result));
+        if (keep) {
+            *keep = std::move(device);
+        }
+        return job.m_EndTimeText;
+    };
+    const std::string end = write("SN1", 1);
+    write("SN2", 1);
+    write("SN1", 1);  // the same drive again
+    std::unique_ptr<CSlotDevice> unnamed;
+    write("", 0, &unnamed);
+    write("", 0);
+    {
+        RecordsJob again;  // the first unnamed card's job writes again
+        again.m_Device = unnamed.get();
+        again.m_SlotNo = 3;
+        again.m_StartTimeText = "2018/05/03_10:05:07";
+        unnamed->m_ErrorMessage = "again";
+        EXPECT_TRUE(again.WriteResultsList(0));
+    }
+
+    const auto entries = platform::GetProfileSection(gResultsListPath.Get(), "Results List");
+    ASSERT_EQ(entries.size(), 4u);
+    const std::string key = "[2018/05/03_10:05:07~" + end + ",03";
+    EXPECT_EQ(entries[0].first, key + "]");
+    EXPECT_EQ(SplitFields(entries[0].second)[5], "SN1");
+    EXPECT_EQ(entries[1].first, key + "#2]");
+    EXPECT_EQ(SplitFields(entries[1].second)[5], "SN2");
+    EXPECT_EQ(entries[2].first, key + "#3]");
+    EXPECT_EQ(SplitFields(entries[2].second).back(), "again");
+    EXPECT_EQ(entries[3].first, key + "#4]");
+    EXPECT_EQ(SplitFields(entries[3].second).back(), "");
 }
 
 TEST_F(SlotJobRecordsTest, ChecksumSkipsEmptyAndCommentLinesAndMatchesTheCheckValue) {

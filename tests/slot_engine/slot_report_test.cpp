@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -117,6 +119,52 @@ TEST_F(SlotReportTest, FailureBlockErrorLogEntryFailLogCopyAndRecord) {
     EXPECT_EQ(ReadFile("Log/Fail_Log/SN_07(fail)_3.txt"), ReadFile(ReportPath()));
     EXPECT_EQ(ReadFile("Log/SATA_RecordSN.ini"), "[Port-3 Error]\r\n" + key + "=SN/07\r\n");
     EXPECT_EQ(m_Device->m_WorkText, "");
+}
+
+// Cards of slot 3 of two station programs on one log folder end and fail in the same second:
+// each card keeps its records, and a card writing a record again replaces its own.
+TEST_F(SlotReportTest, CardsOfOneSlotNumberInOneSecondKeepTheirOwnRecords) {
+    const auto card = [this](const char* serial) {
+        auto device = std::make_unique<CSlotDevice>(kDisk, sim_test::LinkModeOf(*m_Bench), 1, 3,
+                                                    MakeLogRoot(), nullptr, nullptr);
+        device->m_SerialNumber = serial;
+        device->m_ErrorCode = "I_B24";
+        return device;
+    };
+    const platform::CalendarTime t = Timed([&] {
+        std::filesystem::remove(Root() / "Log" / "Error_Init.log");
+        std::filesystem::remove(Root() / "Log" / "SATA_RecordSN.ini");
+        auto first = card("SNA");
+        auto second = card("SNB");
+        first->WriteReport("END");
+        second->WriteReport("END");
+        first->WriteReport("END");
+        card("SNA")->WriteReport("END");  // the same drive, told by its serial number
+
+        auto unnamed = card("");
+        auto otherUnnamed = card("");
+        unnamed->m_ErrorMessage = "first";
+        unnamed->WriteErrorReport();
+        otherUnnamed->m_ErrorMessage = "other";
+        otherUnnamed->WriteErrorReport();
+        unnamed->m_ErrorMessage = "again";
+        unnamed->WriteErrorReport();
+        card("")->WriteErrorReport();  // no serial number: another card
+        card("SNA")->WriteErrorReport();
+        card("SNA")->WriteErrorReport();  // the same drive, told by its serial number
+    });
+
+    const std::string time = platform::Format("%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month,
+                                              t.day, t.hour, t.minute, t.second);
+    EXPECT_EQ(ReadFile("Log/SATA_RecordSN.ini"), "[Tester-3 PASS]\r\n[" + time + "]=SNA\r\n[" +
+                                                     time + "#2]=SNB\r\n" + "[Port-3 Error]\r\n[" +
+                                                     time + "]=\r\n[" + time + "#2]=\r\n[" + time +
+                                                     "#3]=\r\n[" + time + "#4]=SNA\r\n");
+    EXPECT_EQ(ReadFile("Log/Error_Init.log"), "[Error List]\r\n[" + time +
+                                                  "]   SlotNo:03   SN:= 0x417:again\r\n[" + time +
+                                                  "]   SlotNo:03#2   SN:= 0x417:other\r\n[" + time +
+                                                  "]   SlotNo:03#3   SN:= 0x417:\r\n[" + time +
+                                                  "]   SlotNo:03   SN:SNA= 0x417:\r\n");
 }
 
 TEST_F(SlotReportTest, SemaphoreTimeOutLeavesOutTheRegisterLine) {

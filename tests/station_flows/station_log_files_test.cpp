@@ -8,7 +8,9 @@
 #include "file_formats/settings_paths.h"
 #include "platform/profile.h"
 #include "platform/system_info.h"
+#include "platform/text.h"
 #include "slot_engine/station_globals.h"
+#include "support/forked_programs.h"
 #include "support/station_state_fixture.h"
 
 namespace {
@@ -167,6 +169,32 @@ TEST_F(StationLogFilesTest, AResultsListThatCannotBeCreatedStopsTheTreeButKeepsT
     EXPECT_FALSE(Exists(Group("MP")));
     EXPECT_EQ(prepared.logRoot, root + "\\MP");
     EXPECT_EQ(prepared.resultsListPath, root + "\\MP\\WO__MP.txt");
+}
+
+// Two station programs on one log folder started at once: each finds the work order's results
+// list, made once with its header and work order, whichever of them made it.
+TEST_F(StationLogFilesTest, TwoProgramsPreparingAtOnceBothHaveTheirResultsList) {
+    constexpr int kLists = 80;
+    std::filesystem::create_directories(Root() / "Shared");
+    StationLogNames names;
+    names.workOrder = "WO7";
+    names.macText = "001122AABBCC";
+    const StationLogFolder folder{"MP", "MP", "MP"};
+    const auto listPath = [](int n) { return platform::Format("C:\\Shared\\WO_%d.txt", n); };
+
+    // A program's exit status: the lists it could not prepare.
+    EXPECT_TRUE(oxbend_test::RunForkedPrograms(2, [&](int) {
+        int failed = 0;
+        for (int n = 0; n < kLists; ++n) {
+            failed += CreateResultsList(listPath(n), names, folder) ? 0 : 1;
+        }
+        return failed;
+    }));
+    for (int n = 0; n < kLists; ++n) {
+        EXPECT_EQ(ReadFile(platform::Format("Shared/WO_%d.txt", n)),
+                  "WO7\\MP\\BBCC\\\r\n[Base Info]\r\nWorkOrder=WO7\r\n")
+            << n;
+    }
 }
 
 TEST_F(StationLogFilesTest, YieldCountersComeFromTheFirstTotalLogThatExists) {

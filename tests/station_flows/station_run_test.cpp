@@ -26,6 +26,7 @@
 #include "slot_engine/station_globals.h"
 #include "station_flows/station_run.h"
 #include "station_records.h"
+#include "station_run_samples.h"
 #include "support/after_rdt_drive.h"
 #include "support/run_station_fixture.h"
 #include "support/sim_bench_fixture.h"
@@ -37,20 +38,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kBridgeSlots = 24;
-// The DRAM tests cover 4 MB of each drive's DDR: the simulated DDR is real memory.
-constexpr std::uint32_t kDDRTestSectors = 8192;
-
-sim::SlotConfig SampleDrive(int slotNo) {
-    sim::SlotConfig slot;
-    slot.slot = slotNo;
-    slot.tester.diskNumber = 60 + static_cast<std::uint32_t>(slotNo);
-    slot.drive.serialNumber = platform::Format("OXBSIM%02d", slotNo);
-    slot.drive.ddrTestEndSectors = kDDRTestSectors;
-    slot.bridge.usbPort = platform::Format("1-%d", slotNo);
-    return slot;
-}
-
 using flow_test::ResultsListFields;
+using flow_test::SampleDrive;
+constexpr std::uint32_t kDDRTestSectors = flow_test::kSampleDDRTestSectors;
 
 class StationRunTest : public oxbend_test::RunStationTest {
 protected:
