@@ -32,6 +32,12 @@ int WidestLine(const QString& text, const QFont& font) {
 
 // What the style keeps of a button's width for its frame or indicator, not for the text.
 int ButtonOverhead(const QAbstractButton& button) {
+    return button.rect().width() - ButtonCaptionRoom(button).width();
+}
+
+}  // namespace
+
+QRect ButtonCaptionRoom(const QAbstractButton& button) {
     QStyleOptionButton option;
     option.initFrom(&button);
     option.text = button.text();
@@ -43,15 +49,12 @@ int ButtonOverhead(const QAbstractButton& button) {
     } else if (qobject_cast<const QRadioButton*>(&button) != nullptr) {
         element = QStyle::SE_RadioButtonContents;
     }
-    const QRect room = button.style()->subElementRect(element, &option, &button);
-    int overhead = option.rect.width() - room.width();
+    QRect room = button.style()->subElementRect(element, &option, &button);
     if (element == QStyle::SE_PushButtonContents && !button.icon().isNull()) {
-        overhead += button.iconSize().width() + 4;
+        room.setLeft(room.left() + button.iconSize().width() + 4);
     }
-    return overhead;
+    return room;
 }
-
-}  // namespace
 
 QFont NarrowedToFit(const QFont& font, const std::function<bool(const QFont&)>& fits) {
     QFont narrowed(font);

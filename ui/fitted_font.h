@@ -4,7 +4,9 @@
 // the machine has one, else the face drawn narrower.
 #pragma once
 
+#include <QAbstractButton>
 #include <QFont>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -15,6 +17,10 @@ inline constexpr int kNarrowestStretch = 80;
 // `font` at the widest stretch, from unstretched down to kNarrowestStretch, at which `fits`
 // holds; at the narrowest when none does.
 QFont NarrowedToFit(const QFont& font, const std::function<bool(const QFont&)>& fits);
+
+// Where `button` draws its caption: its rectangle less the frame or indicator its style draws and
+// its icon.
+QRect ButtonCaptionRoom(const QAbstractButton& button);
 
 // The width `control` needs for its caption drawn in `font`: the widest line of the text as shown
 // plus what the control draws beside it (a check box's indicator, a button's frame, a label's

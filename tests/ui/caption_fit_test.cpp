@@ -36,6 +36,7 @@
 #include "qt_test_app.h"
 #include "station_fixture.h"
 #include "support/source_tree_helpers.h"
+#include "ui/fitted_font.h"
 #include "ui/icon_button.h"
 #include "ui/page_factories.h"
 #include "ui/property_sheet_with_logo_dlg.h"
@@ -66,25 +67,6 @@ QRect LabelRoom(const QLabel& label) {
     const int margin = label.margin();
     const int indent = std::max(label.indent(), 0);
     return label.contentsRect().adjusted(margin + indent, margin, -margin, -margin);
-}
-
-QRect ButtonRoom(const QAbstractButton& button) {
-    QStyleOptionButton option;
-    option.initFrom(&button);
-    option.text = button.text();
-    option.icon = button.icon();
-    option.iconSize = button.iconSize();
-    QStyle::SubElement element = QStyle::SE_PushButtonContents;
-    if (qobject_cast<const QCheckBox*>(&button) != nullptr) {
-        element = QStyle::SE_CheckBoxContents;
-    } else if (qobject_cast<const QRadioButton*>(&button) != nullptr) {
-        element = QStyle::SE_RadioButtonContents;
-    }
-    QRect room = button.style()->subElementRect(element, &option, &button);
-    if (element == QStyle::SE_PushButtonContents && !button.icon().isNull()) {
-        room.setLeft(room.left() + button.iconSize().width() + 4);
-    }
-    return room;
 }
 
 QRect GroupTitleRoom(const QGroupBox& group) {
@@ -198,7 +180,7 @@ void CheckControl(const QWidget& window, const QWidget& control,
         CheckText(control, iconButton->text(), iconButton->CaptionRect(), true, findings,
                   &captionFont);
     } else if (const auto* button = qobject_cast<const QAbstractButton*>(&control)) {
-        CheckText(control, button->text(), ButtonRoom(*button), false, findings);
+        CheckText(control, button->text(), ButtonCaptionRoom(*button), false, findings);
     } else if (qobject_cast<const QAbstractScrollArea*>(&control) != nullptr) {
         CheckHeaders(window, control, findings);
     } else if (const auto* group = qobject_cast<const QGroupBox*>(&control)) {
