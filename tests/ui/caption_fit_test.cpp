@@ -34,11 +34,11 @@
 #include "dialogs/test_message_dlg.h"
 #include "legacy_page/result_message_dlg.h"
 #include "qt_test_app.h"
+#include "sheet_pages.h"
 #include "station_fixture.h"
 #include "support/source_tree_helpers.h"
 #include "ui/fitted_font.h"
 #include "ui/icon_button.h"
-#include "ui/page_factories.h"
 #include "ui/property_sheet_with_logo_dlg.h"
 #include "ui/widgets/block_map_dlg.h"
 
@@ -272,12 +272,7 @@ TEST_F(CaptionFitTest, EveryDialogAtItsTemplateSize) {
 // The pages as the sheet shows them on a large and a small screen, and each at the size its
 // template gives it.
 TEST_F(CaptionFitTest, EveryPageInTheSheetAndAtItsTemplateSize) {
-    std::vector<std::unique_ptr<CPropertyPage>> pages;
-    pages.push_back(MakeMainPage());
-    pages.push_back(MakeSetParamPage());
-    pages.push_back(MakeRDTResultPage());
-    pages.push_back(MakeLBResultPage());
-    pages.push_back(MakeDBTPage());
+    const std::vector<std::unique_ptr<CPropertyPage>> pages = oxbend_test::MakeSheetPages();
     std::vector<QSize> templateSizes;
     for (const auto& page : pages) {
         templateSizes.push_back(page->size());

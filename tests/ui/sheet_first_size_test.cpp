@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "qt_test_app.h"
+#include "sheet_pages.h"
 #include "station_fixture.h"
-#include "ui/page_factories.h"
 #include "ui/property_sheet_with_logo_dlg.h"
 
 namespace sheet_first_size {
@@ -48,12 +48,7 @@ class SheetFirstSizeTest : public oxbend_test::SampleStationTest {};
 
 // The real pages in the sheet as the program shows it, on this run's screen.
 TEST_F(SheetFirstSizeTest, OpensWithEveryPageWholeWhereTheScreenAllows) {
-    std::vector<std::unique_ptr<CPropertyPage>> pages;
-    pages.push_back(MakeMainPage());
-    pages.push_back(MakeSetParamPage());
-    pages.push_back(MakeRDTResultPage());
-    pages.push_back(MakeLBResultPage());
-    pages.push_back(MakeDBTPage());
+    const std::vector<std::unique_ptr<CPropertyPage>> pages = oxbend_test::MakeSheetPages();
     CPropertySheetWithLogoDlg sheet(QStringLiteral("Oxbend"), nullptr, 0);
     for (const auto& page : pages) {
         sheet.AddPage(page.get());
