@@ -11,6 +11,9 @@
 // simulated drives made ("bench_MB"), its peak during the run ("peak_MB"), what the drives' stores
 // grew by ("drives_grew_MB"), and so the station's own peak ("station_MB", the peak less the
 // bench and the drives' growth) beside the slots' page buffers ("page_buffers_MB").
+// The runs of 24 slots are made again against the records of a long work order: a results list,
+// SATA_RecordSN.ini and Error_ log of 100,000 lines each ("records" 100000), where every slot's
+// records go in.
 //
 //   build/benchmarks/station_run_benchmark
 #include <benchmark/benchmark.h>
@@ -29,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/long_records.h"
 #include "benchmarks/station_folder_scope.h"
 #include "file_formats/mp_tool_setting_keys.h"
 #include "platform/clock.h"
@@ -39,6 +43,7 @@
 #include "slot_engine/error_code_map.h"
 #include "slot_engine/slot_device.h"
 #include "slot_engine/station_globals.h"
+#include "station_flows/station_log_files.h"
 #include "station_flows/station_run.h"
 #include "tester_link/link_globals.h"
 #include "tests/support/after_rdt_drive.h"
@@ -50,13 +55,13 @@
 namespace {
 
 constexpr std::uint32_t kCommandLatencyMs = 1;
-constexpr std::uint32_t kDDRTestSectors = 8192;  // the DRAM tests cover 4 MB of each drive
+constexpr std::uint32_t kDDRTestSectors = 8192;         // the DRAM tests cover 4 MB of each drive
 constexpr double kPageBuffersMBPerSlot = 2 + 2 + 0.25;  // the slot context's three page buffers
 
 // A copy of the sample station in the temporary folder, entered, with `slots` bridges.
 class BenchStation {
 public:
-    explicit BenchStation(int slots)
+    BenchStation(int slots, int recordLines)
         : m_Folder("oxbend_station_run_bench",
                    std::filesystem::path(OXBEND_SOURCE_DIR) / "station") {
         platform::WriteProfileString(".\\PC_MAC_Address.txt", "PC Info", "MAC_Address",
@@ -64,6 +69,14 @@ public:
         gParamIniPath.Set(".\\param.ini");
         gWorkFolder.Set("C:\\");
         InitErrorCodeMap();
+        if (recordLines > 0) {
+            const StationLogNames names = ReadStationLogNames();
+            const std::string folder = StationLogFolderPath(names, "MP");
+            WriteLongRecords(
+                platform::ToHostPath(folder),
+                platform::ToHostPath(ResultsListFilePath(folder, names, "MP")).filename().string(),
+                recordLines);
+        }
 
         sim::BenchConfig config;
         config.mode = sim::BenchMode::Bridge;
@@ -201,13 +214,15 @@ private:
     std::array<TimedSlotTile, kStationSlotCount> m_Tiles;
 };
 
-// state.range(0): the slots; state.range(1): 1 for a run in virtual time.
+// state.range(0): the slots; state.range(1): 1 for a run in virtual time; state.range(2): the
+// lines of the records already there.
 void StationRunMP(benchmark::State& state) {
     const int slots = static_cast<int>(state.range(0));
     const bool virtualTime = state.range(1) != 0;
+    const int recordLines = static_cast<int>(state.range(2));
     for (auto _ : state) {
         state.PauseTiming();
-        BenchStation station(slots);
+        BenchStation station(slots, recordLines);
         if (!station.PrepareError().empty()) {
             state.SkipWithError(("preparation failed: " + station.PrepareError()).c_str());
             break;
@@ -265,8 +280,10 @@ void StationRunMP(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(StationRunMP)
-    ->ArgNames({"slots", "virtual"})
-    ->ArgsProduct({{1, 24}, {0, 1}})
+    ->ArgNames({"slots", "virtual", "records"})
+    ->ArgsProduct({{1, 24}, {0, 1}, {0}})
+    ->Args({24, 0, 100000})
+    ->Args({24, 1, 100000})
     ->Iterations(1)
     ->UseManualTime()
     ->MeasureProcessCPUTime()

@@ -12,6 +12,7 @@
 #include "main_page/main_page_ids.h"
 #include "platform/file_system.h"
 #include "platform/profile.h"
+#include "platform/system_message.h"
 #include "platform/text.h"
 #include "platform/win_path.h"
 #include "platform/window_ui.h"
@@ -98,10 +99,11 @@ void CPropertyPage_VLMP::PrepareStationLogs() {
         gResultsListPath.Set(prepared.resultsListPath);
     }
     if (!prepared.failedResultsList.empty()) {
-        platform::ShowMessageBox(platform::Format("Results List file cannot be created:\r\n%s",
-                                                  prepared.failedResultsList.c_str()),
-                                 {}, platform::MessageBoxButtons::Ok,
-                                 platform::MessageBoxIcon::Error);
+        platform::ShowMessageBox(
+            platform::Format("Results List file cannot be created:\r\n%s\r\n%s",
+                             prepared.failedResultsList.c_str(),
+                             platform::SystemErrorReason(prepared.resultsListError).c_str()),
+            {}, platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Error);
     }
     if (!prepared.stationKnown) {
         platform::ShowMessageBox("Test Station error!", {}, platform::MessageBoxButtons::Ok,

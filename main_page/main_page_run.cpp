@@ -17,6 +17,7 @@
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/profile.h"
+#include "platform/system_message.h"
 #include "platform/text.h"
 #include "slot_engine/station_globals.h"
 #include "slot_engine/station_utils.h"
@@ -113,9 +114,9 @@ bool CPropertyPage_VLMP::StationLogsReady() {
         return true;
     }
     platform::ShowMessageBox(
-        platform::Format("The station logs cannot be written (disk full or read-only?):\r\n%s\r\n"
-                         "OS error %u. No slot was run.",
-                         gResultsListPath.Get().c_str(), static_cast<unsigned>(error)),
+        platform::Format("The station logs cannot be written:\r\n%s\r\n%s No slot was run.",
+                         gResultsListPath.Get().c_str(),
+                         platform::SystemErrorReason(error).c_str()),
         {}, platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Error);
     return false;
 }

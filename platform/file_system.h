@@ -50,7 +50,8 @@ bool DeleteFileAt(const std::string& path);
 // without it the target is replaced.
 bool CopyFileTo(const std::string& from, const std::string& to, bool failIfExists);
 // Moves or renames a file or folder. An existing target fails with 183 unless `replaceExisting`
-// (files only). A file moves across host file systems by copy and delete.
+// (files only), and with 5 when a write in place could not change it (no write permission). A file
+// moves across host file systems by copy and delete.
 bool MoveFileTo(const std::string& from, const std::string& to, bool replaceExisting = false);
 
 // True for an existing file that is not a folder; FolderExists for a folder.
@@ -70,7 +71,10 @@ bool MatchesWildcard(std::string_view name, std::string_view pattern);
 
 // Reads a whole file as bytes.
 bool ReadWholeFile(const std::string& path, std::string& bytes);
-// Replaces a file's content atomically (temporary file, then rename), creating the file.
+class FileBytes;
+bool ReadWholeFile(const std::string& path, FileBytes& bytes);
+// Replaces a file's content atomically (temporary file, then rename), creating the file; an
+// existing file without write permission is refused (5), as a write in place would be.
 bool WriteWholeFile(const std::string& path, std::string_view bytes);
 // Appends to a file, creating it when missing.
 bool AppendToFile(const std::string& path, std::string_view bytes);
@@ -117,13 +121,69 @@ private:
     std::string m_Key;
 };
 
-// Writes a temporary file beside `hostPath` ("<name>.~<pid>-<n>.tmp"), flushes it to the disk
-// and renames it over the old file, so a reader or a crash sees either the old or the new
-// content. The temporary files that earlier writes of the file left when their process was
-// killed are removed first, so they never pile up. The caller holds the file's HostFileLock.
-// Sets the last OS error.
+// A replacement of a host file, written piece by piece into a temporary file beside it
+// ("<name>.~<pid>-<n>.tmp"); Commit flushes that file to the disk and renames it over the old
+// one, so a reader or a crash sees either the old or the new content. A replacement that is not
+// committed leaves the old file as it was and removes its temporary file. The temporary files
+// that earlier replacements left when their process was killed are removed first, so they never
+// pile up. An existing file that a write in place could not change (no write permission) is not
+// replaced either: access denied. The caller holds the file's HostFileLock. Every call sets the
+// last OS error; after a failure every later call fails with the first failure's error.
+class HostFileReplacement {
+public:
+    explicit HostFileReplacement(const std::filesystem::path& hostPath);
+    ~HostFileReplacement();
+    HostFileReplacement(const HostFileReplacement&) = delete;
+    HostFileReplacement& operator=(const HostFileReplacement&) = delete;
+
+    // Appends bytes to the new content.
+    bool Write(std::string_view bytes);
+    bool Commit();
+
+private:
+    bool Flush();
+    bool Fail(int err);
+
+    std::filesystem::path m_Target;
+    std::filesystem::path m_Temp;
+    int m_Handle = -1;
+    unsigned m_Mode = 0;  // the old file's permissions, when there is one
+    bool m_HadOld = false;
+    int m_Error = 0;       // errno of the first failure
+    std::string m_Buffer;  // written bytes not yet handed to the system
+};
+
+// Writes the whole content of a host file as one HostFileReplacement.
 bool WriteHostFileAtomic(const std::filesystem::path& hostPath, std::string_view bytes);
 // Reads a host file; sets the last OS error.
 bool ReadHostFile(const std::filesystem::path& hostPath, std::string& bytes);
+
+// A whole host file held in memory of its own, handed back to the system when the object goes:
+// record files of many megabytes are read on every slot's worker thread, and bytes held in the
+// heap would stay behind in each thread's arena after their use.
+class FileBytes {
+public:
+    FileBytes() = default;
+    ~FileBytes() { Release(); }
+    FileBytes(FileBytes&& other) noexcept;
+    FileBytes& operator=(FileBytes&& other) noexcept;
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+
+    // Reads the host file, replacing what was held (empty on failure). Sets the last OS error.
+    bool Read(const std::filesystem::path& hostPath);
+    // Holds a copy of `bytes`.
+    void Assign(std::string_view bytes);
+    std::string_view View() const { return {m_Data, m_Size}; }
+
+private:
+    void Release();
+    // Makes room for at least `capacity` bytes, keeping those held.
+    bool Reserve(std::size_t capacity);
+
+    char* m_Data = nullptr;
+    std::size_t m_Size = 0;
+    std::size_t m_Capacity = 0;
+};
 
 }  // namespace platform

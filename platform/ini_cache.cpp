@@ -31,10 +31,13 @@ Cache& TheCache() {
     return cache;
 }
 
+// Settings files are small; a record file of megabytes is read afresh each time, not kept.
+constexpr std::uint64_t kMaxKeptBytes = 1 << 20;
+
 std::shared_ptr<const CIniDocument> Parse(const fs::path& hostPath) {
-    std::string bytes;
-    ReadHostFile(hostPath, bytes);
-    return std::make_shared<const CIniDocument>(bytes);
+    FileBytes bytes;
+    bytes.Read(hostPath);
+    return std::make_shared<const CIniDocument>(std::move(bytes));
 }
 
 }  // namespace
@@ -43,7 +46,7 @@ std::shared_ptr<const CIniDocument> LoadIniDocument(const fs::path& hostPath) {
     // The stamp is taken before the read: a change between the two leaves a kept stamp older than
     // the file, so the next call reads again.
     const std::optional<FileStamp> stamp = SettledFileStamp(hostPath);
-    if (!stamp) {
+    if (!stamp || stamp->size > kMaxKeptBytes) {
         return Parse(hostPath);
     }
     Cache& cache = TheCache();

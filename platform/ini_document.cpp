@@ -1,5 +1,7 @@
 #include "platform/ini_document.h"
 
+#include <algorithm>
+
 #include "platform/name_case.h"
 
 namespace platform {
@@ -57,6 +59,17 @@ std::string_view TrimIniBlanks(std::string_view text) {
 }
 
 CIniDocument::CIniDocument(std::string_view bytes) {
+    m_Bytes.Assign(bytes);
+    Split();
+}
+
+CIniDocument::CIniDocument(FileBytes bytes) : m_Bytes(std::move(bytes)) {
+    Split();
+}
+
+void CIniDocument::Split() {
+    const std::string_view bytes = m_Bytes.View();
+    m_Lines.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     std::size_t begin = 0;
     while (begin < bytes.size()) {
         std::size_t end = bytes.find('\n', begin);
@@ -68,28 +81,45 @@ CIniDocument::CIniDocument(std::string_view bytes) {
         if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
         }
-        m_Lines.emplace_back(line);
+        m_Lines.push_back(
+            {begin, static_cast<std::uint32_t>(line.size()), false, HeaderName(line).has_value()});
         begin = next;
+    }
+}
+
+std::string_view CIniDocument::Text(const Line& line) const {
+    return line.added ? std::string_view(m_Added[line.begin])
+                      : m_Bytes.View().substr(line.begin, line.size);
+}
+
+CIniDocument::Line CIniDocument::Add(std::string text) {
+    const bool header = HeaderName(text).has_value();
+    m_Added.push_back(std::move(text));
+    return {m_Added.size() - 1, 0, true, header};
+}
+
+void CIniDocument::ForEachLine(const std::function<void(std::string_view line)>& visit) const {
+    for (const Line& line : m_Lines) {
+        visit(Text(line));
     }
 }
 
 std::string CIniDocument::Serialize() const {
     std::string bytes;
-    for (const std::string& line : m_Lines) {
+    ForEachLine([&](std::string_view line) {
         bytes += line;
         bytes += "\r\n";
-    }
+    });
     return bytes;
 }
 
 std::optional<CIniDocument::Range> CIniDocument::FindSection(std::string_view section) const {
     for (std::size_t i = 0; i < m_Lines.size(); ++i) {
-        const auto name = HeaderName(m_Lines[i]);
-        if (!name || !EqualsNoCase(*name, section)) {
+        if (!m_Lines[i].header || !EqualsNoCase(*HeaderName(Text(m_Lines[i])), section)) {
             continue;
         }
         std::size_t end = i + 1;
-        while (end < m_Lines.size() && !HeaderName(m_Lines[end])) {
+        while (end < m_Lines.size() && !m_Lines[end].header) {
             ++end;
         }
         return Range{i, end};
@@ -99,7 +129,7 @@ std::optional<CIniDocument::Range> CIniDocument::FindSection(std::string_view se
 
 std::optional<std::size_t> CIniDocument::FindKey(const Range& range, std::string_view key) const {
     for (std::size_t i = range.header + 1; i < range.end; ++i) {
-        const auto entry = EntryOf(m_Lines[i]);
+        const auto entry = EntryOf(Text(m_Lines[i]));
         if (entry && EqualsNoCase(entry->key, key)) {
             return i;
         }
@@ -114,27 +144,35 @@ std::optional<std::string> CIniDocument::Find(std::string_view section,
     if (!line) {
         return std::nullopt;
     }
-    return std::string(EntryOf(m_Lines[*line])->value);
+    return std::string(EntryOf(Text(m_Lines[*line]))->value);
+}
+
+void CIniDocument::ForEachEntry(
+    std::string_view section,
+    const std::function<void(std::string_view key, std::string_view value)>& visit) const {
+    if (const auto range = FindSection(section)) {
+        for (std::size_t i = range->header + 1; i < range->end; ++i) {
+            if (const auto entry = EntryOf(Text(m_Lines[i]))) {
+                visit(entry->key, entry->value);
+            }
+        }
+    }
 }
 
 std::vector<std::pair<std::string, std::string>> CIniDocument::Section(
     std::string_view section) const {
     std::vector<std::pair<std::string, std::string>> entries;
-    if (const auto range = FindSection(section)) {
-        for (std::size_t i = range->header + 1; i < range->end; ++i) {
-            if (const auto entry = EntryOf(m_Lines[i])) {
-                entries.emplace_back(entry->key, entry->value);
-            }
-        }
-    }
+    ForEachEntry(section, [&](std::string_view key, std::string_view value) {
+        entries.emplace_back(key, value);
+    });
     return entries;
 }
 
 std::vector<std::string> CIniDocument::SectionNames() const {
     std::vector<std::string> names;
-    for (const std::string& line : m_Lines) {
-        if (const auto name = HeaderName(line)) {
-            names.emplace_back(*name);
+    for (const Line& line : m_Lines) {
+        if (line.header) {
+            names.emplace_back(*HeaderName(Text(line)));
         }
     }
     return names;
@@ -143,21 +181,25 @@ std::vector<std::string> CIniDocument::SectionNames() const {
 void CIniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
     const auto range = FindSection(section);
     if (!range) {
-        m_Lines.push_back("[" + std::string(section) + "]");
-        m_Lines.push_back(KeyLine(key, value));
+        m_Lines.push_back(Add("[" + std::string(section) + "]"));
+        m_Lines.push_back(Add(KeyLine(key, value)));
         return;
     }
-    if (const auto line = FindKey(*range, key)) {
-        m_Lines[*line] = KeyLine(EntryOf(m_Lines[*line])->key, value);
-        return;
-    }
+    // One walk of the section finds the key, or the last key to add it after.
     std::size_t after = range->header;
     for (std::size_t i = range->header + 1; i < range->end; ++i) {
-        if (EntryOf(m_Lines[i])) {
-            after = i;
+        const auto entry = EntryOf(Text(m_Lines[i]));
+        if (!entry) {
+            continue;
         }
+        if (EqualsNoCase(entry->key, key)) {
+            m_Lines[i] = Add(KeyLine(entry->key, value));
+            return;
+        }
+        after = i;
     }
-    m_Lines.insert(m_Lines.begin() + static_cast<std::ptrdiff_t>(after + 1), KeyLine(key, value));
+    m_Lines.insert(m_Lines.begin() + static_cast<std::ptrdiff_t>(after + 1),
+                   Add(KeyLine(key, value)));
 }
 
 bool CIniDocument::RemoveKey(std::string_view section, std::string_view key) {

@@ -2,13 +2,21 @@
 // lines, comments (";" first) and blank lines. Section and key names match without regard to
 // letter case; the first section of a name and the first key of a name in it are the ones that
 // count. Changes touch only the lines they concern, so comments and unknown lines stay.
+//
+// The document keeps the file's bytes as they were read and, per line, only where it lies in them
+// (and whether it is a section header): a record file of 100,000 lines costs little more than its
+// bytes, and a change adds only the lines it writes.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/file_system.h"
 
 namespace platform {
 
@@ -16,14 +24,21 @@ class CIniDocument {
 public:
     // Lines end with LF or CR LF.
     explicit CIniDocument(std::string_view bytes);
+    explicit CIniDocument(FileBytes bytes);
 
     // Every line ends with CR LF.
     std::string Serialize() const;
+    // Each line in file order, without its line end.
+    void ForEachLine(const std::function<void(std::string_view line)>& visit) const;
 
     // The trimmed value; nullopt when the section or the key is missing. A line of the section
     // without "=" is a key with an empty value.
     std::optional<std::string> Find(std::string_view section, std::string_view key) const;
     std::vector<std::pair<std::string, std::string>> Section(std::string_view section) const;
+    // The entries of Section, in file order, without copying them.
+    void ForEachEntry(
+        std::string_view section,
+        const std::function<void(std::string_view key, std::string_view value)>& visit) const;
     std::vector<std::string> SectionNames() const;
 
     // Replaces the key's value, or adds the key after the section's last key, or adds the section
@@ -35,14 +50,25 @@ public:
     bool RemoveSection(std::string_view section);
 
 private:
+    struct Line {
+        std::size_t begin;   // offset in the bytes read, or index in m_Added
+        std::uint32_t size;  // of a line read
+        bool added;          // a line a change wrote
+        bool header;         // a "[Section]" line
+    };
     struct Range {
         std::size_t header;
         std::size_t end;  // one past the section's last line
     };
+    void Split();
+    std::string_view Text(const Line& line) const;
+    Line Add(std::string text);
     std::optional<Range> FindSection(std::string_view section) const;
     std::optional<std::size_t> FindKey(const Range& range, std::string_view key) const;
 
-    std::vector<std::string> m_Lines;
+    FileBytes m_Bytes;
+    std::vector<Line> m_Lines;
+    std::vector<std::string> m_Added;
 };
 
 // Blanks (space and tab) removed from both ends.

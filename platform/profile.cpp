@@ -44,31 +44,6 @@ bool ValidKey(std::string_view key) {
            (key.front() != '[' || key.find(']') != std::string_view::npos);
 }
 
-// Reads, changes and rewrites a file under its lock. `change` returns whether it changed the
-// document; an unchanged document is not rewritten.
-bool Modify(const std::string& file, const std::function<bool(CIniDocument&)>& change) {
-    const fs::path first = ToHostPath(file);
-    if (first.empty()) {
-        SetLastOsError(kErrorPathNotFound);
-        return false;
-    }
-    HostFileLock lock(first);
-    // Mapped again under the lock: another writer may have created the file meanwhile.
-    const fs::path host = ToHostPath(file);
-    std::string bytes;
-    if (!ReadHostFile(host, bytes) && GetLastOsError() != kErrorFileNotFound) {
-        return false;
-    }
-    CIniDocument document(bytes);
-    if (!change(document)) {
-        SetLastOsError(kErrorSuccess);
-        return true;
-    }
-    const bool written = WriteHostFileAtomic(host, document.Serialize());
-    ForgetIniDocument(host);
-    return written;
-}
-
 bool InvalidParameter() {
     SetLastOsError(kErrorInvalidParameter);
     return false;
@@ -124,15 +99,46 @@ std::vector<std::string> GetProfileSectionNames(const std::string& file) {
     return Load(file)->SectionNames();
 }
 
+bool ValidProfileEntry(std::string_view section, std::string_view key, std::string_view value) {
+    return ValidSection(TrimIniBlanks(section)) && ValidKey(TrimIniBlanks(key)) &&
+           !HasLineBreak(value);
+}
+
+bool ModifyProfile(const std::string& file, const std::function<bool(CIniDocument&)>& change) {
+    const fs::path first = ToHostPath(file);
+    if (first.empty()) {
+        SetLastOsError(kErrorPathNotFound);
+        return false;
+    }
+    HostFileLock lock(first);
+    // Mapped again under the lock: another writer may have created the file meanwhile.
+    const fs::path host = ToHostPath(file);
+    FileBytes bytes;
+    if (!bytes.Read(host) && GetLastOsError() != kErrorFileNotFound) {
+        return false;
+    }
+    CIniDocument document(std::move(bytes));
+    if (!change(document)) {
+        SetLastOsError(kErrorSuccess);
+        return true;
+    }
+    HostFileReplacement replacement(host);
+    document.ForEachLine([&](std::string_view line) {
+        replacement.Write(line);
+        replacement.Write("\r\n");
+    });
+    const bool written = replacement.Commit();
+    ForgetIniDocument(host);
+    return written;
+}
+
 bool WriteProfileString(const std::string& file, const std::string& section, const std::string& key,
                         const std::string& value) {
-    const std::string_view name = TrimIniBlanks(section);
-    const std::string_view entry = TrimIniBlanks(key);
-    if (!ValidSection(name) || !ValidKey(entry) || HasLineBreak(value)) {
+    if (!ValidProfileEntry(section, key, value)) {
         return InvalidParameter();
     }
-    return Modify(file, [&](CIniDocument& document) {
-        document.Set(name, entry, value);
+    return ModifyProfile(file, [&](CIniDocument& document) {
+        document.Set(TrimIniBlanks(section), TrimIniBlanks(key), value);
         return true;
     });
 }
@@ -140,12 +146,14 @@ bool WriteProfileString(const std::string& file, const std::string& section, con
 bool DeleteProfileKey(const std::string& file, const std::string& section, const std::string& key) {
     const std::string_view name = TrimIniBlanks(section);
     const std::string_view entry = TrimIniBlanks(key);
-    return Modify(file, [&](CIniDocument& document) { return document.RemoveKey(name, entry); });
+    return ModifyProfile(file,
+                         [&](CIniDocument& document) { return document.RemoveKey(name, entry); });
 }
 
 bool DeleteProfileSection(const std::string& file, const std::string& section) {
     const std::string_view name = TrimIniBlanks(section);
-    return Modify(file, [&](CIniDocument& document) { return document.RemoveSection(name); });
+    return ModifyProfile(file,
+                         [&](CIniDocument& document) { return document.RemoveSection(name); });
 }
 
 }  // namespace platform

@@ -10,7 +10,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -60,5 +62,18 @@ bool WriteProfileString(const std::string& file, const std::string& section, con
 
 bool DeleteProfileKey(const std::string& file, const std::string& section, const std::string& key);
 bool DeleteProfileSection(const std::string& file, const std::string& section);
+
+class CIniDocument;
+
+// One change of a file made of several edits, or of edits that look at the file's entries first:
+// reads the file once under its lock (a missing file is an empty document), lets `change` edit
+// the document and, when `change` returns true, writes the file in one atomic rewrite. False
+// from `change` leaves the file as it was (success). The lock is the profile functions' own, not
+// a FileLock.
+bool ModifyProfile(const std::string& file, const std::function<bool(CIniDocument&)>& change);
+
+// Whether WriteProfileString takes these names and this value (the document's Set takes anything):
+// names not empty, no line break anywhere, no "=" in the key, no "]" in the section.
+bool ValidProfileEntry(std::string_view section, std::string_view key, std::string_view value);
 
 }  // namespace platform

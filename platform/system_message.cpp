@@ -40,4 +40,12 @@ std::string SystemErrorMessage(std::uint32_t error) {
     return Format("Unknown error 0x%X\r\n", error);
 }
 
+std::string SystemErrorReason(std::uint32_t error) {
+    std::string message = SystemErrorMessage(error);
+    while (!message.empty() && (message.back() == '\r' || message.back() == '\n')) {
+        message.pop_back();
+    }
+    return message + " (OS error " + std::to_string(error) + ")";
+}
+
 }  // namespace platform

@@ -29,10 +29,17 @@ struct RecordKey {
 // record of the drive now writing (for example: it names the drive's serial number).
 using RecordOwnerTest = std::function<bool(std::string_view key, std::string_view value)>;
 
+namespace platform {
+class CIniDocument;
+}
+
 // The key for the record among the section's `entries`: the plain key when it is free or holds
 // an entry `isOwn` accepts, else the first suffixed key that is. Keys match without regard to
 // letter case, as the profile functions match them.
 std::string ChooseRecordKey(const std::vector<std::pair<std::string, std::string>>& entries,
+                            const RecordKey& key, const RecordOwnerTest& isOwn);
+// The same among the entries of the section `section` of a document, in one walk of it.
+std::string ChooseRecordKey(const platform::CIniDocument& document, std::string_view section,
                             const RecordKey& key, const RecordOwnerTest& isOwn);
 
 // The keys one drive's records went under, so that its own later write of a record replaces its
@@ -41,11 +48,14 @@ std::string ChooseRecordKey(const std::vector<std::pair<std::string, std::string
 class CRecordKeyBook {
 public:
     // Writes the record under the key ChooseRecordKey gives, counting the entries this book
-    // wrote as the drive's own besides those `isOwn` accepts. The caller holds the file's
+    // wrote as the drive's own besides those `isOwn` accepts: the file is read once, the key
+    // chosen among its entries and the file written once. `alsoChange`, when given, edits the
+    // document after the record is in, for the same write. The caller holds the file's
     // FileLock, so no other station program adds an entry between the choice and the write.
     // False when the write failed (the reason in GetLastOsError).
     bool Write(const std::string& file, const std::string& section, const RecordKey& key,
-               const std::string& value, const RecordOwnerTest& isOwn);
+               const std::string& value, const RecordOwnerTest& isOwn,
+               const std::function<void(platform::CIniDocument&)>& alsoChange = {});
     void Clear() { m_Keys.clear(); }
 
 private:

@@ -10,6 +10,7 @@
 #include "platform/device_io.h"
 #include "platform/file_lock.h"
 #include "platform/file_system.h"
+#include "platform/ini_document.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "platform/volume_lock.h"
@@ -40,6 +41,19 @@ int IncrementCount(const std::string& file, const std::string& section, const st
     const int count = platform::GetProfileInt(file, section, key, 0) + 1;
     platform::WriteProfileString(file, section, key, platform::Format("%d", count));
     return count;
+}
+
+// CRC-16/MODBUS over the characters of every line but empty lines and "//" lines.
+std::uint16_t ResultsListChecksum(const platform::CIniDocument& list) {
+    std::uint16_t crc = 0;
+    InitCrc16(crc);
+    list.ForEachLine([&](std::string_view line) {
+        const bool comment = line.size() >= 2 && line[0] == '/' && line[1] == '/';
+        if (!line.empty() && !comment) {
+            UpdateCrc16Text(crc, line);
+        }
+    });
+    return crc;
 }
 
 const char* LogPairName(std::int32_t mode) {
@@ -99,36 +113,24 @@ bool CSlotJobRecords::WriteResultsList(std::int32_t result) {
     const platform::FileLock fileLock(path);
     CRecordKeyBook cardless;
     CRecordKeyBook& book = m_Device ? m_Device->m_RecordKeys : cardless;
-    return book.Write(path, "Results List", key, value,
-                      [&](std::string_view, std::string_view entry) {
-                          return !serial.empty() && entry.starts_with(card);
-                      }) &&
-           platform::WriteProfileString(path, "Base Info", "Checksum",
-                                        platform::Format("%04x", ComputeResultsListChecksum(path)));
+    // The entry and the checksum over the list with it go in with one write.
+    return book.Write(
+        path, "Results List", key, value,
+        [&](std::string_view, std::string_view entry) {
+            return !serial.empty() && entry.starts_with(card);
+        },
+        [](platform::CIniDocument& list) {
+            list.Set("Base Info", "Checksum", platform::Format("%04x", ResultsListChecksum(list)));
+        });
 }
 
 std::uint16_t CSlotJobRecords::ComputeResultsListChecksum(const std::string& path) {
-    std::string bytes;
+    platform::FileBytes bytes;
     if (!platform::ReadWholeFile(path, bytes)) {
         platform::SleepMs(100);
         return 1;
     }
-    std::uint16_t crc = 0;
-    InitCrc16(crc);
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        if (end == std::string::npos)
-            end = bytes.size();
-        std::string_view line(bytes.data() + start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        const bool comment = line.size() >= 2 && line[0] == '/' && line[1] == '/';
-        if (!line.empty() && !comment)
-            UpdateCrc16Text(crc, line);
-        start = end + 1;
-    }
-    return crc;
+    return ResultsListChecksum(platform::CIniDocument(std::move(bytes)));
 }
 
 void CSlotJobRecords::WriteStationLogs(bool pass) {

@@ -1,6 +1,7 @@
 #include "station_flows/station_log_files.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "file_formats/mp_tool_setting_keys.h"
 #include "file_formats/param_ini_keys.h"
@@ -59,22 +60,28 @@ void Write(const std::string& file, const char* section, const char* key,
 // profile write is a whole atomic rewrite of its own.
 class IniBatch {
 public:
-    explicit IniBatch(std::string path) : m_Path(std::move(path)), m_Document(ReadBytes(m_Path)) {}
+    explicit IniBatch(std::string path) : m_Path(std::move(path)) {}
 
     void Set(const std::string& section, const std::string& key, const std::string& value) {
-        m_Document.Set(section, key, value);
+        m_Entries.push_back({section, key, value});
     }
-    bool Save() const { return platform::WriteWholeFile(m_Path, m_Document.Serialize()); }
+    bool Save() const {
+        return platform::ModifyProfile(m_Path, [&](platform::CIniDocument& document) {
+            for (const Entry& entry : m_Entries) {
+                document.Set(entry.section, entry.key, entry.value);
+            }
+            return true;
+        });
+    }
 
 private:
-    static std::string ReadBytes(const std::string& path) {
-        std::string bytes;
-        platform::ReadWholeFile(path, bytes);
-        return bytes;
-    }
-
+    struct Entry {
+        std::string section;
+        std::string key;
+        std::string value;
+    };
     std::string m_Path;
-    platform::CIniDocument m_Document;
+    std::vector<Entry> m_Entries;
 };
 
 std::string MacText() {
@@ -132,18 +139,25 @@ bool CreateResultsList(const std::string& path, const StationLogNames& names,
     // Two station programs on one log folder may start at once: one makes the list, the other
     // finds it made.
     const platform::FileLock lock(path);
-    if (platform::FileExists(path)) {
-        return true;
-    }
     const std::string mac = names.macText;
     const std::string macTail = mac.size() > 4 ? mac.substr(mac.size() - 4) : mac;
-    const std::string header = platform::Format("%s\\%s\\%s\\", names.workOrder.c_str(),
+    const std::string header = platform::Format("%s\\%s\\%s\\\r\n", names.workOrder.c_str(),
                                                 folder.headerTag, macTail.c_str());
-    if (!platform::CreateNewFile(path, header + "\r\n")) {
-        return false;
+    // A list holds more than its header line once made. One that a start on a full disk left
+    // empty, cut short or without its [Base Info] is made whole now, header and work order in
+    // one write, so no entry ever goes into a list without them.
+    platform::FileEntry info;
+    if (platform::GetFileInfo(path, info) && info.size > header.size()) {
+        return true;
     }
-    return platform::WriteProfileString(path, "Base Info", "WorkOrder",
-                                        SafeIniLineText(names.workOrder));
+    return platform::ModifyProfile(path, [&](platform::CIniDocument& list) {
+        if (!list.SectionNames().empty()) {
+            return false;
+        }
+        list = platform::CIniDocument(header);
+        list.Set("Base Info", "WorkOrder", SafeIniLineText(names.workOrder));
+        return true;
+    });
 }
 
 namespace {
@@ -341,6 +355,7 @@ PreparedStationLogs PrepareStationLogFiles(const std::string& workFolder) {
         prepared.errorLogPath = paths.errorLog;
         if (!PrepareFolder(paths, names, entry, prepared, settingsFile)) {
             prepared.failedResultsList = paths.resultsList;
+            prepared.resultsListError = platform::GetLastOsError();
             break;
         }
     }

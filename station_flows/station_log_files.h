@@ -83,6 +83,7 @@ struct PreparedStationLogs {
     // The folder whose results list could not be created ("" when every folder was prepared);
     // the folders after it were not prepared.
     std::string failedResultsList;
+    std::uint32_t resultsListError = 0;  // why it could not (an OS error)
     // The selection: the station's folder, its Total_ log and results list; the Error_ log of
     // the last folder prepared.
     std::string logRoot;
@@ -122,6 +123,8 @@ void WriteErrorLogLegend(const std::string& errorLogPath);
 // A new _Summary.log: start time now, no end time, zero counts.
 void WriteNewSummaryLog(const std::string& summaryPath);
 // Creates a missing results list with its header line "<work order>\<header tag>\<last four
-// characters of the MAC text>\" and its work order; false when it cannot be created.
+// characters of the MAC text>\" and its work order, in one write; a list that an earlier start
+// left without them (a full disk) is made whole. False when it cannot be made (the reason in
+// GetLastOsError).
 bool CreateResultsList(const std::string& path, const StationLogNames& names,
                        const StationLogFolder& folder);

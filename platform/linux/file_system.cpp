@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -152,6 +153,13 @@ bool StatEntry(const fs::path& hostPath, FileEntry& entry) {
     return true;
 }
 
+// Whether a write in place could change the existing file at `hostPath`: a replacement by
+// rename needs only the folder's permission, so without this check it would change a file its
+// owner made read-only.
+bool WritableInPlace(const fs::path& hostPath) {
+    return ::faccessat(AT_FDCWD, hostPath.c_str(), W_OK, AT_EACCESS) == 0 || errno != EACCES;
+}
+
 std::atomic<unsigned> gTempCounter{0};
 
 // The temporary file of a replacement of `hostPath`: "<name>.~<pid>-<n>.tmp".
@@ -208,44 +216,105 @@ void RemoveStaleTemps(const fs::path& hostPath) {
 
 }  // namespace
 
-bool WriteHostFileAtomic(const fs::path& hostPath, std::string_view bytes) {
+HostFileReplacement::HostFileReplacement(const fs::path& hostPath) : m_Target(hostPath) {
     if (hostPath.empty()) {
-        return Fail(kErrorPathNotFound);
+        Fail(ENOTDIR);  // no host path: "path not found"
+        return;
     }
     struct stat old {};
-    const bool hadOld = ::stat(hostPath.c_str(), &old) == 0;
-    if (hadOld && S_ISDIR(old.st_mode)) {
-        return Fail(kErrorAccessDenied);
+    m_HadOld = ::stat(hostPath.c_str(), &old) == 0;
+    if (m_HadOld && S_ISDIR(old.st_mode)) {
+        Fail(EISDIR);
+        return;
     }
+    m_Mode = old.st_mode & 07777;
     RemoveStaleTemps(hostPath);
     fs::path temp;
-    int fd = -1;
     do {
         temp = TempPathOf(hostPath, ::getpid(), gTempCounter++);
-        fd = OpenForChange(temp, O_WRONLY | O_CREAT | O_EXCL);
-    } while (fd < 0 && errno == EEXIST);
-    if (fd < 0) {
-        return FailErrno(errno, temp);
+        m_Handle = OpenForChange(temp, O_WRONLY | O_CREAT | O_EXCL);
+    } while (m_Handle < 0 && errno == EEXIST);
+    if (m_Handle < 0) {
+        Fail(errno);
+        return;
     }
-    bool ok = WriteAll(fd, hostPath, bytes);
-    if (ok && hadOld) {
-        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+    m_Temp = temp;
+    SetLastOsError(kErrorSuccess);
+}
+
+HostFileReplacement::~HostFileReplacement() {
+    if (m_Handle >= 0) {
+        ::close(m_Handle);
     }
-    ok = ok && ::fdatasync(fd) == 0;
-    int err = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
+    if (!m_Temp.empty()) {
+        ::unlink(m_Temp.c_str());
     }
-    if (ok && ChangeAt(hostPath, [&] { return ::rename(temp.c_str(), hostPath.c_str()); }) != 0) {
-        ok = false;
-        err = errno;
+}
+
+bool HostFileReplacement::Fail(int err) {
+    if (m_Error == 0) {
+        m_Error = err;
     }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return FailErrno(err, hostPath);
+    return FailErrno(m_Error, m_Target);
+}
+
+bool HostFileReplacement::Flush() {
+    if (m_Buffer.empty()) {
+        return true;
     }
+    const bool ok = WriteAll(m_Handle, m_Target, m_Buffer);
+    m_Buffer.clear();
+    return ok || Fail(errno);
+}
+
+bool HostFileReplacement::Write(std::string_view bytes) {
+    // Pieces are gathered into writes of this size: one system call (and one pass of the
+    // write-fault seam) per gathered piece, not per line.
+    constexpr std::size_t kGathered = 64 * 1024;
+    if (m_Error != 0 || m_Handle < 0) {
+        return Fail(m_Error);
+    }
+    if (m_Buffer.size() + bytes.size() > kGathered && !Flush()) {
+        return false;
+    }
+    if (bytes.size() >= kGathered) {
+        return WriteAll(m_Handle, m_Target, bytes) ? Succeed() : Fail(errno);
+    }
+    if (m_Buffer.capacity() < kGathered) {
+        m_Buffer.reserve(kGathered);
+    }
+    m_Buffer.append(bytes);
     return Succeed();
+}
+
+bool HostFileReplacement::Commit() {
+    if (m_Error != 0 || m_Handle < 0 || !Flush()) {
+        return Fail(m_Error);
+    }
+    if (m_HadOld && ::fchmod(m_Handle, m_Mode) != 0) {
+        return Fail(errno);
+    }
+    if (::fdatasync(m_Handle) != 0) {
+        return Fail(errno);
+    }
+    const int handle = m_Handle;
+    m_Handle = -1;
+    if (::close(handle) != 0) {
+        return Fail(errno);
+    }
+    if (m_HadOld && !WritableInPlace(m_Target)) {
+        return Fail(EACCES);
+    }
+    if (ChangeAt(m_Target, [&] { return ::rename(m_Temp.c_str(), m_Target.c_str()); }) != 0) {
+        return Fail(errno);
+    }
+    m_Temp.clear();
+    return Succeed();
+}
+
+bool WriteHostFileAtomic(const fs::path& hostPath, std::string_view bytes) {
+    HostFileReplacement replacement(hostPath);
+    return replacement.Write(bytes) && replacement.Commit();
 }
 
 bool ReadHostFile(const fs::path& hostPath, std::string& bytes) {
@@ -278,6 +347,95 @@ bool ReadHostFile(const fs::path& hostPath, std::string& bytes) {
     ::close(fd);
     if (!ok) {
         bytes.clear();
+        return FailErrno(err, hostPath);
+    }
+    return Succeed();
+}
+
+FileBytes::FileBytes(FileBytes&& other) noexcept
+    : m_Data(other.m_Data), m_Size(other.m_Size), m_Capacity(other.m_Capacity) {
+    other.m_Data = nullptr;
+    other.m_Size = other.m_Capacity = 0;
+}
+
+FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
+    if (this != &other) {
+        Release();
+        std::swap(m_Data, other.m_Data);
+        std::swap(m_Size, other.m_Size);
+        std::swap(m_Capacity, other.m_Capacity);
+    }
+    return *this;
+}
+
+void FileBytes::Release() {
+    if (m_Data != nullptr) {
+        ::munmap(m_Data, m_Capacity);
+    }
+    m_Data = nullptr;
+    m_Size = m_Capacity = 0;
+}
+
+bool FileBytes::Reserve(std::size_t capacity) {
+    if (capacity <= m_Capacity) {
+        return true;
+    }
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    capacity = (capacity + page - 1) / page * page;
+    void* data = m_Data == nullptr ? ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
+                                            MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+                                   : ::mremap(m_Data, m_Capacity, capacity, MREMAP_MAYMOVE);
+    if (data == MAP_FAILED) {
+        return false;
+    }
+    m_Data = static_cast<char*>(data);
+    m_Capacity = capacity;
+    return true;
+}
+
+void FileBytes::Assign(std::string_view bytes) {
+    Release();
+    if (!bytes.empty() && Reserve(bytes.size())) {
+        std::copy(bytes.begin(), bytes.end(), m_Data);
+        m_Size = bytes.size();
+    }
+}
+
+bool FileBytes::Read(const fs::path& hostPath) {
+    Release();
+    if (hostPath.empty()) {
+        return Fail(kErrorPathNotFound);
+    }
+    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return FailErrno(errno, hostPath);
+    }
+    struct stat st {};
+    int err = ::fstat(fd, &st) != 0 ? errno : 0;
+    // One more byte than the file holds, so the end shows without a second pass.
+    if (err == 0 && !Reserve(static_cast<std::size_t>(st.st_size) + 1)) {
+        err = ENOMEM;
+    }
+    while (err == 0) {
+        if (m_Size == m_Capacity && !Reserve(m_Capacity * 2)) {
+            err = ENOMEM;
+            break;
+        }
+        const ssize_t got = ::read(fd, m_Data + m_Size, m_Capacity - m_Size);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            err = errno;
+        } else if (got == 0) {
+            break;
+        } else {
+            m_Size += static_cast<std::size_t>(got);
+        }
+    }
+    ::close(fd);
+    if (err != 0) {
+        Release();
         return FailErrno(err, hostPath);
     }
     return Succeed();
@@ -464,6 +622,9 @@ bool MoveFileTo(const std::string& from, const std::string& to, bool replaceExis
     if (targetExists && (!replaceExisting || info.isFolder || S_ISDIR(st.st_mode))) {
         return Fail(kErrorAlreadyExists);
     }
+    if (targetExists && !WritableInPlace(target)) {
+        return Fail(kErrorAccessDenied);
+    }
     if (ChangeAt(target, [&] { return ::rename(source.c_str(), target.c_str()); }) == 0) {
         return Succeed();
     }
@@ -536,6 +697,10 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
         return false;
     }
     return ReadHostFile(host, bytes);
+}
+
+bool ReadWholeFile(const std::string& path, FileBytes& bytes) {
+    return bytes.Read(ToHostPath(path));
 }
 
 bool WriteWholeFile(const std::string& path, std::string_view bytes) {

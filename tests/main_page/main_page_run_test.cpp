@@ -20,12 +20,12 @@
 #include "platform/win_path.h"
 #include "platform/window_ui_recorder.h"
 #include "platform/write_fault.h"
-#include "ui/qt_test_app.h"
 #include "slot_engine/station_globals.h"
 #include "slot_engine/station_utils.h"
-#include "ui/station_fixture.h"
 #include "tester_link/link_globals.h"
 #include "ui/control_ids.h"
+#include "ui/qt_test_app.h"
+#include "ui/station_fixture.h"
 
 namespace {
 
@@ -77,11 +77,11 @@ protected:
         return FindControl<QAbstractButton>(&page, id)->text();
     }
 
-    static std::string LogsUnwritable(unsigned error) {
+    static std::string LogsUnwritable(const char* reason) {
         return platform::Format(
-            "The station logs cannot be written (disk full or read-only?):\r\n"
-            ".\\WO9_%s\\MP\\WO_WO9_MP.txt\r\nOS error %u. No slot was run.",
-            platform::ComputerName().c_str(), error);
+            "The station logs cannot be written:\r\n"
+            ".\\WO9_%s\\MP\\WO_WO9_MP.txt\r\n%s No slot was run.",
+            platform::ComputerName().c_str(), reason);
     }
 
     platform::VirtualTimeScope m_Time;
@@ -115,9 +115,9 @@ TEST_F(MainPageRunTest, StartRefusesWhatTheRunCannotUse) {
          "Serial Numbers Empty \r\n Port:3 12 "},
         // The station's logs cannot take the run's records: nothing runs, and the page says why.
         {"a full disk", [] { platform::ArmWriteFault(platform::WriteFault::DiskFull, 0); },
-         LogsUnwritable(112)},
+         LogsUnwritable("There is not enough space on the disk. (OS error 112)")},
         {"a read-only folder", [] { platform::ArmWriteFault(platform::WriteFault::ReadOnly, 0); },
-         LogsUnwritable(5)},
+         LogsUnwritable("Access is denied. (OS error 5)")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

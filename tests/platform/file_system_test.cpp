@@ -1,6 +1,7 @@
 #include "platform/file_system.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/profile.h"
 #include "platform/text.h"
 #include "support/station_folder_fixture.h"
 
@@ -90,6 +92,49 @@ TEST_F(FileSystemTest, ReadsAndWritesWholeFilesByteForByte) {
            "write into missing folder");
     fs::create_directory(Root() / "Dir");
     Expect(platform::WriteWholeFile("Dir", "x"), false, platform::kErrorAccessDenied, "a folder");
+}
+
+// A file that a write in place could not change (no write permission) is not replaced by a
+// rename either: a whole-file write, a profile write and a replacing move fail with access denied
+// and leave it as it was. Root may write any file, so as root the writes are tried in a child
+// process that has become the unprivileged "nobody".
+TEST_F(FileSystemTest, AFileWithoutWritePermissionIsNotReplaced) {
+    const std::string before = "[General Info]\r\nWorkingNo=WO1\r\n";
+    WriteBytes(Root() / "param.ini", before);
+    WriteBytes(Root() / "other.ini", "x");
+    fs::permissions(Root(), fs::perms::all);  // anyone may make a file beside it
+    fs::permissions(Root() / "other.ini", fs::perms::all);
+    fs::permissions(Root() / "param.ini",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    // The number of writes that were not refused as they should be.
+    const auto unrefused = [] {
+        const auto refused = [](bool written) {
+            return !written && platform::GetLastOsError() == platform::kErrorAccessDenied;
+        };
+        return !refused(platform::WriteWholeFile("param.ini", "changed")) +
+               !refused(platform::WriteProfileString(".\\param.ini", "General Info", "WorkingNo",
+                                                     "WO2")) +
+               !refused(platform::MoveFileTo("other.ini", "PARAM.INI", true));
+    };
+    if (::geteuid() != 0) {
+        EXPECT_EQ(unrefused(), 0);
+    } else {
+        const passwd* nobody = ::getpwnam("nobody");
+        if (nobody == nullptr) {
+            GTEST_SKIP() << "run as root, and there is no \"nobody\" account to try as";
+        }
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const bool dropped = ::setgid(nobody->pw_gid) == 0 && ::setuid(nobody->pw_uid) == 0;
+            ::_exit(dropped ? unrefused() : 100);
+        }
+        int status = -1;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "100: root could not be given up";
+    }
+    EXPECT_EQ(ReadBytes(Root() / "param.ini"), before);
+    EXPECT_EQ(ReadBytes(Root() / "other.ini"), "x");
 }
 
 TEST_F(FileSystemTest, AppendsAndCreatesExclusively) {

@@ -2,13 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <string>
 
 #include "file_formats/settings_paths.h"
+#include "platform/device_io.h"
+#include "platform/file_lock.h"
+#include "platform/file_system.h"
 #include "platform/profile.h"
 #include "platform/system_info.h"
 #include "platform/text.h"
+#include "platform/write_fault.h"
 #include "slot_engine/station_globals.h"
 #include "support/forked_programs.h"
 #include "support/station_state_fixture.h"
@@ -169,6 +177,83 @@ TEST_F(StationLogFilesTest, AResultsListThatCannotBeCreatedStopsTheTreeButKeepsT
     EXPECT_FALSE(Exists(Group("MP")));
     EXPECT_EQ(prepared.logRoot, root + "\\MP");
     EXPECT_EQ(prepared.resultsListPath, root + "\\MP\\WO__MP.txt");
+}
+
+// A start on a full disk cannot make the results lists, and says why; the next start makes each
+// whole (header line and work order), also a list that an earlier start left empty, cut short or
+// without its work order, so no entry ever goes into a list without them.
+TEST_F(StationLogFilesTest, AResultsListThatAFailedStartLeftIsMadeWholeAtTheNextStart) {
+    const struct {
+        const char* name;
+        const char* group;
+        const char* left;  // nullptr: what a start on a full disk leaves
+    } cases[] = {{"full disk", "RDTtest", nullptr},
+                 {"empty", "MP", ""},
+                 {"header cut short", "MP", "\\MP\\BB"},
+                 {"header only", "MP", "\\MP\\BBCC\\\r\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(Root() / Group(""));
+        const std::string list = Group(c.group) + "/WO__" + c.group + ".txt";
+        if (c.left == nullptr) {
+            const platform::ScopedWriteFault full(platform::WriteFault::DiskFull, 0);
+            const PreparedStationLogs failed = PrepareStationLogFiles("C:\\");
+            EXPECT_EQ(failed.failedResultsList,
+                      ".\\_" + platform::ComputerName() + "\\RDTtest\\WO__RDTtest.txt");
+            EXPECT_EQ(failed.resultsListError, platform::kErrorDiskFull);
+        } else {
+            std::filesystem::create_directories(Root() / Group(c.group));
+            WriteFile(list, c.left);
+        }
+        const PreparedStationLogs next = PrepareStationLogFiles("C:\\");
+        EXPECT_TRUE(next.failedResultsList.empty());
+        EXPECT_EQ(ReadFile(list),
+                  platform::Format("\\%s\\BBCC\\\r\n[Base Info]\r\nWorkOrder=\r\n", c.group));
+    }
+}
+
+// The start's rewrite of SATA_RecordSN.ini keeps the records another station program on the same
+// log folder adds meanwhile: the other program writes while the rewrite, slowed down, has read the
+// file and not yet replaced it, and its record is there afterwards.
+TEST_F(StationLogFilesTest, TheStartRewriteOfTheSerialNumberRecordKeepsAnotherProgramsRecord) {
+    using namespace std::chrono_literals;
+    PrepareStationLogFiles("C:\\");
+    const std::string record = ".\\_" + platform::ComputerName() + "\\MP\\SATA_RecordSN.ini";
+    const std::filesystem::path folder = Root() / Group("MP");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t other = ::fork();
+    if (other == 0) {
+        // The other program: once the rewrite's temporary file shows, it adds its record.
+        ::close(ready[0]);
+        ::close(ready[1]);  // it watches from now on
+        const auto until = std::chrono::steady_clock::now() + 20s;
+        bool seen = false;
+        while (!seen && std::chrono::steady_clock::now() < until) {
+            for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+                seen = seen || entry.path().filename().string().starts_with("SATA_RecordSN.ini.~");
+            }
+        }
+        const platform::FileLock lock(record);
+        ::_exit(seen && platform::WriteProfileString(record, "Tester-5 PASS",
+                                                     "[2031-01-02 03:04:05]", "OTHER0001")
+                    ? 0
+                    : 1);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    while (::read(ready[0], &byte, 1) > 0) {
+    }
+    ::close(ready[0]);
+    {
+        const platform::ScopedWriteDelay slow(500ms, folder);
+        PrepareStationLogFiles("C:\\");
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other program did not write";
+    EXPECT_EQ(Get(record, "Tester-5 PASS", "[2031-01-02 03:04:05]"), "OTHER0001");
+    EXPECT_EQ(Get(record, "Serial Number", "Start Serial Number"), "00000000000000000001");
 }
 
 // Two station programs on one log folder started at once: each finds the work order's results
