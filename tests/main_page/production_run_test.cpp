@@ -378,11 +378,9 @@ TEST_F(ProductionRunTest, ClosingTheWindowDuringAScanWaitsForTheScan) {
         QTimer::singleShot(0, [&] {
             scanningWhenAsked = page.IsWorking();
             sheet.GetTabControl()->setCurrentIndex(3);
-            for (QWidget* child : sheet.GetPage(3)->findChildren<QWidget*>()) {
-                const auto* status = dynamic_cast<CColorEdit*>(child);
-                resultPageBusy = resultPageBusy ||
-                                 (status != nullptr && status->GetText() == kStationBusyText);
-            }
+            // The Later Bad Result page's status line.
+            const auto* status = FindControl<CColorEdit>(sheet.GetPage(3), 1821);
+            resultPageBusy = status != nullptr && status->GetText() == kStationBusyText;
             m_Boxes.QueueAnswer(platform::DialogResult::Yes);
             sheet.close();
             oxbend_test::PumpUntil([] { return false; }, 150);
