@@ -168,6 +168,9 @@ private:
     QWidget* Control(int id) const;
 
     // The run (main_page_run.cpp, main_page_scan.cpp, main_page_slots.cpp).
+    // While another page works on the drives or the configuration (a read-out, a configuration
+    // write), Start and Scan say the station is busy and begin nothing (true).
+    bool StationBusyRefuses();
     bool PassStartChecks(int station);
     // The station's logs must take the run's records: prepared again when the results list is
     // missing, then a write tried; a full or read-only disk is said and the run refused.

@@ -65,6 +65,14 @@ std::string CPropertyPage_VLMP::SerialNumberSettingsPath() {
     return kMPToolSettingPath;
 }
 
+bool CPropertyPage_VLMP::StationBusyRefuses() {
+    if (!OtherPageWorking()) {
+        return false;
+    }
+    platform::ShowMessageBox(kStationBusyText);
+    return true;
+}
+
 bool CPropertyPage_VLMP::PassStartChecks(int station) {
     if (!platform::FileExists(gParamIniPath.Get())) {
         platform::ShowMessageBox("Don't found param.ini file !!!");
@@ -132,7 +140,7 @@ void CPropertyPage_VLMP::PrepareRunFolders() {
 void CPropertyPage_VLMP::OnStart() {
     // A run that still closes keeps its pool, locks and result texts until Start returns; once
     // the window closes, nothing new begins.
-    if (m_RunActive || m_ScanActive || m_SheetClosing) {
+    if (m_RunActive || m_ScanActive || m_SheetClosing || StationBusyRefuses()) {
         return;
     }
     m_SlotLimit = kRunSlots;

@@ -81,7 +81,7 @@ bool CPropertyPage_VLMP::CheckTesterUsbMode(int driveNumber, int slot) {
 }
 
 void CPropertyPage_VLMP::OnScan() {
-    if (m_RunActive || m_ScanActive || m_SheetClosing) {
+    if (m_RunActive || m_ScanActive || m_SheetClosing || StationBusyRefuses()) {
         return;
     }
     m_ScanActive = true;

@@ -19,24 +19,37 @@ MessageBoxProvider& ActiveMessageBoxProvider() {
 
 }  // namespace
 
-DialogResult DefaultButton(MessageBoxButtons buttons) {
+std::vector<DialogResult> ButtonsOf(MessageBoxButtons buttons) {
     switch (buttons) {
         case MessageBoxButtons::Ok:
+            return {DialogResult::Ok};
         case MessageBoxButtons::OkCancel:
-            return DialogResult::Ok;
+            return {DialogResult::Ok, DialogResult::Cancel};
         case MessageBoxButtons::AbortRetryIgnore:
-            return DialogResult::Abort;
+            return {DialogResult::Abort, DialogResult::Retry, DialogResult::Ignore};
         case MessageBoxButtons::YesNoCancel:
+            return {DialogResult::Yes, DialogResult::No, DialogResult::Cancel};
         case MessageBoxButtons::YesNo:
-            return DialogResult::Yes;
+            return {DialogResult::Yes, DialogResult::No};
         case MessageBoxButtons::RetryCancel:
-            return DialogResult::Retry;
+            return {DialogResult::Retry, DialogResult::Cancel};
     }
-    return DialogResult::Ok;
+    return {DialogResult::Ok};
+}
+
+DialogResult DefaultButton(MessageBoxButtons buttons) {
+    return ButtonsOf(buttons).front();
+}
+
+DialogResult DefaultButton(const MessageBoxRequest& request) {
+    const std::vector<DialogResult> buttons = ButtonsOf(request.buttons);
+    const bool inSet = request.defaultButton >= 0 &&
+                       static_cast<std::size_t>(request.defaultButton) < buttons.size();
+    return buttons[inSet ? static_cast<std::size_t>(request.defaultButton) : 0];
 }
 
 DialogResult HeadlessMessageBox::Show(const MessageBoxRequest& request) {
-    const DialogResult answer = DefaultButton(request.buttons);
+    const DialogResult answer = DefaultButton(request);
     WriteDebugOutput(Format("[MessageBox] %s: %s -> %d\r\n", request.caption.c_str(),
                             request.text.c_str(), static_cast<int>(answer)));
     return answer;

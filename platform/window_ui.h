@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -49,10 +50,18 @@ struct MessageBoxRequest {
     MessageBoxButtons buttons = MessageBoxButtons::Ok;
     MessageBoxIcon icon = MessageBoxIcon::None;
     bool topmost = false;
+    // The default button's place in the set (0: the first, 1: the second as MB_DEFBUTTON2, ...):
+    // the one Enter presses and a box without an operator answers.
+    int defaultButton = 0;
 };
 
+// The buttons of a set, in their Windows order.
+std::vector<DialogResult> ButtonsOf(MessageBoxButtons buttons);
 // The default button of a button set: its first, as on Windows.
 DialogResult DefaultButton(MessageBoxButtons buttons);
+// The default button of a box: the one at its `defaultButton` place, the first where the set has
+// no such place.
+DialogResult DefaultButton(const MessageBoxRequest& request);
 
 // Shows a modal message box and returns the button pressed. Called from any thread; it blocks
 // only the calling thread until the box is closed.

@@ -6,7 +6,7 @@ DialogResult RecordingMessageBox::Show(const MessageBoxRequest& request) {
     std::lock_guard<std::mutex> guard(m_Lock);
     m_Requests.push_back(request);
     if (m_Answers.empty()) {
-        return DefaultButton(request.buttons);
+        return DefaultButton(request);
     }
     const DialogResult answer = m_Answers.front();
     m_Answers.pop_front();

@@ -142,7 +142,7 @@ void CPropertyPage_DBT::OnEraseAll() {
 
 void CPropertyPage_DBT::StartAction(Action action, const char* folderWord) {
     // The controls are disabled while a worker runs; a start that still reaches here is refused.
-    if (IsRunning()) {
+    if (IsRunning() || StationBusyRefuses(*m_Status)) {
         return;
     }
     m_Progress->SetPos(0);

@@ -1,7 +1,6 @@
 #include "result_pages/readout_page.h"
 
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -9,7 +8,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QUrl>
 
 #include "platform/clock.h"
 #include "platform/file_system.h"
@@ -23,6 +21,7 @@
 #include "ui/dropdown_combo_box.h"
 #include "ui/layout_fit.h"
 #include "ui/result_log_root.h"
+#include "ui/shell_open.h"
 #include "ui/station_text.h"
 #include "ui/widgets/block_map_dlg.h"
 
@@ -40,17 +39,12 @@ std::optional<std::filesystem::path> ChooseWithDialog(const std::string& folder)
     return std::filesystem::path(chosen.toStdString());
 }
 
-void OpenWithDesktop(const std::filesystem::path& file) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
-}
-
 }  // namespace
 
 CReadoutPage::CReadoutPage(ReadoutPageLayout layout, QWidget* parent)
     : CResultPageFrame(QString::fromLatin1(layout.caption), QString::fromLatin1(layout.className),
                        parent),
       m_ChooseFile(ChooseWithDialog),
-      m_OpenWithShell(OpenWithDesktop),
       m_Layout(std::move(layout)) {
     // Both read-out templates are drawn in the 10-point system font.
     setFont(TemplateFont("System", 10));
@@ -234,8 +228,9 @@ bool CReadoutPage::OnSetActive() {
         OnInitDialog();
     }
     gActivePage = m_Layout.activePage;
-    // While a read-out runs its drive and its controls stay as they are.
-    if (!IsRunning()) {
+    // While a read-out runs its drive and its controls stay as they are; while another page
+    // works on the drives this one reads none.
+    if (!IsRunning() && !StationBusyRefuses(*m_Status)) {
         RefreshDiskList();
         if (m_ComboDisk->count() > 0) {
             m_ComboDisk->setCurrentIndex(0);
@@ -268,7 +263,7 @@ void CReadoutPage::BuildPaths() {
 }
 
 void CReadoutPage::OnShowResult() {
-    if (IsRunning()) {
+    if (IsRunning() || StationBusyRefuses(*m_Status)) {
         return;
     }
     if (m_nSelectedDrive == -1) {
@@ -322,7 +317,8 @@ void CReadoutPage::OnBadBlockLimit() {
 void CReadoutPage::OnOpenFile() {
     m_nSlotNo = SelectedSlotNumber();
     BuildPaths();
-    m_OpenWithShell(platform::ToHostPath(m_strReportPath));
+    // The desktop gets the report's absolute path; when nothing opens it the operator is told.
+    ShellOpen(m_strReportPath, ShellVerb::Open);
 }
 
 void CReadoutPage::OnLoadData() {

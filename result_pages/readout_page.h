@@ -89,8 +89,6 @@ public:
     int m_nSlotNo = 0;
     // Asks for a report file in a folder; the desktop's file dialog unless a test sets another.
     FileChooser m_ChooseFile;
-    // Hands a file to the desktop's associated program.
-    std::function<void(const std::filesystem::path&)> m_OpenWithShell;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -31,7 +31,22 @@ void CResultPageFrame::AddSlotListItem(const std::string& text) {
     m_ComboDisk->setCurrentIndex(-1);
 }
 
+std::string CResultPageFrame::CloseWhileWorkingQuestion() const {
+    return kCloseWhileReadingQuestion;
+}
+
+bool CResultPageFrame::StationBusyRefuses(platform::SlotTile& status) const {
+    if (!OtherPageWorking()) {
+        return false;
+    }
+    status.SetText(kStationBusyText);
+    return true;
+}
+
 void CResultPageFrame::RefreshDiskList() {
+    if (OtherPageWorking()) {
+        return;
+    }
     if (gVL_U2A.load() != 0) {
         RefreshPortMapping(static_cast<ResultPageMappingLink&>(*this));
         return;

@@ -16,10 +16,17 @@
 #include <functional>
 #include <string>
 
+#include "platform/window_ui.h"
 #include "tester_link/port_mapping_result_page.h"
 #include "tester_link/tester_finder.h"
 #include "ui/page_worker.h"
 #include "ui/property_page.h"
+
+// What a close request asks while a result page works on a drive (Yes and No).
+inline constexpr char kCloseWhileReadingQuestion[] =
+    "A result page is still working on a drive.\n\n"
+    "Yes: the window closes by itself when that has ended.\n"
+    "No: the window stays open.";
 
 class CResultPageFrame : public CPropertyPage, public ResultPageMappingLink {
 public:
@@ -31,7 +38,8 @@ public:
     void AddSlotListItem(const std::string& text) override;
     void SetChosenSlot(int slot) override { m_nSelectedDrive = slot; }
 
-    // The combo's drop-down: the slot list built anew, no drive chosen.
+    // The combo's drop-down: the slot list built anew, no drive chosen. While another page works
+    // on the drives the list stays as it is: finding the testers would ask them.
     void RefreshDiskList();
     // The combo's selection: the drive of the chosen slot, -1 when the slot has none.
     void OnSelchangeDiskCombo();
@@ -39,6 +47,13 @@ public:
     int SelectedSlotNumber() const;
 
     bool IsRunning() const { return m_Worker.IsRunning(); }
+    // A read-out or a drive action is work: the sheet stays open until it has ended.
+    bool IsWorking() const override { return IsRunning(); }
+    std::string CloseWhileWorkingQuestion() const override;
+    // True, and the station's busy text on `status`, while another page of the sheet works on
+    // the drives (a run, a Scan, a read-out) or the configuration: the page then sends nothing
+    // to a drive.
+    bool StationBusyRefuses(platform::SlotTile& status) const;
     // Runs `work` on a worker thread, then `onEnd` on the GUI thread, where the running flag
     // clears. False, and nothing started, while a worker runs.
     bool StartWorker(std::function<void()> work, std::function<void()> onEnd) {

@@ -101,8 +101,10 @@ public:
     void OnSaveIniAs(const std::optional<std::string>& chosenPath);
     void OnDevslpControl();
     void OnSataSpeedEnable();
-    // While a run is busy the writing and detecting actions refuse with a message (true).
+    // While a run is busy, or the station check says another page works on the drives or the
+    // configuration, the writing and detecting actions refuse with a message (true).
     bool RunBusyRefuses() const;
+    void SetStationBusyCheck(std::function<bool()> busy) { m_StationBusy = std::move(busy); }
 
     // ---- Flash detection ----
     void OnDetect();
@@ -220,4 +222,5 @@ private:
         done();
     };
     bool m_Writing = false;
+    std::function<bool()> m_StationBusy;
 };

@@ -18,6 +18,7 @@
 #include "set_param/set_param_logic.h"
 #include "slot_engine/station_globals.h"
 #include "tester_link/link_globals.h"
+#include "ui/property_page.h"
 #include "ui/shell_open.h"
 
 using namespace set_param_ids;
@@ -32,11 +33,15 @@ constexpr char kWriteFailed[] = "Create config. ini file Failed: %s cannot be wr
 }  // namespace
 
 bool SetParamLogic::RunBusyRefuses() const {
-    if (!gRunBusy.load()) {
-        return false;
+    if (gRunBusy.load()) {
+        platform::ShowMessageBox("A run is in progress: wait until it ends.");
+        return true;
     }
-    platform::ShowMessageBox("A run is in progress: wait until it ends.");
-    return true;
+    if (m_StationBusy && m_StationBusy()) {
+        platform::ShowMessageBox(kStationBusyText);
+        return true;
+    }
+    return false;
 }
 
 void SetParamLogic::BeginAction() {

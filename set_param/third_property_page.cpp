@@ -106,15 +106,27 @@ CThirdPropertyPage::CThirdPropertyPage(QWidget* parent)
       m_FileChooser([this](const std::string& filter) { return ChooseWithQt(this, filter); }),
       m_SaveFileChooser([this] { return ChooseSaveFileWithQt(this); }) {
     m_Logic.SetWriteRunner([this](std::function<void()> write, std::function<void()> done) {
-        // Without a thread of its own the write runs here, the window waiting for it.
-        if (!m_Writer.Start(write, done)) {
-            write();
+        // The other pages would read the files half written: the sheet stays on this page until
+        // the write's end has run.
+        LockSheet(true);
+        const auto ended = [this, done] {
             done();
+            LockSheet(false);
+        };
+        // Without a thread of its own the write runs here, the window waiting for it.
+        if (!m_Writer.Start(write, ended)) {
+            write();
+            ended();
         }
     });
+    m_Logic.SetStationBusyCheck([this] { return OtherPageWorking(); });
     CreateControls();
     ConnectHandlers();
     resize(DialogUnitsToPixels(*this, 571, 425));
+}
+
+std::string CThirdPropertyPage::CloseWhileWorkingQuestion() const {
+    return kCloseWhileWritingQuestion;
 }
 
 CThirdPropertyPage::~CThirdPropertyPage() {

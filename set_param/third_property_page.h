@@ -16,6 +16,12 @@
 #include "ui/page_worker.h"
 #include "ui/property_page.h"
 
+// What a close request asks while Create Ini, Save or Save as writes (Yes and No).
+inline constexpr char kCloseWhileWritingQuestion[] =
+    "The configuration files are still being written.\n\n"
+    "Yes: the window closes by itself when they are written.\n"
+    "No: the window stays open.";
+
 class CThirdPropertyPage : public CPropertyPage, public SetParamControls {
 public:
     // The file-open dialog of the pickers: the filter ("(*.bin)|*.bin||"), the file chosen as a
@@ -33,6 +39,10 @@ public:
     bool OnSetActive() override;
     void FindMinimumSize() override;
     bool OnKillActive() override;
+    // A write of Create Ini, Save or Save as is work: the sheet stays on this page and open
+    // until it has ended.
+    bool IsWorking() const override { return m_Logic.IsWriting(); }
+    std::string CloseWhileWorkingQuestion() const override;
 
     void OnEdit();
     void OnLoadMpBin();

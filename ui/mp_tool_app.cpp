@@ -53,11 +53,13 @@ bool CMpToolApp::InitInstance() {
     SetFlashIdMaskSource({});
 
     DeleteHubwalkLoader();
+    // The sheet goes first, handing the pages back to their owners: a page that went while the
+    // sheet still showed it would make another tab current, and tell pages that are half gone.
+    sheet.reset();
     badTable.reset();
     laterBadResult.reset();
     rdtResult.reset();
     setParam.reset();
-    sheet.reset();
     return false;
 }
 

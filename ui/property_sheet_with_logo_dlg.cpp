@@ -5,9 +5,11 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <iterator>
 
 #include "platform/window_ui.h"
@@ -65,9 +67,16 @@ CPropertySheetWithLogoDlg::CPropertySheetWithLogoDlg(const QString& caption, QWi
 }
 
 CPropertySheetWithLogoDlg::~CPropertySheetWithLogoDlg() {
-    // The pages belong to their creator, which destroys them after the sheet; taking them out
-    // is no page change.
+    // The pages belong to their creator, which destroys them after the sheet; neither taking them
+    // out nor the tab control going with the sheet is a page change, and a page that goes later
+    // has no sheet to leave.
     m_Initialised = false;
+    disconnect(m_TabControl, nullptr, this, nullptr);
+    for (CPropertyPage* page : m_Pages) {
+        if (page != nullptr) {
+            disconnect(page, nullptr, this, nullptr);
+        }
+    }
     for (int index = m_TabControl->count() - 1; index >= 0; --index) {
         auto* area = qobject_cast<QScrollArea*>(m_TabControl->widget(index));
         if (area != nullptr && area->widget() != nullptr) {
@@ -83,12 +92,16 @@ void CPropertySheetWithLogoDlg::AddPage(CPropertyPage* page) {
     area->setWidgetResizable(true);
     area->setWidget(page);
     m_TabControl->addTab(area, page->Caption());
-    // A page destroyed while the sheet lives leaves its tab and this list.
+    // A page destroyed while the sheet lives leaves its tab and this list. It is half gone by
+    // now: it hears nothing more, and the tab that becomes current is a page change from none.
     connect(page, &QObject::destroyed, this, [this, area](QObject* gone) {
         for (CPropertyPage*& entry : m_Pages) {
             if (entry == gone) {
                 entry = nullptr;
             }
+        }
+        if (m_TabControl->currentWidget() == area) {
+            m_CurrentPage = nullptr;
         }
         area->deleteLater();
         m_TabControl->removeTab(m_TabControl->indexOf(area));
@@ -140,22 +153,31 @@ void CPropertySheetWithLogoDlg::OnCurrentChanged(int index) {
     if (!m_Initialised || page == m_CurrentPage) {
         return;
     }
-    if (m_CurrentPage != nullptr && !m_CurrentPage->OnKillActive()) {
-        // The page keeps the sheet on it (an operator who chose to keep unsaved edits): the tab
-        // goes back without a page change.
-        for (int kept = 0; kept < GetPageCount(); ++kept) {
-            if (GetPage(kept) == m_CurrentPage) {
-                const QSignalBlocker quiet(m_TabControl);
-                m_TabControl->setCurrentIndex(kept);
-                break;
-            }
-        }
+    // A locked sheet, or a page that keeps the sheet on it (an operator who chose to keep unsaved
+    // edits): the tab goes back without a page change.
+    if (m_CurrentPage != nullptr && (m_LockedOnPage || !m_CurrentPage->OnKillActive())) {
+        ShowPageAgain(m_CurrentPage);
         return;
     }
     m_CurrentPage = page;
     if (page != nullptr) {
         page->OnSetActive();
     }
+}
+
+void CPropertySheetWithLogoDlg::ShowPageAgain(const CPropertyPage* page) {
+    for (int kept = 0; kept < GetPageCount(); ++kept) {
+        if (GetPage(kept) == page) {
+            const QSignalBlocker quiet(m_TabControl);
+            m_TabControl->setCurrentIndex(kept);
+            return;
+        }
+    }
+}
+
+void CPropertySheetWithLogoDlg::LockOnPage(bool locked) {
+    m_LockedOnPage = locked;
+    m_TabControl->tabBar()->setEnabled(!locked);
 }
 
 void CPropertySheetWithLogoDlg::SetLogoText(const QString& text) {
@@ -183,9 +205,9 @@ void CPropertySheetWithLogoDlg::paintEvent(QPaintEvent* event) {
     painter.drawText(area, flags, m_LogoText);
 }
 
-bool CPropertySheetWithLogoDlg::AnyPageWorking() const {
+bool CPropertySheetWithLogoDlg::AnyPageWorking(const CPropertyPage* except) const {
     for (const CPropertyPage* page : m_Pages) {
-        if (page != nullptr && page->IsWorking()) {
+        if (page != nullptr && page != except && page->IsWorking()) {
             return true;
         }
     }
@@ -193,7 +215,10 @@ bool CPropertySheetWithLogoDlg::AnyPageWorking() const {
 }
 
 void CPropertySheetWithLogoDlg::reject() {
-    if (!AnyPageWorking()) {
+    const auto working = std::find_if(
+        m_Pages.begin(), m_Pages.end(),
+        [](const CPropertyPage* page) { return page != nullptr && page->IsWorking(); });
+    if (working == m_Pages.end()) {
         QDialog::reject();
         return;
     }
@@ -201,9 +226,12 @@ void CPropertySheetWithLogoDlg::reject() {
         return;
     }
     m_AskingToClose = true;
-    const platform::DialogResult answer =
-        platform::ShowMessageBox(kCloseWhileWorkingQuestion, {}, platform::MessageBoxButtons::YesNo,
-                                 platform::MessageBoxIcon::Question);
+    platform::MessageBoxRequest question;
+    question.text = (*working)->CloseWhileWorkingQuestion();
+    question.buttons = platform::MessageBoxButtons::YesNo;
+    question.icon = platform::MessageBoxIcon::Question;
+    question.defaultButton = 1;  // No: Enter keeps the window
+    const platform::DialogResult answer = platform::ShowMessageBox(question);
     m_AskingToClose = false;
     if (answer != platform::DialogResult::Yes) {
         return;

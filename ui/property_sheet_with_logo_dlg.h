@@ -1,10 +1,12 @@
 // CPropertySheetWithLogoDlg, the station's one window: a maximised sheet of tabbed pages without
 // OK, Cancel, Apply or Help buttons; closing it ends the program. The sheet shows the pages but
-// does not own them: their owner destroys them after the sheet has closed.
+// does not own them: their owner destroys them, before or after the sheet, and neither order
+// is a page change.
 //
-// While a page is working on the drives the sheet does not vanish: a close request (the close
-// box, the system menu, Escape) asks the operator, and when confirmed the sheet closes by itself
-// once the work has ended, its totals and logs written.
+// While a page is working on the drives or the station's files the sheet does not vanish: a
+// close request (the close box, the system menu, Escape) asks the operator (No is the default
+// button), and when confirmed the sheet closes by itself once the work has ended, its totals and
+// logs written.
 #pragma once
 
 #include <QDialog>
@@ -43,6 +45,11 @@ public:
     void reject() override;
     // The operator has confirmed a close that waits for the pages' work to end.
     bool IsClosePending() const { return m_ClosePending; }
+    // A page other than `except` is working (IsWorking).
+    bool AnyPageWorking(const CPropertyPage* except = nullptr) const;
+    // While locked the current page stays current: the tabs are disabled and a page change is
+    // taken back.
+    void LockOnPage(bool locked);
 
 protected:
     // Names the tabs, gives the window its minimise and maximise boxes and its first size (see
@@ -52,7 +59,7 @@ protected:
 
 private:
     void OnCurrentChanged(int index);
-    bool AnyPageWorking() const;
+    void ShowPageAgain(const CPropertyPage* page);
     void CloseWhenIdle();
 
     QTabWidget* m_TabControl;
@@ -66,6 +73,7 @@ private:
     QTimer* m_CloseWatch;  // runs while a confirmed close waits for the pages' work
     bool m_ClosePending = false;
     bool m_AskingToClose = false;  // the question is up: a further request is not asked again
+    bool m_LockedOnPage = false;
 };
 
 // The sheet's first size: `wanted` (its pages whole at their minimum sizes, with the tabs and

@@ -15,34 +15,24 @@ using platform::DialogResult;
 using platform::MessageBoxButtons;
 using platform::MessageBoxIcon;
 
-struct ButtonAnswer {
-    QMessageBox::StandardButton button;
-    DialogResult answer;
-};
-
-// The buttons of a set in their Windows order; the first is the default button.
-std::vector<ButtonAnswer> ButtonsOf(MessageBoxButtons buttons) {
-    switch (buttons) {
-        case MessageBoxButtons::Ok:
-            return {{QMessageBox::Ok, DialogResult::Ok}};
-        case MessageBoxButtons::OkCancel:
-            return {{QMessageBox::Ok, DialogResult::Ok},
-                    {QMessageBox::Cancel, DialogResult::Cancel}};
-        case MessageBoxButtons::AbortRetryIgnore:
-            return {{QMessageBox::Abort, DialogResult::Abort},
-                    {QMessageBox::Retry, DialogResult::Retry},
-                    {QMessageBox::Ignore, DialogResult::Ignore}};
-        case MessageBoxButtons::YesNoCancel:
-            return {{QMessageBox::Yes, DialogResult::Yes},
-                    {QMessageBox::No, DialogResult::No},
-                    {QMessageBox::Cancel, DialogResult::Cancel}};
-        case MessageBoxButtons::YesNo:
-            return {{QMessageBox::Yes, DialogResult::Yes}, {QMessageBox::No, DialogResult::No}};
-        case MessageBoxButtons::RetryCancel:
-            return {{QMessageBox::Retry, DialogResult::Retry},
-                    {QMessageBox::Cancel, DialogResult::Cancel}};
+QMessageBox::StandardButton StandardButtonOf(DialogResult answer) {
+    switch (answer) {
+        case DialogResult::Ok:
+            return QMessageBox::Ok;
+        case DialogResult::Cancel:
+            return QMessageBox::Cancel;
+        case DialogResult::Abort:
+            return QMessageBox::Abort;
+        case DialogResult::Retry:
+            return QMessageBox::Retry;
+        case DialogResult::Ignore:
+            return QMessageBox::Ignore;
+        case DialogResult::Yes:
+            return QMessageBox::Yes;
+        case DialogResult::No:
+            return QMessageBox::No;
     }
-    return {{QMessageBox::Ok, DialogResult::Ok}};
+    return QMessageBox::Ok;
 }
 
 QMessageBox::Icon IconOf(MessageBoxIcon icon) {
@@ -67,7 +57,7 @@ QString PlainText(const std::string& text) {
 }
 
 DialogResult ShowOnGuiThread(const platform::MessageBoxRequest& request) {
-    const std::vector<ButtonAnswer> buttons = ButtonsOf(request.buttons);
+    const std::vector<DialogResult> answers = platform::ButtonsOf(request.buttons);
     QMessageBox box(QApplication::activeWindow());
     box.setIcon(IconOf(request.icon));
     box.setTextFormat(Qt::PlainText);
@@ -75,22 +65,22 @@ DialogResult ShowOnGuiThread(const platform::MessageBoxRequest& request) {
     box.setWindowTitle(request.caption.empty() ? QApplication::applicationName()
                                                : PlainText(request.caption));
     QMessageBox::StandardButtons standard;
-    for (const ButtonAnswer& button : buttons) {
-        standard |= button.button;
+    for (const DialogResult answer : answers) {
+        standard |= StandardButtonOf(answer);
     }
     box.setStandardButtons(standard);
-    box.setDefaultButton(buttons.front().button);
+    box.setDefaultButton(StandardButtonOf(platform::DefaultButton(request)));
     if (request.topmost) {
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
     }
     const int pressed = box.exec();
-    for (const ButtonAnswer& button : buttons) {
-        if (pressed == button.button) {
-            return button.answer;
+    for (const DialogResult answer : answers) {
+        if (pressed == StandardButtonOf(answer)) {
+            return answer;
         }
     }
     // Closed without a button (possible only when the set has no cancelling button).
-    return platform::DefaultButton(request.buttons);
+    return platform::DefaultButton(request);
 }
 
 }  // namespace

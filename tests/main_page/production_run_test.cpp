@@ -11,10 +11,12 @@
 #include <QPushButton>
 #include <QTimer>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "main_page/main_page.h"
 #include "main_page/main_page_ids.h"
@@ -24,20 +26,21 @@
 #include "platform/text.h"
 #include "platform/win_path.h"
 #include "platform/window_ui_recorder.h"
-#include "ui/qt_test_app.h"
 #include "sim/bench.h"
 #include "slot_engine/station_globals.h"
-#include "ui/station_fixture.h"
 #include "support/after_rdt_drive.h"
 #include "support/sim_bench_fixture.h"
 #include "support/source_tree_helpers.h"
 #include "support/tester_bench.h"
 #include "tester_link/hubwalk_loader.h"
 #include "tester_link/link_globals.h"
+#include "tester_link/port_mapping_table.h"
 #include "ui/control_ids.h"
 #include "ui/icon_button.h"
 #include "ui/mp_tool_app.h"
 #include "ui/property_sheet_with_logo_dlg.h"
+#include "ui/qt_test_app.h"
+#include "ui/station_fixture.h"
 
 namespace {
 
@@ -342,6 +345,70 @@ TEST_F(ProductionRunTest, ClosingTheWindowDuringARunWaitsForTheSlotsAndTheTotals
     EXPECT_EQ(platform::GetProfileSection(LogRoot() + "\\WO_WO0001_MP.txt", "Results List").size(),
               3u);
     EXPECT_EQ(dynamic_cast<CPropertySheetWithLogoDlg*>(page.window()), nullptr) << "sheet gone";
+}
+
+// The operator closes the window while a Scan asks the testers, and confirms: the window stays up
+// until the Scan has ended, then closes by itself. The Later Bad Result page, opened meanwhile,
+// says the station is busy and asks no drive.
+TEST_F(ProductionRunTest, ClosingTheWindowDuringAScanWaitsForTheScan) {
+    ASSERT_NO_FATAL_FAILURE(BuildBench(3));
+    InstallHubwalk();
+    CMpToolApp app;
+    auto& page = dynamic_cast<CPropertyPage_VLMP&>(*app.MainPage());
+    // The Scan's worker waits for the port mapping's lock, which a thread of the test holds until
+    // the window has been asked to close.
+    std::promise<void> held;
+    std::promise<void> release;
+    bool released = false;
+    const auto releaseScan = [&] {
+        if (!released) {
+            released = true;
+            release.set_value();
+        }
+    };
+    std::thread holder;
+
+    bool scanningWhenAsked = false;
+    bool resultPageBusy = false;
+    bool upWhileScanning = false;
+    bool scanEnded = false;
+    bool closedByItself = false;
+    oxbend_test::WhenModal<CPropertySheetWithLogoDlg>([&](CPropertySheetWithLogoDlg& sheet) {
+        // Runs while the Scan's worker waits and the window dispatches.
+        QTimer::singleShot(0, [&] {
+            scanningWhenAsked = page.IsWorking();
+            sheet.GetTabControl()->setCurrentIndex(3);
+            // The Later Bad Result page's status line.
+            const auto* status = FindControl<CColorEdit>(sheet.GetPage(3), 1821);
+            resultPageBusy = status != nullptr && status->GetText() == kStationBusyText;
+            m_Boxes.QueueAnswer(platform::DialogResult::Yes);
+            sheet.close();
+            oxbend_test::PumpUntil([] { return false; }, 150);
+            upWhileScanning = sheet.isVisible() && page.IsWorking();
+            releaseScan();
+        });
+        holder = std::thread([&held, waitForRelease = release.get_future()] {
+            const std::lock_guard<std::mutex> lock(gPortMappingLock);
+            held.set_value();
+            waitForRelease.wait();
+        });
+        held.get_future().wait();
+        page.OnScan();
+        scanEnded = !page.IsWorking();
+        closedByItself = oxbend_test::PumpUntil([&] { return !sheet.isVisible(); }, 20000);
+    });
+    EXPECT_FALSE(app.InitInstance());
+    releaseScan();
+    if (holder.joinable()) {
+        holder.join();
+    }
+
+    EXPECT_TRUE(scanningWhenAsked);
+    EXPECT_TRUE(resultPageBusy);
+    EXPECT_TRUE(upWhileScanning);
+    EXPECT_TRUE(scanEnded);
+    EXPECT_TRUE(closedByItself);
+    EXPECT_EQ(m_Boxes.Texts(), std::vector<std::string>{kCloseWhileWorkingQuestion});
 }
 
 // The sample station as the README starts it: eight USB bridges (slot 7 without a drive),

@@ -7,8 +7,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QUrl>
 #include <algorithm>
+#include <filesystem>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "flash_media/rdt_log_drives.h"
 #include "platform/window_ui_recorder.h"
@@ -16,6 +20,8 @@
 #include "result_pages/property_page_lb_result.h"
 #include "result_pages/property_page_rdt_result.h"
 #include "slot_engine/station_globals.h"
+#include "ui/property_sheet_with_logo_dlg.h"
+#include "ui/shell_open.h"
 
 namespace {
 
@@ -162,6 +168,59 @@ TEST_P(ReadoutPage, RDTResultRefusesADriveWithoutFlashCode) {
     EXPECT_EQ(Cell(*rdt.List(1829), 2, 8), "0") << "the skeleton rows stay";
 }
 
+// A page of the sheet that works on the drives while the test says so, as the main page does
+// during a run or a Scan.
+class DrivesInUsePage : public CPropertyPage {
+public:
+    DrivesInUsePage() : CPropertyPage(QStringLiteral("Main Function"), QStringLiteral("main")) {}
+    bool IsWorking() const override { return working; }
+    bool working = false;
+};
+
+// While another page of the sheet works on the drives, the page sends nothing to a drive: Show
+// Result and the page's activation say the station is busy and start no read-out (none a second
+// later either). Once the work has ended it reads again, and its own read-out is work the close
+// question waits for, with No as its default.
+TEST_P(ReadoutPage, WhileAnotherPageWorksOnTheDrivesThePageReadsNone) {
+    platform::RecordingMessageBox boxes;
+    platform::ScopedMessageBoxProvider provider(boxes);
+    StartDrive([](sim::SlotConfig& slot) { slot.drive.icVersionCode = 1; });
+    DrivesInUsePage other;
+    CPropertyPage_LBResult lb;
+    CPropertySheetWithLogoDlg sheet(QStringLiteral("title"), nullptr, 0);
+    sheet.AddPage(&other);
+    sheet.AddPage(&lb);
+    lb.OnInitDialog();
+    ChooseSlot(lb, 1);
+    const std::size_t boxesBefore = boxes.Requests().size();
+
+    other.working = true;
+    lb.OnShowResult();
+    EXPECT_FALSE(lb.IsRunning());
+    EXPECT_EQ(lb.m_Status->GetText(), kStationBusyText);
+    lb.m_ComboDisk->clear();
+    lb.OnSetActive();
+    EXPECT_FALSE(lb.m_Timer.isActive()) << "no read-out a second later";
+    EXPECT_EQ(lb.m_ComboDisk->count(), 0) << "the testers were not asked";
+    EXPECT_FALSE(lb.IsRunning());
+    EXPECT_EQ(lb.m_Status->GetText(), kStationBusyText);
+    EXPECT_EQ(boxes.Requests().size(), boxesBefore) << "said on the status line only";
+
+    other.working = false;
+    ChooseSlot(lb, 1);
+    lb.OnShowResult();
+    ASSERT_TRUE(lb.IsRunning());
+    EXPECT_TRUE(sheet.AnyPageWorking(&other));
+    sheet.reject();  // answered with the default button
+    const std::vector<platform::MessageBoxRequest> asked = boxes.Requests();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back().text, kCloseWhileReadingQuestion);
+    EXPECT_EQ(platform::DefaultButton(asked.back()), platform::DialogResult::No);
+    EXPECT_FALSE(sheet.IsClosePending());
+    lb.WaitForWorker();
+    EXPECT_EQ(lb.m_Status->GetText().rfind("Fail, ", 0), 0u) << lb.m_Status->GetText();
+}
+
 INSTANTIATE_TEST_SUITE_P(BothModes, ReadoutPage,
                          ::testing::Values(sim::BenchMode::Tester, sim::BenchMode::Bridge),
                          steps_test::ModeName);
@@ -197,6 +256,42 @@ TEST_F(ReadoutPageView, LoadDataParsesTheChosenFileAndActivationSetsTheActivePag
     rdt.OnSetActive();
     EXPECT_EQ(gActivePage.load(), 3);
     gActivePage = 0;
+}
+
+// "Open File" hands the desktop the slot report's absolute path, whatever folder the program
+// names it from; when no program opens it the operator is told, naming the file.
+TEST_F(ReadoutPageView, OpenFileHandsTheDesktopTheReportsAbsolutePathAndSaysWhenNothingOpensIt) {
+    platform::RecordingMessageBox boxes;
+    platform::ScopedMessageBoxProvider provider(boxes);
+    std::vector<QUrl> urls;
+    const ShellOpenHandler previousHandler = SetShellOpenHandler({});
+    const DesktopUrlOpener previousOpener = SetDesktopUrlOpener([&urls](const QUrl& url) {
+        urls.push_back(url);
+        return false;
+    });
+    CPropertyPage_LBResult lb;
+    CPropertyPage_RDTResult rdt;
+    const std::pair<CReadoutPage*, const char*> pages[] = {{&lb, "QC"}, {&rdt, "RDTlog"}};
+    for (const auto& [page, word] : pages) {
+        SCOPED_TRACE(word);
+        urls.clear();
+        page->OnInitDialog();
+        page->m_ComboDisk->addItem(QStringLiteral("3"));
+        page->m_ComboDisk->setCurrentIndex(0);
+        page->OnOpenFile();
+        ASSERT_EQ(urls.size(), 1u);
+        const std::string expected =
+            std::filesystem::absolute(platform::ToHostPath(SlotReportPath(ResultLogRoot(word), 3)))
+                .string();
+        EXPECT_TRUE(urls[0].isLocalFile());
+        EXPECT_TRUE(std::filesystem::path(urls[0].toLocalFile().toStdString()).is_absolute());
+        EXPECT_EQ(urls[0].toLocalFile().toStdString(), expected);
+        ASSERT_FALSE(boxes.Texts().empty());
+        EXPECT_NE(boxes.Texts().back().find(expected), std::string::npos) << boxes.Texts().back();
+        EXPECT_NE(boxes.Texts().back().find("no program"), std::string::npos);
+    }
+    SetDesktopUrlOpener(previousOpener);
+    SetShellOpenHandler(previousHandler);
 }
 
 TEST_F(ReadoutPageView, BadBlockLimitBoxResetsTheLimitWhenUnchecked) {

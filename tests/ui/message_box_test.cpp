@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QThread>
 #include <atomic>
@@ -86,6 +87,30 @@ TEST(QtMessageBox, EveryButtonAnswersWithItsWindowsValue) {
         EXPECT_EQ(boxes.Show(request), c.answer);
         EXPECT_GE(buttonCount, 1);
         EXPECT_TRUE(firstIsDefault);
+    }
+}
+
+// Enter presses the default button the request names (the first unless it names another), and
+// a box without an operator answers with that button too.
+TEST(QtMessageBox, EnterPressesTheDefaultButtonTheRequestNames) {
+    struct Case {
+        int defaultButton;
+        DialogResult answer;
+    };
+    CQtMessageBox boxes;
+    for (const Case c : {Case{0, DialogResult::Yes}, Case{1, DialogResult::No}}) {
+        SCOPED_TRACE(c.defaultButton);
+        WhenModal<QMessageBox>([](QMessageBox& box) {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(&box, &enter);
+        });
+        platform::MessageBoxRequest request;
+        request.text = "Close?";
+        request.buttons = MessageBoxButtons::YesNo;
+        request.defaultButton = c.defaultButton;
+        EXPECT_EQ(boxes.Show(request), c.answer);
+        platform::HeadlessMessageBox headless;
+        EXPECT_EQ(headless.Show(request), c.answer);
     }
 }
 

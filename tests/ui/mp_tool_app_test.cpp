@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <string>
@@ -84,6 +85,43 @@ TEST_F(MpToolAppTest, ShowsTheMaximisedSheetWithItsFiveTabsInOrderAndEndsWhenItC
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         EXPECT_EQ(dynamic_cast<CPropertySheetWithLogoDlg*>(widget), nullptr);
     }
+}
+
+// The operator clicks a tab and closes the window, with the close box or Escape: the program
+// ends whichever page is current, no page hears of a page change once the sheet is closing, and
+// every page the program made is gone or back with its owner.
+TEST_F(MpToolAppTest, ClosingTheWindowEndsTheProgramWhicheverPageIsCurrent) {
+    InstallHubwalk();
+    platform::RecordingMessageBox boxes;
+    platform::ScopedMessageBoxProvider provider(boxes);
+    for (const bool escape : {false, true}) {
+        for (int current = 0; current < 5; ++current) {
+            SCOPED_TRACE(std::string(escape ? "Escape" : "close box") + ", tab " +
+                         std::to_string(current));
+            CMpToolApp app;
+            int shownTab = -1;
+            bool closed = false;
+            WhenModal<CPropertySheetWithLogoDlg>([&](CPropertySheetWithLogoDlg& sheet) {
+                sheet.GetTabControl()->setCurrentIndex(current);
+                QApplication::processEvents();
+                shownTab = sheet.GetTabControl()->currentIndex();
+                if (escape) {
+                    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QApplication::sendEvent(&sheet, &press);
+                } else {
+                    sheet.close();
+                }
+                closed = !sheet.isVisible();
+            });
+            EXPECT_FALSE(app.InitInstance());
+            EXPECT_EQ(shownTab, current);
+            EXPECT_TRUE(closed);
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                EXPECT_EQ(dynamic_cast<CPropertySheetWithLogoDlg*>(widget), nullptr);
+            }
+        }
+    }
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts().front();
 }
 
 TEST_F(MpToolAppTest, TheWindowTitleCarriesTheBuildVersion) {

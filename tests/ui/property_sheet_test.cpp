@@ -194,6 +194,8 @@ TEST(PropertySheet, AskedToCloseWhileAPageWorksItStaysUpUntilTheWorkHasEnded) {
         for (const platform::MessageBoxRequest& request : asked) {
             EXPECT_EQ(request.text, kCloseWhileWorkingQuestion);
             EXPECT_EQ(request.buttons, platform::MessageBoxButtons::YesNo);
+            EXPECT_EQ(platform::DefaultButton(request), platform::DialogResult::No)
+                << "Enter keeps the window";
         }
         EXPECT_EQ(sheet.IsClosePending(), confirmed);
         EXPECT_EQ(page.closingNotices, confirmed ? 1 : 0);
