@@ -240,8 +240,9 @@ TEST_F(ProductionRunTest, ScanThenStartRunsEveryTesterAndCountsTheRun) {
 
 TEST_F(ProductionRunTest, ATwoLoopRunWritesTheTotalsAfterEachLoop) {
     ASSERT_NO_FATAL_FAILURE(BuildBench(4));
-    ASSERT_TRUE(platform::WriteProfileString(".\\param.ini", "RD Debug", "TestLoop", "2"));
+    // Into the configuration the page makes active when it opens (the sample's stored one).
     const auto page = OpenPage();
+    ASSERT_TRUE(platform::WriteProfileString(".\\param.ini", "RD Debug", "TestLoop", "2"));
     page->OnScan();
 
     const RunObservation seen = Observe(*page, [&] { page->OnStart(); });

@@ -396,6 +396,12 @@ TEST_P(SetParamUneditedTest, KeepsEveryValueTheOperatorDidNotEdit) {
             if (found == now.end() && c.action == UneditedCase::kCreateIni) {
                 continue;
             }
+            // At MP the station layout checks "Check Self_BurnIn Table" and keeps the box
+            // disabled, so the page always writes 1 there; the sample's MP runs without the check.
+            if (key == "[04_MP] Check_RDT_Table" && c.station == SetParamLogic::kMP) {
+                EXPECT_EQ(found->second, "1");
+                continue;
+            }
             ASSERT_NE(found, now.end()) << key;
             EXPECT_EQ(found->second, value) << key;
         }
