@@ -7,6 +7,7 @@
 #include "file_formats/param_ini_keys.h"
 #include "file_formats/settings_paths.h"
 #include "main_page/main_page.h"
+#include "platform/file_system.h"
 #include "platform/text.h"
 #include "platform/window_ui.h"
 #include "slot_engine/station_globals.h"
@@ -38,18 +39,33 @@ void CPropertyPage_VLMP::ListParamIniByFlashId() {
         }
     }
 
-    const std::vector<std::string> files =
-        ListConfigurationFiles(VendorFolderOfMakerCode(makerCode));
+    const std::string vendorFolder = VendorFolderOfMakerCode(makerCode);
+    const std::vector<std::string> files = ListConfigurationFiles(vendorFolder);
     const ConfigurationChoice choice =
         ChooseConfigurations(files, id, mask, m_ParamIniList->currentIndex());
     m_ParamIniList->clear();
     for (const std::string& entry : choice.entries) {
         m_ParamIniList->addItem(QString::fromStdString(entry));
     }
-    m_ParamIniList->setCurrentIndex(choice.selection);
-    if (m_FlashProbeDone && choice.selection != -1) {
-        OnSelchangeParamIni();
+    if (!m_FlashProbeDone) {
+        m_ParamIniList->setCurrentIndex(choice.selection);
+        return;
     }
+    if (choice.matched) {
+        m_ParamIniList->setCurrentIndex(choice.selection);
+        OnSelchangeParamIni();
+        return;
+    }
+    // Only a stored configuration made for the drives' flash replaces the active one; without
+    // one the list shows the configuration in use and the operator is told.
+    const std::string current = ConfiguredListEntry(iniFilePath, gWorkFolder.Get());
+    const int shown = current.empty() ? -1 : FindListEntry(m_ParamIniList, current);
+    m_ParamIniList->setCurrentIndex(shown);
+    gParamIniChosenIndex = shown;
+    platform::ShowMessageBox(platform::Format(
+        "No stored product configuration in %s is made for the drives' flash ID (%s): param.ini "
+        "is kept.",
+        vendorFolder.c_str(), id.empty() ? "none read" : id.c_str()));
 }
 
 void CPropertyPage_VLMP::OnSelchangeParamIni() {
@@ -60,15 +76,22 @@ void CPropertyPage_VLMP::OnSelchangeParamIni() {
         return;
     }
     const std::string name = m_ParamIniList->itemText(selected).trimmed().toStdString();
+    const auto keepActive = [&](const char* why) {
+        platform::ShowMessageBox(platform::Format(why, name.c_str()));
+        gParamIniChosenIndex = previous;
+        m_ParamIniList->setCurrentIndex(previous < m_ParamIniList->count() ? previous : -1);
+    };
+    // A file that is gone is left to the copy, which says so.
+    if (platform::FileExists(".\\" + name) && !IsProductConfiguration(".\\" + name)) {
+        keepActive("%s is no product configuration; the previous param.ini is kept.");
+        return;
+    }
 
     // The stored file replaces the active one whole or not at all: a failed copy keeps the old
     // param.ini, and the list goes back to the entry that file came from.
     gParamIniPath.Set(GetDefaultParamPath());
     if (!CopyConfigurationOver(".\\" + name, GetDefaultParamPath())) {
-        platform::ShowMessageBox(platform::Format(
-            "Cannot copy %s over param.ini; the previous param.ini is kept.", name.c_str()));
-        gParamIniChosenIndex = previous;
-        m_ParamIniList->setCurrentIndex(previous < m_ParamIniList->count() ? previous : -1);
+        keepActive("Cannot copy %s over param.ini; the previous param.ini is kept.");
         return;
     }
     WriteIniText(kMPToolSettingPath, mptool_setting::kIniFilePath, gWorkFolder.Get() + name);

@@ -28,6 +28,7 @@ namespace {
 constexpr std::size_t kKeyInSerialDigits = 8;
 constexpr char kNoUnit[] = "The value Unit of Total Capacity must be MB/GB/TB.";
 constexpr char kWrittenOK[] = "Create config. ini file OK.";
+constexpr char kWrittenNotShown[] = "%s\n%s is not shown: no program on this computer opens it.";
 constexpr char kWriteFailed[] = "Create config. ini file Failed: %s cannot be written !!";
 
 }  // namespace
@@ -86,9 +87,7 @@ bool SetParamLogic::EndWrite(const ParamIniWriteResult& result, const std::strin
         return false;
     }
     EndAction(false);
-    if (m_Controls.IsChecked(kOpenConfigFile)) {
-        ShellOpen(target, ShellVerb::Open);
-    }
+    const bool shown = !m_Controls.IsChecked(kOpenConfigFile) || TryShellOpen(target, ShellVerb::Open);
     ClearMessages();
     AppendMessage(kWrittenOK);
     if (result.outcome == ParamIniWriteResult::Outcome::kNotActive) {
@@ -96,6 +95,12 @@ bool SetParamLogic::EndWrite(const ParamIniWriteResult& result, const std::strin
         ReportStop(result);
         return false;
     }
+    // The message list is hidden by the page's layout: the operator sees the success here. A
+    // computer without a program for .ini files only misses the view of the file.
+    platform::ShowMessageBox(shown ? std::string(kWrittenOK)
+                                   : platform::Format(kWrittenNotShown, kWrittenOK, target.c_str()),
+                             {}, platform::MessageBoxButtons::Ok,
+                             platform::MessageBoxIcon::Information);
     return true;
 }
 
@@ -145,7 +150,10 @@ void SetParamLogic::OnCreateIni() {
         }
     };
     TakeActionFields();
-    if (m_StartSN.size() > kKeyInSerialDigits && !m_Controls.IsChecked(kUseSameSerialNum)) {
+    // The limit is for a number keyed into the field; the start number of the serial-number
+    // settings (12 to 20 characters, checked by their own dialog) is taken as it is.
+    if (m_StartSN.size() > kKeyInSerialDigits && m_StartSN != m_SerialNum &&
+        !m_Controls.IsChecked(kUseSameSerialNum)) {
         return stop("Key-In serial number Length must <= 8 digital !!");
     }
     if (!ReadCardInfo()) {

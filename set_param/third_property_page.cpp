@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -29,13 +30,20 @@ using K = SetParamControlKind;
 // The animation played while Create Ini, Save and Save as write.
 constexpr int kWritingAnimation = 278;
 
+// The file dialogs start in the working folder (the current directory), where the station's
+// configurations and firmware folder are, not in the folder a dialog used last.
+QString WorkingFolder() {
+    return QDir::currentPath();
+}
+
 // The Windows file-open dialog's filter "(*.bin)|*.bin||" as a Qt filter.
 std::optional<std::string> ChooseWithQt(QWidget* parent, const std::string& filter) {
     const std::size_t bar = filter.find('|');
     const std::string pattern = bar == std::string::npos ? filter : filter.substr(bar + 1);
     const QString qtFilter = QString::fromStdString(filter.substr(0, bar) + " (" +
                                                     pattern.substr(0, pattern.find('|')) + ")");
-    const QString chosen = QFileDialog::getOpenFileName(parent, QString(), QString(), qtFilter);
+    const QString chosen =
+        QFileDialog::getOpenFileName(parent, QString(), WorkingFolder(), qtFilter);
     if (chosen.isEmpty()) {
         return std::nullopt;
     }
@@ -44,7 +52,7 @@ std::optional<std::string> ChooseWithQt(QWidget* parent, const std::string& filt
 
 // The Save file dialog of Save as: "(*.ini)|*.ini||", extension "ini", overwrite asked.
 std::optional<std::string> ChooseSaveFileWithQt(QWidget* parent) {
-    QFileDialog dialog(parent, QString(), QString(), QStringLiteral("(*.ini) (*.ini)"));
+    QFileDialog dialog(parent, QString(), WorkingFolder(), QStringLiteral("(*.ini) (*.ini)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("ini"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {

@@ -3,7 +3,7 @@
 //
 //   mpbin_pack -o OUT [image options]                      one image (the file begins "PS")
 //   mpbin_pack -o OUT --bin TYPE [--bin TYPE ...]          a container, one image per bin type
-//              [--flash "ID" MPTYPE RDTTYPE ...]           and its flash records
+//              [--flash "ID" MPTYPE RDTTYPE [record options] ...]   and its flash records
 // Image options:
 //   --version TEXT      five firmware version characters (default A1000)
 //   --rdt               RDT firmware ("RDT" at header byte 97)
@@ -16,6 +16,12 @@
 //   --pram-file F / --normal-file F   take the code from a raw file instead
 //   --seed N            seed of the generated code bytes (default 1)
 //   --constant N        restore constant (default: the station setting's default)
+// Record options (they fill the flash record given last; left out, a field is 0):
+//   --count N           flash packages on the drive
+//   --part TEXT         part number, up to 28 characters
+//   --max-bad N         "Max Bad Block Percent" position (0 "default", n percent)
+//   --rdt-max-bad N     RDT max bad block percent (0 "Don't care", n percent)
+// The type and capacity codes stay 0: TLC_16K, 16384 MB in all.
 // Flash ID texts are seven hexadecimal bytes ("98 3c 98 b3 76 72 08"); a record names the maker
 // of the ID's first byte.
 #include <algorithm>
@@ -95,6 +101,34 @@ bool Number(const char* text, std::uint32_t limit, std::uint32_t& value) {
     return true;
 }
 
+bool IsRecordOption(const std::string& arg) {
+    return arg == "--count" || arg == "--part" || arg == "--max-bad" || arg == "--rdt-max-bad";
+}
+
+// One record option into the record; false for a value out of its field's range.
+bool SetRecordField(const std::string& arg, const char* value, mpbin::FlashRecord& record) {
+    constexpr std::size_t kPartChars = 28;
+    constexpr std::uint32_t kMaxPercent = 99;
+    std::uint32_t number = 0;
+    if (arg == "--part") {
+        record.partNumber = value;
+        return record.partNumber.size() <= kPartChars;
+    }
+    const std::uint32_t limit = arg == "--count" ? 0xFFu : kMaxPercent;
+    if (!Number(value, limit, number)) {
+        return false;
+    }
+    const auto byte = static_cast<std::uint8_t>(number);
+    if (arg == "--count") {
+        record.flashNumber = byte;
+    } else if (arg == "--max-bad") {
+        record.maxBadPercent = byte;
+    } else {
+        record.rdtMaxBadPercent = byte;
+    }
+    return true;
+}
+
 // Parses the command line; an empty text on success, else the reason.
 std::string Parse(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
@@ -130,6 +164,13 @@ std::string Parse(int argc, char** argv, Options& options) {
             options.out = value;
         } else if (arg == "--bin") {
             options.binTypes.push_back(value);
+        } else if (IsRecordOption(arg)) {
+            if (options.records.empty()) {
+                return arg + " comes after the --flash record it fills";
+            }
+            if (!SetRecordField(arg, value, options.records.back())) {
+                return "bad option or value: " + arg + " " + value;
+            }
         } else if (arg == "--version") {
             options.image.firmwareVersion = value;
         } else if (arg == "--dash") {

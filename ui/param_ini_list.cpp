@@ -6,6 +6,7 @@
 
 #include "platform/file_system.h"
 #include "platform/name_case.h"
+#include "platform/profile.h"
 #include "platform/text.h"
 
 namespace {
@@ -62,9 +63,11 @@ void AddIniFiles(const std::string& folder, std::vector<std::string>& files) {
     }
     for (const platform::FileEntry& entry : found) {
         // The drive's serial-number file sits in the working folder when that folder is a
-        // drive's root (a station folder mapped as its own drive); it is no configuration.
+        // drive's root (a station folder mapped as its own drive), the tester boards' settings
+        // beside the program: neither is a configuration.
         if (!entry.isFolder && !platform::EqualsNoCase(entry.name, "param.ini") &&
-            !(folder.empty() && platform::EqualsNoCase(entry.name, "SATA_Setting.ini"))) {
+            !(folder.empty() && (platform::EqualsNoCase(entry.name, "SATA_Setting.ini") ||
+                                 platform::EqualsNoCase(entry.name, "TesterSetting.ini")))) {
             files.push_back(folder + entry.name);
         }
     }
@@ -155,6 +158,7 @@ ConfigurationChoice ChooseConfigurations(const std::vector<std::string>& files,
             choice.entries.push_back(entry);
             selection = vendorEntries + workFolderEntries;
             ++vendorEntries;
+            choice.matched = true;
         }
     }
     if (choice.entries.empty()) {
@@ -162,6 +166,17 @@ ConfigurationChoice ChooseConfigurations(const std::vector<std::string>& files,
     }
     choice.selection = selection == -1 ? 0 : selection;
     return choice;
+}
+
+bool IsProductConfiguration(const std::string& path) {
+    for (const std::string& section : platform::GetProfileSectionNames(path)) {
+        for (const char* own : {"General Info", "Flash Info", "Device Info"}) {
+            if (platform::EqualsNoCase(section, own)) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 bool CopyConfigurationOver(const std::string& source, const std::string& target) {
@@ -234,8 +249,11 @@ std::string GetFolderOfPath(const std::string& path) {
 }
 
 std::string ConfiguredListEntry(const std::string& iniFilePath, const std::string& workFolder) {
-    const std::string folder = GetFolderOfPath(iniFilePath);
-    const std::string name = NameOfPath(iniFilePath);
+    // A path that starts ".\" lies in the working folder wherever that folder is.
+    const std::string path =
+        iniFilePath.rfind(".\\", 0) == 0 ? workFolder + iniFilePath.substr(2) : iniFilePath;
+    const std::string folder = GetFolderOfPath(path);
+    const std::string name = NameOfPath(path);
     const char* vendor = nullptr;
     for (const char* candidate : kVendorFolderNames) {
         const auto at = folder.find(candidate);

@@ -35,7 +35,7 @@ MaskedFlashId MaskFlashId(const std::string& id, const std::string& mask);
 
 // The INI files of the working folder (bare names) and then of the vendor folder (vendor folder
 // + name), in listing order, without param.ini (nor the serial-number file SATA_Setting.ini of a
-// working folder that is a drive's root).
+// working folder that is a drive's root, nor the tester boards' TesterSetting.ini).
 std::vector<std::string> ListConfigurationFiles(const std::string& vendorFolder);
 
 // The entries the list shows and the one it selects (-1: none). Without a probed ID every file
@@ -45,10 +45,16 @@ std::vector<std::string> ListConfigurationFiles(const std::string& vendorFolder)
 struct ConfigurationChoice {
     std::vector<std::string> entries;
     int selection = -1;
+    bool matched = false;  // a vendor file serves the probed ID (the selection is the last one)
 };
 ConfigurationChoice ChooseConfigurations(const std::vector<std::string>& files,
                                          const std::string& probedId, const std::string& mask,
                                          int remembered);
+
+// A product configuration holds at least one of its own sections, [General Info], [Flash Info]
+// or [Device Info]; a file with none of them (settings of another kind, such as the tester
+// boards' [Options]) never replaces param.ini.
+bool IsProductConfiguration(const std::string& path);
 
 // Copies a stored configuration (a path relative to the working folder) over `target` through a
 // temporary file renamed over it, so the old file stays whole when the copy fails. False then.
@@ -76,5 +82,5 @@ std::string GetFolderOfPath(const std::string& path);
 
 // The list entry of the configured product file IniFilePath: its bare name when it lies in the
 // working folder, "INI_files\<vendor>\<name>" (or "INI_files\<name>") when it lies in the vendor
-// directory; empty when it lies elsewhere.
+// directory; empty when it lies elsewhere. A path that begins ".\" is taken in the working folder.
 std::string ConfiguredListEntry(const std::string& iniFilePath, const std::string& workFolder);

@@ -34,14 +34,18 @@ QUrl ShellOpenUrl(const std::string& path) {
     return QUrl::fromLocalFile(QString::fromStdString((error ? host : absolute).string()));
 }
 
-void ShellOpen(const std::string& path, ShellVerb verb) {
+bool TryShellOpen(const std::string& path, ShellVerb verb) {
     if (Handler()) {
         Handler()(path, verb);
-        return;
+        return true;
     }
     // The desktop opens a folder in its file manager, which is what "explore" asks for.
-    const QUrl url = ShellOpenUrl(path);
-    if (!OpenOnDesktop(url)) {
+    return OpenOnDesktop(ShellOpenUrl(path));
+}
+
+void ShellOpen(const std::string& path, ShellVerb verb) {
+    if (!TryShellOpen(path, verb)) {
+        const QUrl url = ShellOpenUrl(path);
         platform::ShowMessageBox(
             platform::Format("Could not open %s: no program on this computer opened it.",
                              url.toLocalFile().toStdString().c_str()),

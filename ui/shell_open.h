@@ -11,6 +11,8 @@ enum class ShellVerb { Open, Explore };
 // Opens the Windows path text (mapped to the host) with its associated program; when nothing
 // opens it, a message box says so.
 void ShellOpen(const std::string& path, ShellVerb verb);
+// The same without the message: true when a program took the file.
+bool TryShellOpen(const std::string& path, ShellVerb verb);
 
 // The absolute file URL of the Windows path text: a relative path is taken from the current
 // folder, as the program's own files are, so the desktop finds the same file.

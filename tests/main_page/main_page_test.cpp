@@ -227,6 +227,56 @@ TEST_F(MainPageTest, AFailedCopyKeepsTheActiveParamIniAndSaysSo) {
     EXPECT_EQ(ParamModelName(), "B");
 }
 
+// The sample station as shipped: its stored configuration is the current entry and the tester
+// boards' settings beside it are not offered. A Scan whose drives have no stored configuration
+// (another flash, no INI_files folder, no flash ID read) says so and keeps param.ini; a file of
+// other settings chosen by hand never replaces it.
+TEST_F(MainPageTest, OnlyAProductConfigurationMadeForTheDrivesReplacesParamIni) {
+    oxbend_test::CopySampleStation(Root());
+    const std::string stored = "INI_files\\ini_Toshiba(98)\\OXBEND_A100_98 3C 98 B3 76 72 08.ini";
+    const auto page = OpenPage();
+    auto* list = Find<QComboBox>(*page, kParamIniList);
+    EXPECT_EQ(Items(*page, kParamIniList), std::vector<std::string>{stored});
+    EXPECT_EQ(list->currentText().toStdString(), stored);
+    EXPECT_EQ(platform::GetProfileString(".\\param.ini", "Flash Info", "Flh_ID", "", 0),
+              "98 3c 98 b3 76 72 08");
+    const std::string active = ReadFile("param.ini");
+
+    struct Case {
+        const char* name;
+        const char* probedId;
+        bool withoutStoredFolder;
+    };
+    const Case cases[] = {
+        {"another flash", "2C 84 64 3C A5 3A 04", false},
+        {"no flash ID read", "", false},
+        {"no INI_files folder", "98 3C 98 B3 76 72 08", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.withoutStoredFolder) {
+            std::filesystem::remove_all(Root() / "INI_files");
+        }
+        const std::size_t boxes = m_Boxes.Texts().size();
+        page->SetProbedFlash(c.probedId, 4, true);
+        page->ListParamIniByFlashId();
+        EXPECT_EQ(ReadFile("param.ini"), active);
+        ASSERT_EQ(m_Boxes.Texts().size(), boxes + 1);
+        EXPECT_NE(m_Boxes.Texts().back().find("param.ini is kept"), std::string::npos)
+            << m_Boxes.Texts().back();
+    }
+
+    WriteFile("Notes.ini", "[Options]\r\nAssign_Tester=\r\n");
+    page->SetProbedFlash("", 0, false);
+    page->ListParamIniByFlashId();
+    list->setCurrentIndex(list->findText("Notes.ini"));
+    ASSERT_GE(list->currentIndex(), 0);
+    page->OnSelchangeParamIni();
+    EXPECT_EQ(ReadFile("param.ini"), active);
+    EXPECT_EQ(m_Boxes.Texts().back(),
+              "Notes.ini is no product configuration; the previous param.ini is kept.");
+}
+
 TEST_F(MainPageTest, TheLockDisablesTheListAndIsStored) {
     SetStationSetting("LockIniFile", "1");
     const auto page = OpenPage();

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <future>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
@@ -39,7 +40,9 @@
 #include "ui/icon_button.h"
 #include "ui/mp_tool_app.h"
 #include "ui/property_sheet_with_logo_dlg.h"
+#include "set_param/third_property_page.h"
 #include "ui/qt_test_app.h"
+#include "ui/shell_open.h"
 #include "ui/station_fixture.h"
 
 namespace {
@@ -240,8 +243,9 @@ TEST_F(ProductionRunTest, ScanThenStartRunsEveryTesterAndCountsTheRun) {
 
 TEST_F(ProductionRunTest, ATwoLoopRunWritesTheTotalsAfterEachLoop) {
     ASSERT_NO_FATAL_FAILURE(BuildBench(4));
-    ASSERT_TRUE(platform::WriteProfileString(".\\param.ini", "RD Debug", "TestLoop", "2"));
+    // Into the configuration the page makes active when it opens (the sample's stored one).
     const auto page = OpenPage();
+    ASSERT_TRUE(platform::WriteProfileString(".\\param.ini", "RD Debug", "TestLoop", "2"));
     page->OnScan();
 
     const RunObservation seen = Observe(*page, [&] { page->OnStart(); });
@@ -435,6 +439,8 @@ protected:
         DeleteHubwalkLoader();
     }
 
+    void RunLine(std::initializer_list<int> stations);
+
     // As the operator does it: the station chosen on the main page, Scan, and Start once the
     // identify threads are done.
     void RunStation(CPropertyPage_VLMP& page, int station) {
@@ -466,14 +472,14 @@ protected:
     }
 };
 
-// The whole line from the main page on fresh drives: EraseAll, RDT, RDTResult, MP and QC chosen
-// in turn, Scan, Start. The two drives with a defect fail at RDTResult and the operator takes
-// them off the bench; every other tile reads "Pass" at every station.
-TEST_F(BridgeBenchTest, FreshDrivesPassTheWholeLineFromTheMainPage) {
+// The line from the main page on fresh drives: the stations chosen in turn, Scan, Start. The two
+// drives with a defect fail at RDTResult and the operator takes them off the bench; every other
+// tile reads "Pass" at every station.
+void BridgeBenchTest::RunLine(std::initializer_list<int> stations) {
     const auto page = OpenPage();
     const std::map<int, std::string> rdtResultFailures = {{6, "F_T31"}, {8, "D_T07"}};
     std::set<int> onLine = {1, 2, 3, 4, 5, 6, 8};
-    for (const int station : {0, 1, 2, 3, 6}) {
+    for (const int station : stations) {
         SCOPED_TRACE("station " + std::to_string(station));
         ASSERT_NO_FATAL_FAILURE(RunStation(*page, station));
         for (const int slot : std::set<int>(onLine)) {
@@ -493,6 +499,35 @@ TEST_F(BridgeBenchTest, FreshDrivesPassTheWholeLineFromTheMainPage) {
         }
     }
     EXPECT_EQ(onLine.size(), 5u);
+}
+
+// EraseAll, RDT, RDTResult, MP and QC.
+TEST_F(BridgeBenchTest, FreshDrivesPassTheWholeLineFromTheMainPage) {
+    RunLine({0, 1, 2, 3, 6});
+}
+
+// The operator saves the sample's configuration on the Set Param page after a Detect, editing
+// nothing: the line runs on what was saved as it ran on the sample.
+TEST_F(BridgeBenchTest, TheLinePassesAfterTheConfigurationIsSavedUnedited) {
+    {
+        platform::RecordingMessageBox boxes;
+        platform::ScopedMessageBoxProvider provider(boxes);
+        const ShellOpenHandler previous =
+            SetShellOpenHandler([](const std::string&, ShellVerb) {});
+        CThirdPropertyPage setParam;
+        setParam.resize(1200, 800);
+        setParam.OnSetActive();
+        setParam.Logic().BeginEditing();
+        setParam.Logic().OnDetect();
+        setParam.Logic().OnSaveIni();
+        setParam.WaitForWrite();
+        SetShellOpenHandler(previous);
+        ASSERT_FALSE(boxes.Texts().empty());
+        ASSERT_EQ(boxes.Texts().back(), "Create config. ini file OK.")
+            << ::testing::PrintToString(boxes.Texts());
+    }
+    EXPECT_EQ(platform::GetProfileString(".\\param.ini", "Flash Info", "Flh_Number", "", 0), "4");
+    RunLine({0, 1, 2, 3});
 }
 
 TEST_F(BridgeBenchRunTest, ScanIdentifiesEachDriveOnItsTileAndStartRunsThem) {

@@ -212,7 +212,8 @@ TEST(FlashTables, HexBytesAndIdComparison) {
 }
 
 // The sample firmware images list their flash under the maker the sample configuration names
-// for it (the maker of the ID's first byte), as the flash list shows it to the engineer.
+// for it (the maker of the ID's first byte), as the flash list shows it to the engineer, and
+// their record is the sample configuration's flash: choosing it changes nothing the page saves.
 TEST_F(FlashListTest, TheSampleImagesNameTheMakerOfTheSampleConfiguration) {
     const std::filesystem::path station = oxbend_test::SourceFolder() / "station";
     std::filesystem::copy_file(station / "param.ini", Root() / "sample.ini");
@@ -229,7 +230,21 @@ TEST_F(FlashListTest, TheSampleImagesNameTheMakerOfTheSampleConfiguration) {
         FlashListBuild build;
         ListImageFlashTable(bytes, mpbin::kDefaultRestoreConstant, true, "", 17, build);
         ASSERT_EQ(build.items.size(), 1u) << build.failure;
-        EXPECT_EQ(build.items[0], maker + "--" + id);
+        EXPECT_EQ(build.items[0], maker + "-SIM-TLC16K-4096M-" + id);
+        ASSERT_EQ(build.records.size(), 1u);
+        const mpbin::FlashRecord& record = build.records[0];
+        const auto sample = [](const char* section, const char* key) {
+            return platform::GetProfileString(".\\sample.ini", section, key, "", 0);
+        };
+        EXPECT_EQ(GetFlashTypeName(record.type), sample("Flash Info", "Flh_Type"));
+        EXPECT_EQ(std::to_string(MapCapacity(false, record.capacityCode)),
+                  sample("Flash Info", "Flh_Capacity"));
+        EXPECT_EQ(std::to_string(record.flashNumber), sample("Flash Info", "Flh_Number"));
+        EXPECT_EQ(record.mpBinType.substr(0, 4), sample("Flash Info", "Flh_MPBinType"));
+        EXPECT_EQ(record.rdtBinType.substr(0, 4), sample("Flash Info", "Flh_RDTBinType"));
+        EXPECT_EQ(std::to_string(record.maxBadPercent), sample("Options", "Scan_MaxBadPercent"));
+        EXPECT_EQ(std::to_string(record.rdtMaxBadPercent),
+                  sample("RDT", "RDT_Plane_MaxBadBlkRatio_VL"));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "sim/bench.h"
 #include "slot_engine/station_globals.h"
 #include "support/sim_bench_fixture.h"
+#include "support/source_tree_helpers.h"
 #include "tester_link/hubwalk_loader.h"
 #include "tester_link/port_mapping_table.h"
 
@@ -327,5 +329,96 @@ TEST_F(SetParamActionsTest, WithoutHubwalkDetectSaysSoAndEnds) {
     EXPECT_EQ(m_Recorder.Texts().back(), "Hubwalk is not loaded: the USB ports cannot be listed.");
     EXPECT_TRUE(m_Page.IsEnabled(kDetect));
 }
+
+// Every key of a configuration, "[section] key" to value (names as the file writes them).
+std::map<std::string, std::string> AllKeys(const std::string& file) {
+    std::map<std::string, std::string> keys;
+    for (const std::string& section : platform::GetProfileSectionNames(file)) {
+        for (const auto& [key, value] : platform::GetProfileSection(file, section)) {
+            keys["[" + section + "] " + key] = value;
+        }
+    }
+    return keys;
+}
+
+// The sample's configuration written again with nothing edited, at a station of the line, after
+// a Detect or not: Save (into the configuration the sample has chosen, then over param.ini), Save
+// as (a new file, then over param.ini) and Create Ini (a new file from the tester's drive) keep
+// every value the sample holds; what they write is what the line runs on.
+struct UneditedCase {
+    const char* name;
+    int station;
+    enum Action { kSave, kSaveAs, kCreateIni } action;
+    bool detect;
+};
+
+class SetParamUneditedTest : public SetParamActionsTest,
+                             public ::testing::WithParamInterface<UneditedCase> {};
+
+TEST_P(SetParamUneditedTest, KeepsEveryValueTheOperatorDidNotEdit) {
+    const UneditedCase& c = GetParam();
+    const std::map<std::string, std::string> sample = AllKeys(".\\param.ini");
+    StartBench(c.action == UneditedCase::kCreateIni ? sim::BenchMode::Tester
+                                                    : sim::BenchMode::Bridge);
+    InstallHubwalk();
+    OpenAt(c.station);
+    const std::string chosen = m_Page.Text(kPath);
+    ASSERT_EQ(chosen, ".\\INI_files\\ini_Toshiba(98)\\OXBEND_A100_98 3C 98 B3 76 72 08.ini");
+    if (c.detect) {
+        Logic().OnDetect();
+        ASSERT_EQ(Logic().m_FlashID, kBenchFlashId);
+    }
+    std::vector<std::string> written = {chosen, ".\\param.ini"};
+    switch (c.action) {
+        case UneditedCase::kSave:
+            SaveIni();
+            break;
+        case UneditedCase::kSaveAs:
+            SaveIniAs("saved as.ini");
+            written = {"saved as.ini", ".\\param.ini"};
+            break;
+        case UneditedCase::kCreateIni:
+            m_Recorder.QueueAnswer(platform::DialogResult::Ok);   // the drive's summary
+            m_Recorder.QueueAnswer(platform::DialogResult::Yes);  // the DDR size question
+            CreateIni();
+            written = {chosen};  // a new file; param.ini stays as it was
+            break;
+    }
+    ASSERT_EQ(Messages(), std::vector<std::string>{kWrittenOK})
+        << ::testing::PrintToString(m_Recorder.Texts());
+    EXPECT_EQ(m_Recorder.Texts().back(), kWrittenOK);
+    for (const std::string& file : written) {
+        SCOPED_TRACE(file);
+        const std::map<std::string, std::string> now = AllKeys(file);
+        for (const auto& [key, value] : sample) {
+            const auto found = now.find(key);
+            // Create Ini starts from an empty file: it leaves out the keys the page never writes.
+            if (found == now.end() && c.action == UneditedCase::kCreateIni) {
+                continue;
+            }
+            // At MP the station layout checks "Check Self_BurnIn Table" and keeps the box
+            // disabled, so the page always writes 1 there; the sample's MP runs without the check.
+            if (key == "[04_MP] Check_RDT_Table" && c.station == SetParamLogic::kMP) {
+                EXPECT_EQ(found->second, "1");
+                continue;
+            }
+            ASSERT_NE(found, now.end()) << key;
+            EXPECT_EQ(found->second, value) << key;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SampleStation, SetParamUneditedTest,
+    ::testing::Values(UneditedCase{"SaveAtMP", SetParamLogic::kMP, UneditedCase::kSave, false},
+                      UneditedCase{"SaveAtMPAfterDetect", SetParamLogic::kMP, UneditedCase::kSave,
+                                   true},
+                      UneditedCase{"SaveAtRDTAfterDetect", SetParamLogic::kRDT,
+                                   UneditedCase::kSave, true},
+                      UneditedCase{"SaveAsAtMPAfterDetect", SetParamLogic::kMP,
+                                   UneditedCase::kSaveAs, true},
+                      UneditedCase{"CreateIniAtMP", SetParamLogic::kMP, UneditedCase::kCreateIni,
+                                   false}),
+    [](const ::testing::TestParamInfo<UneditedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

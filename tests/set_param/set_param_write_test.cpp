@@ -81,6 +81,12 @@ TEST_F(SetParamWriteTest, TheAnimationPlaysWhileASlowSaveWritesAndThePageStaysLo
         ASSERT_NE(animation, nullptr);
         ASSERT_TRUE(animation->Movie()->isValid());
         const std::string active = ReadFile("param.ini");
+        const std::size_t boxesBefore = m_Recorder.Texts().size();
+        const auto boxes = [&] {
+            const std::vector<std::string> all = m_Recorder.Texts();
+            return std::vector<std::string>(all.begin() + static_cast<long>(boxesBefore),
+                                            all.end());
+        };
 
         std::set<int> frames;
         bool locked = true;
@@ -112,7 +118,7 @@ TEST_F(SetParamWriteTest, TheAnimationPlaysWhileASlowSaveWritesAndThePageStaysLo
         if (c.targetReadOnly) {
             const std::string failed =
                 "Create config. ini file Failed: other.ini cannot be written !!";
-            EXPECT_EQ(m_Recorder.Texts(), std::vector<std::string>{failed});
+            EXPECT_EQ(boxes(), std::vector<std::string>{failed});
             EXPECT_EQ(Messages().back(), failed);
             EXPECT_EQ(ReadFile("param.ini"), active);
             for (const int id : {kSave, kSaveAs, kCreateIni, kWorkingOrder, kStationList}) {
@@ -120,7 +126,8 @@ TEST_F(SetParamWriteTest, TheAnimationPlaysWhileASlowSaveWritesAndThePageStaysLo
             }
             EXPECT_TRUE(Logic().m_EditMode);
         } else {
-            EXPECT_TRUE(m_Recorder.Texts().empty());
+            // The success is said where the operator sees it.
+            EXPECT_EQ(boxes(), std::vector<std::string>{kSaveOK});
             EXPECT_EQ(Messages(), std::vector<std::string>{kSaveOK});
             EXPECT_EQ(WorkingNo("other.ini"), "WO-SLOW");
             EXPECT_EQ(ReadFile("param.ini"), ReadFile("other.ini"));
@@ -148,7 +155,7 @@ TEST_F(SetParamWriteTest, LeavingAndComingBackDuringASaveLeavesThePageToTheSave)
         EXPECT_TRUE(Logic().IsWriting());
         m_Page.WaitForWrite();
     }
-    EXPECT_TRUE(m_Recorder.Texts().empty());
+    EXPECT_EQ(m_Recorder.Texts(), std::vector<std::string>{kSaveOK});
     EXPECT_EQ(Messages(), std::vector<std::string>{kSaveOK});
     EXPECT_EQ(WorkingNo(".\\param.ini"), "WO-AWAY");
     EXPECT_EQ(m_Page.Text(kWorkingOrder), "WO-AWAY");

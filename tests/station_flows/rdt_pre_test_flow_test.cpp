@@ -152,8 +152,9 @@ TEST_P(RDTPreTestFlow, AFailingStepEndsTheSlotWithItsCode) {
     OnDrive(kSecondSlot, [](sim::Controller& drive) { return drive.ddrBadByte = 0x1234; });
     auto run = RunStation("RDT");
 
+    // The sample's flash map puts CE 1 on package F1.
     ExpectFailed(OutcomeOf(*run, kSlot), "F_J10",
-                 "Flash Bad Block Too Much, Ref. CENo-CHNo to replace corresponding Flash.[]");
+                 "Flash Bad Block Too Much, Ref. CENo-CHNo to replace corresponding Flash.[F1]");
     EXPECT_EQ(StoredRecords(kSlot).size(), 1u);
 
     ExpectFailed(OutcomeOf(*run, kSecondSlot), "D_S02", "     Compare DDR on 0x0 Failed");

@@ -1,5 +1,5 @@
-// The Set Param page in a copy of the sample station (its param.ini and firmware images), for the
-// tests of the configuration writer, reader and actions.
+// The Set Param page in a copy of the sample station (its param.ini, stored configurations and
+// firmware images), for the tests of the configuration writer, reader and actions.
 #pragma once
 
 #include <filesystem>
@@ -26,6 +26,9 @@ protected:
                                    SystemFolder() / "ENG.ini");
         std::filesystem::copy_file(SourceFolder() / "station/param.ini", Root() / "param.ini");
         std::filesystem::copy(SourceFolder() / "station/FW", Root() / "FW",
+                              std::filesystem::copy_options::recursive);
+        // The stored configuration the sample's IniFilePath names.
+        std::filesystem::copy(SourceFolder() / "station/INI_files", Root() / "INI_files",
                               std::filesystem::copy_options::recursive);
         SetStationSetting("Language", "1");
         gParamIniPath.Set(".\\param.ini");
