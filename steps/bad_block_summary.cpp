@@ -3,6 +3,7 @@
 // run time. The counts come from the drive's bad-block table (or a caller's count table).
 #include <array>
 
+#include "flash_media/bbt_walk.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
 
@@ -65,6 +66,35 @@ SummaryCounts FromCountTable(const std::uint8_t* table) {
     return counts;
 }
 
+// Whether a table entry has a bit of `include` and, unless `exclude` is 0, none of `exclude`.
+bool Has(std::uint8_t entry, std::uint8_t include, std::uint8_t exclude) {
+    return (entry & include) != 0 && (exclude == 0 || (entry & exclude) == 0);
+}
+
+// Every figure of the drive's table in one walk, each counted by its include and exclude masks:
+// per CE of the first 16 the early-bad, RDT-bad and program-fail blocks, and over every walked CE
+// the original bad blocks and the program, erase and read failures of each origin.
+SummaryCounts FromDriveTable(const CSlotDevice& device, std::uint32_t ces,
+                             const std::uint8_t* header) {
+    SummaryCounts counts;
+    bbt::ForEachWalkedEntry(
+        device, ces, header, [&](std::uint32_t ce, std::uint32_t, std::uint8_t entry) {
+            if (ce < kSummaryCEs) {
+                if (Has(entry, 0x80, 0x40)) ++counts.early[ce];
+                if (Has(entry, 0x40, 0xB0)) ++counts.rdt[ce];
+                if (Has(entry, 0x02, 0x40)) ++counts.programFail[ce];
+            }
+            if (Has(entry, 0x80, 0x4F)) ++counts.originalBad;
+            if (Has(entry, 0x02, 0x40)) ++counts.program1;
+            if (Has(entry, 0x02, 0xB0)) ++counts.program2;
+            if (Has(entry, 0x04, 0x40)) ++counts.erase1;
+            if (Has(entry, 0x04, 0xB0)) ++counts.erase2;
+            if (Has(entry, 0x01, 0x40)) ++counts.read1;
+            if (Has(entry, 0x01, 0xB0)) ++counts.read2;
+        });
+    return counts;
+}
+
 }  // namespace
 
 std::string CSlotDevice::FormatSlotBadBlockSummary(std::uint8_t detailFlags, bool useCountTable,
@@ -79,22 +109,7 @@ std::string CSlotDevice::FormatSlotBadBlockSummary(std::uint8_t detailFlags, boo
     } else {
         std::uint8_t header[64] = {};
         DoReadBBT(header, nullptr);  // a drive without a table counts nothing
-        const std::uint32_t ces = m_IsDynamicCE != 0 ? 64 : m_CECount;
-        const auto count = [&](int ce, std::uint8_t include, std::uint8_t exclude) {
-            return CountBadBlocks(ces, ce, header, include, exclude);
-        };
-        for (int ce = 0; ce < kSummaryCEs; ++ce) {
-            counts.early[ce] = static_cast<std::uint16_t>(count(ce, 0x80, 0x40));
-            counts.rdt[ce] = static_cast<std::uint16_t>(count(ce, 0x40, 0xB0));
-            counts.programFail[ce] = count(ce, 0x02, 0x40);
-        }
-        counts.originalBad = count(-1, 0x80, 0x4F);
-        counts.program1 = static_cast<std::uint16_t>(count(-1, 0x02, 0x40));
-        counts.program2 = static_cast<std::uint16_t>(count(-1, 0x02, 0xB0));
-        counts.erase1 = static_cast<std::uint16_t>(count(-1, 0x04, 0x40));
-        counts.erase2 = static_cast<std::uint16_t>(count(-1, 0x04, 0xB0));
-        counts.read1 = static_cast<std::uint16_t>(count(-1, 0x01, 0x40));
-        counts.read2 = static_cast<std::uint16_t>(count(-1, 0x01, 0xB0));
+        counts = FromDriveTable(*this, m_IsDynamicCE != 0 ? 64 : m_CECount, header);
         ReleaseBBTBuffer();
     }
 
