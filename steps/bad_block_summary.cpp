@@ -2,8 +2,9 @@
 // by origin and failure kind, the temperature, and optionally the RDT firmware, ECC, loops and
 // run time. The counts come from the drive's bad-block table (or a caller's count table).
 #include <array>
+#include <memory>
+#include <type_traits>
 
-#include "flash_media/bbt_walk.h"
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
 
@@ -71,27 +72,36 @@ bool Has(std::uint8_t entry, std::uint8_t include, std::uint8_t exclude) {
     return (entry & include) != 0 && (exclude == 0 || (entry & exclude) == 0);
 }
 
-// Every figure of the drive's table in one walk, each counted by its include and exclude masks:
-// per CE of the first 16 the early-bad, RDT-bad and program-fail blocks, and over every walked CE
-// the original bad blocks and the program, erase and read failures of each origin.
-SummaryCounts FromDriveTable(const CSlotDevice& device, std::uint32_t ces,
-                             const std::uint8_t* header) {
+// Every figure from the table's entry counts, each counted by its include and exclude masks: per
+// CE of the first 16 the early-bad, RDT-bad and program-fail blocks, and over every CE the
+// original bad blocks and the program, erase and read failures of each origin.
+SummaryCounts FromEntryCounts(const CSlotDevice::EntryCounts& entries) {
     SummaryCounts counts;
-    bbt::ForEachWalkedEntry(
-        device, ces, header, [&](std::uint32_t ce, std::uint32_t, std::uint8_t entry) {
-            if (ce < kSummaryCEs) {
-                if (Has(entry, 0x80, 0x40)) ++counts.early[ce];
-                if (Has(entry, 0x40, 0xB0)) ++counts.rdt[ce];
-                if (Has(entry, 0x02, 0x40)) ++counts.programFail[ce];
+    const auto add = [](auto& count, bool counted, std::uint32_t blocks) {
+        count = static_cast<std::remove_reference_t<decltype(count)>>(count +
+                                                                       (counted ? blocks : 0));
+    };
+    for (std::size_t ce = 0; ce < entries.size(); ++ce) {
+        for (unsigned value = 0; value < 256; ++value) {
+            const std::uint32_t blocks = entries[ce][value];
+            if (blocks == 0) {
+                continue;
             }
-            if (Has(entry, 0x80, 0x4F)) ++counts.originalBad;
-            if (Has(entry, 0x02, 0x40)) ++counts.program1;
-            if (Has(entry, 0x02, 0xB0)) ++counts.program2;
-            if (Has(entry, 0x04, 0x40)) ++counts.erase1;
-            if (Has(entry, 0x04, 0xB0)) ++counts.erase2;
-            if (Has(entry, 0x01, 0x40)) ++counts.read1;
-            if (Has(entry, 0x01, 0xB0)) ++counts.read2;
-        });
+            const auto entry = static_cast<std::uint8_t>(value);
+            if (ce < kSummaryCEs) {
+                add(counts.early[ce], Has(entry, 0x80, 0x40), blocks);
+                add(counts.rdt[ce], Has(entry, 0x40, 0xB0), blocks);
+                add(counts.programFail[ce], Has(entry, 0x02, 0x40), blocks);
+            }
+            add(counts.originalBad, Has(entry, 0x80, 0x4F), blocks);
+            add(counts.program1, Has(entry, 0x02, 0x40), blocks);
+            add(counts.program2, Has(entry, 0x02, 0xB0), blocks);
+            add(counts.erase1, Has(entry, 0x04, 0x40), blocks);
+            add(counts.erase2, Has(entry, 0x04, 0xB0), blocks);
+            add(counts.read1, Has(entry, 0x01, 0x40), blocks);
+            add(counts.read2, Has(entry, 0x01, 0xB0), blocks);
+        }
+    }
     return counts;
 }
 
@@ -109,7 +119,9 @@ std::string CSlotDevice::FormatSlotBadBlockSummary(std::uint8_t detailFlags, boo
     } else {
         std::uint8_t header[64] = {};
         DoReadBBT(header, nullptr);  // a drive without a table counts nothing
-        counts = FromDriveTable(*this, m_IsDynamicCE != 0 ? 64 : m_CECount, header);
+        const auto entries = std::make_unique<EntryCounts>();
+        CountBadBlockEntries(*entries, m_IsDynamicCE != 0 ? 64 : m_CECount, header);
+        counts = FromEntryCounts(*entries);
         ReleaseBBTBuffer();
     }
 
