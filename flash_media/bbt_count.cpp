@@ -88,3 +88,14 @@ std::uint32_t CSlotDevice::CountBadBlocks(std::uint32_t ceCount, std::int32_t ce
                             });
     return count;
 }
+
+void CSlotDevice::CountBadBlockEntries(EntryCounts& counts, std::uint32_t ceCount,
+                                       const std::uint8_t* parameterRecord) {
+    for (auto& ce : counts) {
+        ce.fill(0);
+    }
+    bbt::ForEachWalkedEntry(*this, ceCount, parameterRecord,
+                            [&](std::uint32_t ce, std::uint32_t, std::uint8_t entry) {
+                                ++counts[ce][entry];
+                            });
+}

@@ -40,5 +40,5 @@ void CFirstPropertyPage::UpdateRunTotals(std::span<const std::string> resultText
     };
     const std::size_t count =
         std::min(resultTexts.size(), static_cast<std::size_t>(std::max(m_SlotCount, 0)));
-    ::UpdateRunTotals(target, resultTexts.first(count));
+    ShowRunTotalsFailures(::UpdateRunTotals(target, resultTexts.first(count)));
 }

@@ -325,5 +325,6 @@ void CPropertyPage_VLMP::UpdateRunTotals(const std::vector<std::string>& resultT
     };
     const std::size_t count =
         std::min(resultTexts.size(), static_cast<std::size_t>(std::max(m_SlotLimit, 0)));
-    ::UpdateRunTotals(target, std::span<const std::string>(resultTexts).first(count));
+    ShowRunTotalsFailures(
+        ::UpdateRunTotals(target, std::span<const std::string>(resultTexts).first(count)));
 }

@@ -10,6 +10,7 @@
 #include "platform/file_system.h"
 #include "platform/ini_cache.h"
 #include "platform/ini_document.h"
+#include "platform/profile_edit.h"
 #include "platform/win_path.h"
 
 namespace fs = std::filesystem;
@@ -49,6 +50,36 @@ bool InvalidParameter() {
     return false;
 }
 
+// The leading decimal number of a value (optional sign; beyond the range of int the nearest
+// limit); a non-number and an empty value give 0.
+int LeadingInt(const std::string& value) {
+    if (value.empty()) {
+        return 0;
+    }
+    std::size_t i = 0;
+    bool negative = false;
+    if (value[0] == '-' || value[0] == '+') {
+        negative = value[0] == '-';
+        ++i;
+    }
+    long long number = 0;
+    for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) {
+        if (number <= static_cast<long long>(INT_MAX) + 1) {
+            number = number * 10 + (value[i] - '0');
+        }
+    }
+    if (negative) {
+        number = -number;
+    }
+    if (number > INT_MAX) {
+        return INT_MAX;
+    }
+    if (number < INT_MIN) {
+        return INT_MIN;
+    }
+    return static_cast<int>(number);
+}
+
 }  // namespace
 
 std::string GetProfileString(const std::string& file, const std::string& section,
@@ -63,31 +94,7 @@ std::string GetProfileString(const std::string& file, const std::string& section
 int GetProfileInt(const std::string& file, const std::string& section, const std::string& key,
                   int def) {
     const auto value = FindValue(file, section, key);
-    if (!value) {
-        return def;
-    }
-    std::size_t i = 0;
-    bool negative = false;
-    if ((*value)[0] == '-' || (*value)[0] == '+') {
-        negative = (*value)[0] == '-';
-        ++i;
-    }
-    long long number = 0;
-    for (; i < value->size() && (*value)[i] >= '0' && (*value)[i] <= '9'; ++i) {
-        if (number <= static_cast<long long>(INT_MAX) + 1) {
-            number = number * 10 + ((*value)[i] - '0');
-        }
-    }
-    if (negative) {
-        number = -number;
-    }
-    if (number > INT_MAX) {
-        return INT_MAX;
-    }
-    if (number < INT_MIN) {
-        return INT_MIN;
-    }
-    return static_cast<int>(number);
+    return value ? LeadingInt(*value) : def;
 }
 
 std::vector<std::pair<std::string, std::string>> GetProfileSection(const std::string& file,
@@ -154,6 +161,28 @@ bool DeleteProfileSection(const std::string& file, const std::string& section) {
     const std::string_view name = TrimIniBlanks(section);
     return ModifyProfile(file,
                          [&](CIniDocument& document) { return document.RemoveSection(name); });
+}
+
+int ProfileEdit::GetInt(const std::string& section, const std::string& key, int def) const {
+    const auto value = m_Document.Find(TrimIniBlanks(section), TrimIniBlanks(key));
+    return value ? LeadingInt(*value) : def;
+}
+
+bool ProfileEdit::Set(const std::string& section, const std::string& key,
+                      const std::string& value) {
+    if (!ValidProfileEntry(section, key, value)) {
+        return false;
+    }
+    m_Document.Set(TrimIniBlanks(section), TrimIniBlanks(key), value);
+    return true;
+}
+
+bool EditProfile(const std::string& file, const std::function<void(ProfileEdit&)>& change) {
+    return ModifyProfile(file, [&](CIniDocument& document) {
+        ProfileEdit edit(document);
+        change(edit);
+        return true;
+    });
 }
 
 }  // namespace platform

@@ -49,7 +49,7 @@ public:
     bool CommonStart() {
         CSlotDevice& device = Device();
         device.SetTestStation(0);
-        device.WriteReport("START");
+        StartReport();
         Progress(5);
         m_Poll = ReadIniNumber(gParamIniPath.Get(), param_ini::kUsePolling) == 1;
         if (!device.CheckICVersion()) {

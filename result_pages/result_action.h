@@ -22,6 +22,11 @@ public:
     CSlotDevice& Device() { return m_Device; }
     platform::ProgressBar* ProgressBar() const { return m_Progress; }
 
+    // Starts the action's slot report. The report takes the name of the report the station
+    // wrote for the drive in the same log folder: that one is kept as a time-stamped copy first
+    // (BackupSlotReportCopy), so looking at a drive never loses what its station recorded.
+    void StartReport();
+
     void Progress(int position);
     void Status(const std::string& text);
 
@@ -34,6 +39,9 @@ public:
 
 private:
     CSlotDevice m_Device;
+    std::uint32_t m_DriveNumber;
+    std::int32_t m_SlotNumber;
+    std::string m_LogRoot;
     platform::SlotTile* m_Status;
     platform::ProgressBar* m_Progress;
 };

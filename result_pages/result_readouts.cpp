@@ -69,7 +69,7 @@ bool LaterBadResultThread(const ReadoutInput& input,
                         input.progress);
     CSlotDevice& device = action.Device();
     device.SetTestStation(6);
-    device.WriteReport("START");
+    action.StartReport();
     later_bad::View view;
     later_bad::ResetView(view, true);
     action.Status("");
@@ -100,7 +100,7 @@ bool RDTResultThread(const ReadoutInput& input,
                         input.progress);
     CSlotDevice& device = action.Device();
     device.SetTestStation(2);
-    device.WriteReport("START");
+    action.StartReport();
     rdt_result::View view;
     rdt_result::ResetView(view, true);
     action.Status("");

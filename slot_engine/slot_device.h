@@ -429,6 +429,11 @@ public:
     std::uint32_t CountBadBlocks(std::uint32_t ceCount, std::int32_t ce,
                                  const std::uint8_t* parameterRecord, std::uint8_t include,
                                  std::uint8_t exclude);
+    // How many walked entries of each CE hold each entry byte: one walk of the table gives the
+    // count of every include and exclude mask (CountBadBlocks walks it for one).
+    using EntryCounts = std::array<std::array<std::uint32_t, 256>, 64>;
+    void CountBadBlockEntries(EntryCounts& counts, std::uint32_t ceCount,
+                              const std::uint8_t* parameterRecord);
     void ListBadBlockAddresses(std::uint8_t* list, std::uint32_t ce, std::uint32_t die,
                                const std::uint8_t* parameterRecord, std::uint8_t badKind,
                                std::uint8_t failKind);

@@ -20,6 +20,7 @@
 #include "slot_engine/slot_device.h"
 #include "slot_engine/station_globals.h"
 #include "slot_engine/station_utils.h"
+#include "slot_engine/yield_totals.h"
 #include "tester_link/link_globals.h"
 
 namespace {
@@ -33,14 +34,6 @@ std::mutex gResultsListLock;
 std::string IniDateTime(const platform::CalendarTime& t) {
     return platform::Format("%02d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
                             t.minute, t.second);
-}
-
-// Adds one to a count of an INI file and returns the new count. The caller holds the file's
-// FileLock: another station program may count in the same file.
-int IncrementCount(const std::string& file, const std::string& section, const std::string& key) {
-    const int count = platform::GetProfileInt(file, section, key, 0) + 1;
-    platform::WriteProfileString(file, section, key, platform::Format("%d", count));
-    return count;
 }
 
 // CRC-16/MODBUS over the characters of every line but empty lines and "//" lines.
@@ -133,32 +126,33 @@ std::uint16_t CSlotJobRecords::ComputeResultsListChecksum(const std::string& pat
     return ResultsListChecksum(platform::CIniDocument(std::move(bytes)));
 }
 
-void CSlotJobRecords::WriteStationLogs(bool pass) {
+std::vector<YieldFileFailure> CSlotJobRecords::WriteStationLogs(bool pass) {
     const char* pair = LogPairName(m_Mode);
     m_TotalLogPath = platform::Format("%s\\Total_%s.log", m_LogFolder.c_str(), pair);
     m_ErrorLogPath = platform::Format("%s\\Error_%s.log", m_LogFolder.c_str(), pair);
     const std::string summary = platform::Format("%s\\_Summary.log", m_LogFolder.c_str());
     const std::string lastSerial = m_Device ? SafeIniText(m_Device->m_BaseSerialNumber) : "";
     const platform::CalendarTime t = platform::LocalCalendarTime();
+    YieldAddition card;
+    card.good = pass ? 1 : 0;
+    card.bad = pass ? 0 : 1;
+    card.endTime = IniDateTime(t);
+    if (pass) {
+        card.lastSerialNumber = lastSerial;
+    } else {
+        card.errorCodes.push_back(m_ErrorCode);
+    }
 
-    // Each file's changes under its lock, one file at a time: several station programs may
-    // count in one log folder.
-    int total = 0;
-    int good = 0;
-    int bad = 0;
+    // Each file's change under its lock, one file at a time: several station programs may count
+    // in one log folder.
+    std::vector<YieldFileFailure> failures;
+    TotalLogWrite total;
     {
         const platform::FileLock totalLock(m_TotalLogPath);
-        total = IncrementCount(m_TotalLogPath, "Total Results", "Total");
-        good = platform::GetProfileInt(m_TotalLogPath, "Total Results", "Good", 0);
-        bad = platform::GetProfileInt(m_TotalLogPath, "Total Results", "Bad", 0);
-        if (pass) {
-            good = IncrementCount(m_TotalLogPath, "Total Results", "Good");
-            platform::WriteProfileString(m_TotalLogPath, "Serial Number", "Last Serial Number",
-                                         lastSerial);
-        } else {
-            bad = IncrementCount(m_TotalLogPath, "Total Results", "Bad");
-        }
-        platform::WriteProfileString(m_TotalLogPath, "Time", "End Time", IniDateTime(t));
+        total = AddToTotalLog(m_TotalLogPath, card);
+    }
+    if (!total.written) {
+        failures.push_back({m_TotalLogPath, total.osError});
     }
     if (!pass) {
         CRecordKeyBook cardless;
@@ -168,22 +162,22 @@ void CSlotJobRecords::WriteStationLogs(bool pass) {
     }
     {
         const platform::FileLock summaryLock(summary);
-        platform::WriteProfileString(summary, "Time", "End Time", IniDateTime(t));
-        if (pass) {
-            IncrementCount(summary, "Results", "Pass");
-        } else {
-            IncrementCount(summary, "Results", "TotalErrorCount");
-            IncrementCount(summary, "ErrorList", SafeIniText(m_ErrorCode));
+        if (!AddToSummaryLog(summary, card)) {
+            failures.push_back({summary, platform::GetLastOsError()});
         }
     }
 
-    const int counts[3] = {total, good, bad};
-    for (int i = 0; i < 3; ++i) {
-        if (platform::SlotTile* edit = m_CounterEdits[i]) {
-            edit->SetText(platform::Format("%d", counts[i]));
-            edit->Repaint();
+    // The counters show what the Total log holds: the new counts, or the kept ones.
+    if (total.held) {
+        const int counts[3] = {total.held->total, total.held->good, total.held->bad};
+        for (int i = 0; i < 3; ++i) {
+            if (platform::SlotTile* edit = m_CounterEdits[i]) {
+                edit->SetText(platform::Format("%d", counts[i]));
+                edit->Repaint();
+            }
         }
     }
+    return failures;
 }
 
 void CSlotJobRecords::ReportSlotResult(bool addSerialNumber, std::int32_t kind, std::string code,
@@ -235,12 +229,17 @@ void CSlotJobRecords::WriteBlockInfoToFile(BlockInfoRecord record) {
 }
 
 void CSlotJobRecords::BackupSlotReport(std::string reportPath, std::int32_t station) {
+    BackupSlotReportCopy(reportPath, m_DriveNo, station);
+}
+
+void BackupSlotReportCopy(const std::string& reportPath, std::int32_t driveNo,
+                          std::int32_t station) {
     const std::string folder = platform::Format("%sLog", gWorkFolder.Get().c_str());
     CreateFolderPath(folder);
     const platform::CalendarTime t = platform::LocalCalendarTime();
     const std::string name =
-        platform::Format("#%d_%s_%04d%02d%02d", m_DriveNo, StationWord(station).c_str(), t.year,
-                         t.month, t.day) +
+        platform::Format("#%d_%s_%04d%02d%02d", driveNo,
+                         CSlotJobRecords::StationWord(station).c_str(), t.year, t.month, t.day) +
         platform::Format(" %02dh%02dm%02ds%03dms", t.hour, t.minute, t.second, t.milliseconds);
     platform::CopyFileTo(reportPath, platform::Format("%s\\%s.txt", folder.c_str(), name.c_str()),
                          false);

@@ -17,13 +17,20 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "slot_engine/block_info_record.h"
+#include "slot_engine/yield_totals.h"
 
 class CSlotDevice;
 
 // The slot's block-information file: "<program folder>\Configuration\Temp\#<slot>.bin".
 std::string BlockInfoFilePath(std::int32_t slotNo);
+
+// Copies a slot report to "<work folder>Log\#<drive>_<station word>_<date> <time>.txt" (the
+// folder made when missing); a failed copy is not reported.
+void BackupSlotReportCopy(const std::string& reportPath, std::int32_t driveNo,
+                          std::int32_t station);
 
 namespace platform {
 class SlotTile;
@@ -44,8 +51,10 @@ public:
     bool WriteResultsList(std::int32_t result);
     // CRC-16/MODBUS over every line but empty and "//" lines; 1 when the file cannot be read.
     std::uint16_t ComputeResultsListChecksum(const std::string& path);
-    // Counts one card in the Total, Error and summary logs and shows the new counts.
-    void WriteStationLogs(bool pass);
+    // Counts one card in the Total, Error and summary logs (the Total and summary log each in one
+    // rewrite, all of the card's change or none) and shows the counts the Total log holds.
+    // Returns the Total and summary logs that could not be written.
+    std::vector<YieldFileFailure> WriteStationLogs(bool pass);
     // Ends a flow on a result: paints the tile, releases a locked volume and, with
     // `addSerialNumber`, adds the serial number (and `extra`) to the failure detail.
     void ReportSlotResult(bool addSerialNumber, std::int32_t kind, std::string code,

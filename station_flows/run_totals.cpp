@@ -1,9 +1,10 @@
 #include "station_flows/run_totals.h"
 
+#include "platform/device_io.h"
 #include "platform/file_lock.h"
 #include "platform/file_system.h"
-#include "platform/profile.h"
 #include "platform/text.h"
+#include "platform/window_ui.h"
 #include "station_flows/station_log_files.h"
 
 namespace {
@@ -20,16 +21,6 @@ const char* LogKindName(int logKind) {
         default:
             return "Debug";
     }
-}
-
-// Adds `amount` to an integer key (unreadable counts from 0) and returns the new text. The caller
-// holds the file's FileLock: another station program may count in the same file.
-std::string AddToCounter(const std::string& file, const char* section, const std::string& key,
-                         int amount) {
-    const int value = platform::GetProfileInt(file, section, key, 0) + amount;
-    const std::string text = platform::Format("%d", value);
-    platform::WriteProfileString(file, section, key, text);
-    return text;
 }
 
 }  // namespace
@@ -67,44 +58,52 @@ RunResultCount CountRunResults(std::span<const std::string> resultTexts) {
     return count;
 }
 
-namespace {
-
-// The run's counts and end time into the Total_ log (its header first when it is new).
-void AddToTotalLog(const RunTotalsTarget& target, const RunResultCount& count,
-                   const std::string& now) {
-    const std::string& totalLog = target.totalLogPath;
-    if (!platform::FileExists(totalLog) && target.writeTotalLogHeader) {
-        target.writeTotalLogHeader(totalLog);
-    }
-    const std::pair<const char*, int> totals[] = {
-        {"Total", count.good + count.bad}, {"Good", count.good}, {"Bad", count.bad}};
-    const RunCounterBox boxes[] = {RunCounterBox::Total, RunCounterBox::Pass, RunCounterBox::Fail};
-    for (int i = 0; i < 3; ++i) {
-        const std::string text =
-            AddToCounter(totalLog, "Total Results", totals[i].first, totals[i].second);
-        if (target.showCounter) {
-            target.showCounter(boxes[i], text);
-        }
-    }
-    platform::WriteProfileString(totalLog, "Time", "End Time", now);
-}
-
-}  // namespace
-
-void UpdateRunTotals(const RunTotalsTarget& target, std::span<const std::string> resultTexts) {
+std::vector<YieldFileFailure> UpdateRunTotals(const RunTotalsTarget& target,
+                                              std::span<const std::string> resultTexts) {
     const std::string& totalLog = target.totalLogPath;
     const RunResultCount count = CountRunResults(resultTexts);
-    const std::string now = StationLogTimeStamp();
+    YieldAddition addition;
+    addition.good = count.good;
+    addition.bad = count.bad;
+    addition.errorCodes = count.errorCodes;
+    addition.endTime = StationLogTimeStamp();
+
+    std::vector<YieldFileFailure> failures;
+    TotalLogWrite total;
     {
         const platform::FileLock totalLock(totalLog);
-        AddToTotalLog(target, count, now);
+        if (!platform::FileExists(totalLog) && target.writeTotalLogHeader) {
+            target.writeTotalLogHeader(totalLog);
+        }
+        total = AddToTotalLog(totalLog, addition);
     }
+    if (!total.written) {
+        failures.push_back({totalLog, total.osError});
+    }
+    // The boxes show what the file holds: the new counts, or after a failed write the kept ones.
+    if (total.held && target.showCounter) {
+        target.showCounter(RunCounterBox::Total, platform::Format("%d", total.held->total));
+        target.showCounter(RunCounterBox::Pass, platform::Format("%d", total.held->good));
+        target.showCounter(RunCounterBox::Fail, platform::Format("%d", total.held->bad));
+    }
+
     const std::string summary = target.logRoot + "\\_Summary.log";
     const platform::FileLock summaryLock(summary);
-    platform::WriteProfileString(summary, "Time", "End Time", now);
-    AddToCounter(summary, "Results", "Pass", count.good);
-    AddToCounter(summary, "Results", "TotalErrorCount", count.bad);
-    for (const std::string& code : count.errorCodes) {
-        AddToCounter(summary, "ErrorList", code, 1);
+    if (!AddToSummaryLog(summary, addition)) {
+        failures.push_back({summary, platform::GetLastOsError()});
     }
+    return failures;
+}
+
+void ShowRunTotalsFailures(const std::vector<YieldFileFailure>& failures) {
+    if (failures.empty()) {
+        return;
+    }
+    std::string text = "The yield totals of this run cannot be written (disk full or read-only?):";
+    for (const YieldFileFailure& failure : failures) {
+        text += platform::Format("\r\n%s (OS error %u)", failure.path.c_str(),
+                                 static_cast<unsigned>(failure.osError));
+    }
+    platform::ShowMessageBox(text + "\r\nEach such file keeps its earlier counts.", {},
+                             platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Error);
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "slot_engine/yield_totals.h"
+
 // The Total_ and Error_ log of a log kind in a log folder: 1 the Init pair, 4 the QC pair, any
 // other kind the Debug pair.
 struct RunTotalsLogPair {
@@ -41,11 +43,18 @@ struct RunTotalsTarget {
     std::string totalLogPath;
     // Writes the start values of a Total_ log that does not exist yet.
     std::function<void(const std::string& totalLogPath)> writeTotalLogHeader;
-    // Shows a counter's new text (each right after it is written); may be empty.
+    // Shows a counter's text (Total, Pass, Fail, after the write); may be empty.
     std::function<void(RunCounterBox box, const std::string& text)> showCounter;
 };
 
 // Adds the run's results (entry 0 for slot 1, as many entries as the page's slot limit) to
 // [Total Results] of the Total_ log and to [Results] and [ErrorList] of _Summary.log, and writes
-// the End Time of both.
-void UpdateRunTotals(const RunTotalsTarget& target, std::span<const std::string> resultTexts);
+// the End Time of both: each file takes the whole run in one rewrite, or keeps what it held. The
+// counter boxes are shown what the Total_ log holds afterwards. Returns the files that could not
+// be written (none when both were).
+std::vector<YieldFileFailure> UpdateRunTotals(const RunTotalsTarget& target,
+                                              std::span<const std::string> resultTexts);
+
+// Tells the operator which files kept their earlier counts (an error box, as for the other
+// station logs that cannot be written); nothing when there are none.
+void ShowRunTotalsFailures(const std::vector<YieldFileFailure>& failures);

@@ -18,6 +18,11 @@ constexpr char kNoFlowCode[] = "S_W01";
 // A file could not be saved: a card whose records are lost does not pass.
 constexpr char kRecordLostCode[] = "A_x08";
 
+std::string RecordLostText(const std::string& path, std::uint32_t osError) {
+    return platform::Format("Record not saved: %s (OS error %u)", path.c_str(),
+                            static_cast<unsigned>(osError));
+}
+
 // The part of `text` from the first "[F" up to and including the next "]"; empty without one.
 std::string FailExcerpt(const std::string& text) {
     const auto start = text.find("[F");
@@ -153,8 +158,15 @@ void CSlotJob::RunRepeatPath() {
                 gStopOnFail = true;
             }
             if (pass || m_JobState != 4) {
-                platform::CriticalSectionLock lock(m_Links.criticalSections[0]);
-                WriteStationLogs(pass);
+                std::vector<YieldFileFailure> lost;
+                {
+                    platform::CriticalSectionLock lock(m_Links.criticalSections[0]);
+                    lost = WriteStationLogs(pass);
+                }
+                // The card's verdict stands; the tile says which count it is missing from.
+                for (const YieldFileFailure& file : lost) {
+                    AppendSlotMessage(RecordLostText(file.path, file.osError));
+                }
             }
             if (!pass && m_JobState != 4 && m_Device->m_HasFailDetail) {
                 AppendSlotMessage(m_Device->m_FailDetail);
@@ -229,9 +241,7 @@ bool CSlotJob::ListCardResult(bool pass) {
 }
 
 bool CSlotJob::FailRecordLost(const std::string& path, std::uint32_t osError) {
-    m_Device->FailStep(kRecordLostCode,
-                       platform::Format("Record not saved: %s (OS error %u)", path.c_str(),
-                                        static_cast<unsigned>(osError)));
+    m_Device->FailStep(kRecordLostCode, RecordLostText(path, osError));
     return ShowDeviceFailure();
 }
 

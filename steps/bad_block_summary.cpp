@@ -2,6 +2,8 @@
 // by origin and failure kind, the temperature, and optionally the RDT firmware, ECC, loops and
 // run time. The counts come from the drive's bad-block table (or a caller's count table).
 #include <array>
+#include <memory>
+#include <type_traits>
 
 #include "platform/text.h"
 #include "slot_engine/slot_device.h"
@@ -65,6 +67,44 @@ SummaryCounts FromCountTable(const std::uint8_t* table) {
     return counts;
 }
 
+// Whether a table entry has a bit of `include` and, unless `exclude` is 0, none of `exclude`.
+bool Has(std::uint8_t entry, std::uint8_t include, std::uint8_t exclude) {
+    return (entry & include) != 0 && (exclude == 0 || (entry & exclude) == 0);
+}
+
+// Every figure from the table's entry counts, each counted by its include and exclude masks: per
+// CE of the first 16 the early-bad, RDT-bad and program-fail blocks, and over every CE the
+// original bad blocks and the program, erase and read failures of each origin.
+SummaryCounts FromEntryCounts(const CSlotDevice::EntryCounts& entries) {
+    SummaryCounts counts;
+    const auto add = [](auto& count, bool counted, std::uint32_t blocks) {
+        count = static_cast<std::remove_reference_t<decltype(count)>>(count +
+                                                                       (counted ? blocks : 0));
+    };
+    for (std::size_t ce = 0; ce < entries.size(); ++ce) {
+        for (unsigned value = 0; value < 256; ++value) {
+            const std::uint32_t blocks = entries[ce][value];
+            if (blocks == 0) {
+                continue;
+            }
+            const auto entry = static_cast<std::uint8_t>(value);
+            if (ce < kSummaryCEs) {
+                add(counts.early[ce], Has(entry, 0x80, 0x40), blocks);
+                add(counts.rdt[ce], Has(entry, 0x40, 0xB0), blocks);
+                add(counts.programFail[ce], Has(entry, 0x02, 0x40), blocks);
+            }
+            add(counts.originalBad, Has(entry, 0x80, 0x4F), blocks);
+            add(counts.program1, Has(entry, 0x02, 0x40), blocks);
+            add(counts.program2, Has(entry, 0x02, 0xB0), blocks);
+            add(counts.erase1, Has(entry, 0x04, 0x40), blocks);
+            add(counts.erase2, Has(entry, 0x04, 0xB0), blocks);
+            add(counts.read1, Has(entry, 0x01, 0x40), blocks);
+            add(counts.read2, Has(entry, 0x01, 0xB0), blocks);
+        }
+    }
+    return counts;
+}
+
 }  // namespace
 
 std::string CSlotDevice::FormatSlotBadBlockSummary(std::uint8_t detailFlags, bool useCountTable,
@@ -79,22 +119,9 @@ std::string CSlotDevice::FormatSlotBadBlockSummary(std::uint8_t detailFlags, boo
     } else {
         std::uint8_t header[64] = {};
         DoReadBBT(header, nullptr);  // a drive without a table counts nothing
-        const std::uint32_t ces = m_IsDynamicCE != 0 ? 64 : m_CECount;
-        const auto count = [&](int ce, std::uint8_t include, std::uint8_t exclude) {
-            return CountBadBlocks(ces, ce, header, include, exclude);
-        };
-        for (int ce = 0; ce < kSummaryCEs; ++ce) {
-            counts.early[ce] = static_cast<std::uint16_t>(count(ce, 0x80, 0x40));
-            counts.rdt[ce] = static_cast<std::uint16_t>(count(ce, 0x40, 0xB0));
-            counts.programFail[ce] = count(ce, 0x02, 0x40);
-        }
-        counts.originalBad = count(-1, 0x80, 0x4F);
-        counts.program1 = static_cast<std::uint16_t>(count(-1, 0x02, 0x40));
-        counts.program2 = static_cast<std::uint16_t>(count(-1, 0x02, 0xB0));
-        counts.erase1 = static_cast<std::uint16_t>(count(-1, 0x04, 0x40));
-        counts.erase2 = static_cast<std::uint16_t>(count(-1, 0x04, 0xB0));
-        counts.read1 = static_cast<std::uint16_t>(count(-1, 0x01, 0x40));
-        counts.read2 = static_cast<std::uint16_t>(count(-1, 0x01, 0xB0));
+        const auto entries = std::make_unique<EntryCounts>();
+        CountBadBlockEntries(*entries, m_IsDynamicCE != 0 ? 64 : m_CECount, header);
+        counts = FromEntryCounts(*entries);
         ReleaseBBTBuffer();
     }
 

@@ -16,12 +16,6 @@ constexpr int kAfterJumpApKeys = 20;
 constexpr std::uint32_t kAfterJumpApKeyPauseMs = 100;
 constexpr double kProgramWaitSec = 30;
 
-// The version comparison is left out for RDT firmware at the stations that run it.
-bool CompareVersion(bool rdtFirmware, std::int32_t station) {
-    const bool rdtStation = station == 1 || station == 3 || station == 4 || station == 5;
-    return !(rdtFirmware && rdtStation);
-}
-
 // The seed, every whole chunk and the rest, each behind its own vendor unlock.
 bool SendFirmwareChunks(CSlotDevice& d, FlashFirmwareTransfer& transfer) {
     if (!transfer.SendSeed()) {
@@ -94,7 +88,7 @@ bool ProgramFlashAndWait(CSlotDevice& d, FlashFirmwareTransfer& transfer) {
 
 // The jump into the programmed code, the unlock again and, unless skipped, the proof that the
 // controller now runs its flash code.
-bool StartProgrammedCode(CSlotDevice& d, FlashFirmwareTransfer& transfer, bool rdtFirmware,
+bool StartProgrammedCode(CSlotDevice& d, FlashFirmwareTransfer& transfer,
                          bool skipRunningCodeCheck) {
     if (!d.DoJumpToBoot()) {
         return d.FailCalledStep('F');
@@ -107,8 +101,8 @@ bool StartProgrammedCode(CSlotDevice& d, FlashFirmwareTransfer& transfer, bool r
         d.WriteReport("Short, skip check running code!!", true);
         return true;
     }
-    if (!d.CheckRunningCode(2, CompareVersion(rdtFirmware, d.m_StationNumber) ? 1 : 0, 0, "",
-                            nullptr)) {
+    // The check proves the flash code runs; it compares no firmware version.
+    if (!d.CheckRunningCode(2, 0, 0, "", nullptr)) {
         return d.FailCalledStep('F');
     }
     return transfer.ApKey();
@@ -129,7 +123,7 @@ bool CSlotDevice::DoISPProgramFlash(bool rdtFirmware, bool skipRunningCodeCheck,
     if (!transfer.Prepare() || !SendFirmwareChunks(*this, transfer) ||
         !CheckTransferVerdict(*this, transfer) || !ProgramFlashAndWait(*this, transfer) ||
         !transfer.HeaderReadBack(8) || !transfer.CodeReadBack() ||
-        !StartProgrammedCode(*this, transfer, rdtFirmware, skipRunningCodeCheck)) {
+        !StartProgrammedCode(*this, transfer, skipRunningCodeCheck)) {
         return false;
     }
     ReadStepClock(*this, start);

@@ -113,6 +113,32 @@ TEST_F(BbtDecode, CountBadBlocksByMasksAndCe) {
     }
 }
 
+TEST_F(BbtDecode, EntryCountsPerCeHoldEveryEntryTheWalkFinds) {
+    Hold(SmallLayout(), {{SmallIndex(0, 0, 0), 0x09},
+                         {SmallIndex(0, 0, 1), 0x08},
+                         {SmallIndex(0, 1, 0), 0x88},
+                         {SmallIndex(1, 0, 0), 0x88},
+                         {SmallIndex(1, 1, 0), 0xC0},
+                         {SmallIndex(1, 1, 1), 0x88}});
+    auto counts = std::make_unique<CSlotDevice::EntryCounts>();
+    (*counts)[5][0x80] = 7;  // cleared first
+    m_Device->CountBadBlockEntries(*counts, 2, m_Record.data());
+    EXPECT_EQ((*counts)[0][0x09], 1u);
+    EXPECT_EQ((*counts)[0][0x08], 1u);
+    EXPECT_EQ((*counts)[0][0x88], 1u);
+    EXPECT_EQ((*counts)[1][0x88], 2u);
+    EXPECT_EQ((*counts)[1][0xC0], 1u);
+    EXPECT_EQ((*counts)[5][0x80], 0u);
+    // Every entry of the table is counted once: good ones (0) among them.
+    std::uint64_t all = 0;
+    for (const auto& ce : *counts) {
+        for (const std::uint32_t n : ce) {
+            all += n;
+        }
+    }
+    EXPECT_EQ(all, 8u);
+}
+
 TEST_F(BbtDecode, WalksOnlySelectedCes) {
     RecordLayout layout = SmallLayout();
     Hold(layout, {{SmallIndex(0, 0, 0), 0x80}, {SmallIndex(1, 0, 0), 0x80}});

@@ -170,6 +170,33 @@ TEST_F(MainPageRunTest, AStartWithoutDrivesWritesTheTotalsAndTheClockCountsFromI
     EXPECT_EQ(Text(*page, kRunClock), "01:01:01");
 }
 
+// The run's totals cannot reach the Total_ log: the log keeps its counts whole, the boxes show
+// them, and the page says which file kept its earlier counts.
+TEST_F(MainPageRunTest, TotalsThatCannotBeWrittenAreSaidAndTheBoxesShowTheFile) {
+    const auto page = OpenPage();
+    const std::string totalLog = ".\\WO9_" + platform::ComputerName() + "\\MP\\Total_Init.log";
+    for (const auto& [key, value] : {std::pair{"Total", "24"}, {"Good", "20"}, {"Bad", "4"}}) {
+        ASSERT_TRUE(platform::WriteProfileString(totalLog, "Total Results", key, value));
+    }
+    {
+        const platform::ScopedWriteFault readOnly(platform::WriteFault::ReadOnly, 0,
+                                                  platform::WriteFaultFiles{{"Total_Init.log"}});
+        page->OnStart();
+    }
+
+    EXPECT_EQ(m_Boxes.Texts(),
+              std::vector<std::string>{
+                  "The yield totals of this run cannot be written (disk full or read-only?):\r\n" +
+                  totalLog + " (OS error 5)\r\nEach such file keeps its earlier counts."});
+    EXPECT_EQ(Total("Total"), "24");
+    EXPECT_EQ(Total("Good"), "20");
+    EXPECT_EQ(Total("Bad"), "4");
+    EXPECT_EQ(Text(*page, kTotalCount), "24");
+    EXPECT_EQ(Text(*page, kPassCount), "20");
+    EXPECT_EQ(Text(*page, kFailCount), "4");
+    EXPECT_FALSE(page->IsRunActive());
+}
+
 TEST_F(MainPageRunTest, NoLoopRunsWithTestLoopZero) {
     platform::WriteProfileString(".\\param.ini", "RD Debug", "TestLoop", "0");
     const auto page = OpenPage();

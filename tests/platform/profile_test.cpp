@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "platform/device_io.h"
+#include "platform/file_system.h"
+#include "platform/profile_edit.h"
+#include "platform/write_fault.h"
 #include "platform/text.h"
 #include "support/station_folder_fixture.h"
 
@@ -242,6 +245,36 @@ TEST_F(ProfileTest, ConcurrentWritersLoseNothing) {
     EXPECT_EQ(found, kSlots * kKeys);
     EXPECT_EQ(platform::GetProfileSection("Logs\\Total.ini", "Results").size(),
               static_cast<std::size_t>(kSlots * kKeys / 2));
+}
+
+// Several keys in one rewrite: read as the profile functions read them, set as they set them
+// (a refused name changes nothing), and on a disk that cannot take the new file, none of them.
+TEST_F(ProfileTest, EditProfileChangesSeveralKeysInOneRewriteOrNone) {
+    const std::string before =
+        "; counts\r\n[Total Results]\r\nTotal=24\r\nGood=20x\r\nBad=4\r\n";
+    WriteBytes(Root() / "Total.log", before);
+    const auto addOne = [](platform::ProfileEdit& edit) {
+        for (const char* key : {"Total", "Good", "Bad", "New"}) {
+            const int count = edit.GetInt(" total results ", key, 100);
+            EXPECT_TRUE(edit.Set("Total Results", key, std::to_string(count + 1)));
+        }
+        EXPECT_FALSE(edit.Set("Total Results", "a=b", "1"));
+        EXPECT_FALSE(edit.Set("Total Results", "Bad", "1\r\n[X]"));
+        EXPECT_TRUE(edit.Set("Time", "End Time", "now"));
+    };
+    const std::string after =
+        "; counts\r\n[Total Results]\r\nTotal=25\r\nGood=21\r\nBad=5\r\nNew=101\r\n"
+        "[Time]\r\nEnd Time=now\r\n";
+    for (const std::uint64_t allowed : {std::uint64_t{0}, after.size() - 1}) {
+        SCOPED_TRACE(allowed);
+        const platform::ScopedWriteFault full(platform::WriteFault::DiskFull, allowed, Root());
+        EXPECT_FALSE(platform::EditProfile(".\\Total.log", addOne));
+        EXPECT_EQ(platform::GetLastOsError(), platform::kErrorDiskFull);
+        EXPECT_EQ(ReadBytes(Root() / "Total.log"), before);
+    }
+    EXPECT_TRUE(platform::EditProfile(".\\Total.log", addOne));
+    EXPECT_EQ(ReadBytes(Root() / "Total.log"), after);
+    EXPECT_EQ(platform::GetProfileInt(".\\Total.log", "Total Results", "New", 0), 101);
 }
 
 }  // namespace

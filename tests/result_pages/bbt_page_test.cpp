@@ -131,6 +131,16 @@ TEST_P(BbtPage, GetWritesTheDrivesTableToTheFileAndListsIt) {
     }
 }
 
+// Get BBT writes the page's report under the name of the QC station's report of the drive: the
+// station's report is kept whole as a time-stamped copy first.
+TEST_P(BbtPage, GetKeepsTheStationsReportOfTheDrive) {
+    StartDriveWithTable(true);
+    const std::string station = PutStationReport("QC");
+    EXPECT_EQ(Run(&CPropertyPage_DBT::OnGetBBT), "Pass(CheckSum OK, from RDT), please re-plug in!!");
+    EXPECT_NE(PageReport("QC", 1), station);
+    EXPECT_EQ(CopiesOf(station), 1);
+}
+
 TEST_P(BbtPage, AnEditedFileWrittenBackReadsBackTheSame) {
     StartDriveWithTable(true);
     ASSERT_EQ(Run(&CPropertyPage_DBT::OnGetBBT),

@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -219,6 +220,29 @@ TEST_P(ReadoutPage, WhileAnotherPageWorksOnTheDrivesThePageReadsNone) {
     EXPECT_FALSE(sheet.IsClosePending());
     lb.WaitForWorker();
     EXPECT_EQ(lb.m_Status->GetText().rfind("Fail, ", 0), 0u) << lb.m_Status->GetText();
+}
+
+// A read-out writes the page's report under the name of the report the station wrote for the
+// drive: the station's report is kept whole as a time-stamped copy first.
+TEST_P(ReadoutPage, AReadOutKeepsTheStationsReportOfTheDrive) {
+    StartDrive([](sim::SlotConfig&) {});  // MP firmware: the RDT read-out fails
+    const struct {
+        const char* word;
+        std::function<std::unique_ptr<CReadoutPage>()> make;
+    } cases[] = {
+        {"RDTlog", [] { return std::make_unique<CPropertyPage_RDTResult>(); }},
+        {"QC", [] { return std::make_unique<CPropertyPage_LBResult>(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        const std::string station = PutStationReport(c.word);
+        m_Page = c.make();
+        ReadSlot(*m_Page);
+        const std::string page = PageReport(c.word, 1);
+        EXPECT_NE(page, station) << "the page wrote its own report";
+        EXPECT_EQ(page.rfind(std::string(60, '*'), 0), 0u);
+        EXPECT_EQ(CopiesOf(station), 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, ReadoutPage,

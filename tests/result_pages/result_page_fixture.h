@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -14,6 +17,8 @@
 #include "platform/device_io.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
+#include "platform/win_path.h"
+#include "slot_engine/station_globals.h"
 #include "result_pages/result_page_frame.h"
 #include "slot_engine/slot_report_path.h"
 #include "support/scripted_device_fake.h"
@@ -94,6 +99,37 @@ protected:
         std::string text;
         platform::ReadWholeFile(SlotReportPath(ResultLogRoot(word), slot), text);
         return text;
+    }
+
+    // A station's report of slot 1 under the log root of `word`, as a passed station leaves it.
+    static std::string PutStationReport(const char* word) {
+        std::string report = std::string(60, '*') + "\r\n";
+        for (int step = 1; report.size() < 3600; ++step) {
+            report += platform::Format("[ Success ] %s step %d of the station, all well \r\n",
+                                       word, step);
+        }
+        report += "[ End ] Time: (10: 5: 7) \r\n";
+        EXPECT_TRUE(platform::WriteWholeFile(SlotReportPath(ResultLogRoot(word), 1), report));
+        return report;
+    }
+
+    // The time-stamped report copies under the work folder's Log folder that hold `report`.
+    static int CopiesOf(const std::string& report) {
+        int copies = 0;
+        const std::filesystem::path folder = platform::ToHostPath(gWorkFolder.Get() + "Log");
+        if (!std::filesystem::is_directory(folder)) {
+            return 0;
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (!entry.is_regular_file()) {
+                continue;
+            }
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string text{std::istreambuf_iterator<char>(in),
+                                   std::istreambuf_iterator<char>()};
+            copies += text == report ? 1 : 0;
+        }
+        return copies;
     }
 
     std::unique_ptr<ScriptedDisks> m_Disks;

@@ -19,6 +19,7 @@
 #include "platform/clock.h"
 #include "platform/system_info.h"
 #include "platform/text.h"
+#include "platform/write_fault.h"
 #include "slot_engine/slot_device.h"
 #include "support/station_state_fixture.h"
 
@@ -313,6 +314,35 @@ TEST_F(SlotJobRecordsTest, StationLogsCountCardsAndListFailures) {
     auto qcDevice = MakeJob(qc, 4, 4);
     qc.WriteStationLogs(true);
     EXPECT_TRUE(Exists("Log/Total_QC.log"));
+}
+
+// A card counted while its Total log refuses writes: the log keeps its earlier counts whole, the
+// counters show them, and the log is named; the summary log still takes the card.
+TEST_F(SlotJobRecordsTest, ATotalLogThatCannotBeWrittenKeepsItsCountsAndIsNamed) {
+    platform::HeadlessSlotTile total, good, bad;
+    RecordsJob job;
+    auto device = MakeJob(job, 3, 1);
+    job.m_CounterEdits = {&total, &good, &bad};
+    job.m_ErrorCode = "I_x24";
+    device->m_ErrorCode = "I_x24";
+    EXPECT_TRUE(job.WriteStationLogs(true).empty());
+    const std::string counted = ReadFile("Log/Total_Init.log");
+
+    std::vector<YieldFileFailure> failures;
+    {
+        const platform::ScopedWriteFault readOnly(platform::WriteFault::ReadOnly, 0,
+                                                  platform::WriteFaultFiles{{"Total_Init.log"}});
+        failures = job.WriteStationLogs(false);
+    }
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].path, "C:\\Log\\Total_Init.log");
+    EXPECT_EQ(failures[0].osError, platform::kErrorAccessDenied);
+    EXPECT_EQ(ReadFile("Log/Total_Init.log"), counted);
+    EXPECT_EQ(total.GetText(), "1");
+    EXPECT_EQ(good.GetText(), "1");
+    EXPECT_EQ(bad.GetText(), "0");
+    const std::string summary = ReadFile("Log/_Summary.log");
+    EXPECT_NE(summary.find("TotalErrorCount=1\r\n"), std::string::npos) << summary;
 }
 
 // Two station programs on one log folder count their cards in the same Total_ and summary logs:

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/device_io.h"
 #include "platform/profile.h"
+#include "platform/write_fault.h"
 #include "support/station_state_fixture.h"
 
 namespace {
@@ -19,7 +21,7 @@ protected:
     }
 
     // Runs the totals on kind 1 of C:\Logs and records the header writes and counter boxes.
-    void Update(const std::vector<std::string>& results) {
+    std::vector<YieldFileFailure> Update(const std::vector<std::string>& results) {
         RunTotalsTarget target;
         target.logRoot = "C:\\Logs";
         target.totalLogPath = RunTotalsLogPaths(target.logRoot, 1).totalLogPath;
@@ -30,7 +32,7 @@ protected:
         target.showCounter = [this](RunCounterBox box, const std::string& text) {
             m_Shown.emplace_back(box, text);
         };
-        UpdateRunTotals(target, results);
+        return UpdateRunTotals(target, results);
     }
 
     static std::string Get(const char* file, const char* section, const char* key) {
@@ -109,6 +111,66 @@ TEST_F(RunTotalsTest, AMissingTotalLogGetsItsHeaderAndNoCardRunsStillWriteTheTim
     EXPECT_NE(Get("_Summary.log", "Time", "End Time"), "<missing>");
     EXPECT_EQ(Get("_Summary.log", "Results", "Pass"), "0");
     EXPECT_EQ(Get("_Summary.log", "ErrorList", "P_A01"), "<missing>");
+}
+
+// A disk that fills up at any byte of the run's writes: each file holds its earlier counts or
+// the run's, never Total counted and Good or Bad not; a file that kept its earlier counts is
+// named in the failures, and the boxes show what the Total_ log holds.
+TEST_F(RunTotalsTest, AWriteThatFailsPartWayLeavesTheOldOrTheNewCountsAndSaysSo) {
+    const std::string total =
+        "[Time]\r\nStart Time=2024-05-03 08:00:00\r\nEnd Time=2024-05-03 09:00:00\r\n"
+        "[Total Results]\r\nTotal=24\r\nGood=20\r\nBad=4\r\n";
+    const std::string summary =
+        "[Time]\r\nStart Time=2024-05-03 08:00:00\r\nEnd Time=2024-05-03 09:00:00\r\n"
+        "[Results]\r\nPass=20\r\nTotalErrorCount=4\r\n[ErrorList]\r\nF_E04=4\r\n";
+    struct Counts {
+        std::string a, b, c;
+        bool operator==(const Counts&) const = default;
+    };
+    const Counts oldTotal{"24", "20", "4"}, newTotal{"27", "22", "5"};
+    const Counts oldSummary{"20", "4", "4"}, newSummary{"22", "5", "5"};
+    bool sawPartial = false;
+    for (std::uint64_t allowed = 0; allowed <= 2 * (total.size() + summary.size()); allowed += 3) {
+        SCOPED_TRACE(allowed);
+        WriteFile("Logs/Total_Init.log", total);
+        WriteFile("Logs/_Summary.log", summary);
+        m_Shown.clear();
+        std::vector<YieldFileFailure> failures;
+        {
+            const platform::ScopedWriteFault full(
+                platform::WriteFault::DiskFull, allowed,
+                platform::WriteFaultFiles{{"Total_Init.log", "_Summary.log"}});
+            failures = Update({"0_00", "F_E04", "0_00", "H_AF"});
+        }
+        const Counts totals{Get("Total_Init.log", "Total Results", "Total"),
+                            Get("Total_Init.log", "Total Results", "Good"),
+                            Get("Total_Init.log", "Total Results", "Bad")};
+        const Counts summaries{Get("_Summary.log", "Results", "Pass"),
+                               Get("_Summary.log", "Results", "TotalErrorCount"),
+                               Get("_Summary.log", "ErrorList", "F_E04")};
+        ASSERT_TRUE(totals == oldTotal || totals == newTotal) << totals.a << totals.b << totals.c;
+        ASSERT_TRUE(summaries == oldSummary || summaries == newSummary)
+            << summaries.a << summaries.b << summaries.c;
+        std::vector<std::string> expectedFailures;
+        if (totals == oldTotal) {
+            expectedFailures.push_back("C:\\Logs\\Total_Init.log");
+        }
+        if (summaries == oldSummary) {
+            expectedFailures.push_back("C:\\Logs\\_Summary.log");
+        }
+        std::vector<std::string> failed;
+        for (const YieldFileFailure& failure : failures) {
+            failed.push_back(failure.path);
+            EXPECT_EQ(failure.osError, platform::kErrorDiskFull);
+        }
+        EXPECT_EQ(failed, expectedFailures);
+        const std::vector<std::pair<RunCounterBox, std::string>> shown = {
+            {RunCounterBox::Total, totals.a}, {RunCounterBox::Pass, totals.b},
+            {RunCounterBox::Fail, totals.c}};
+        EXPECT_EQ(m_Shown, shown);
+        sawPartial = sawPartial || (totals == newTotal && summaries == oldSummary);
+    }
+    EXPECT_TRUE(sawPartial) << "no allowance let the Total_ log through and stopped the summary";
 }
 
 }  // namespace

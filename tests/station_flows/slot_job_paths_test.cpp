@@ -8,6 +8,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/text.h"
+#include "platform/write_fault.h"
 #include "slot_engine/slot_device.h"
 #include "station_bench_fixture.h"
 
@@ -42,33 +44,63 @@ TEST_P(SlotJobPaths, RefusedPageBuffersFailTheCardWithTheirOwnCode) {
 // With the loop box ticked the job watches its tester's slot card after card; the card already
 // in the slot when the job starts is tested at once. A configuration whose controller selects no
 // flow gives a quick result.
-class RepeatPath : public flow_test::StationBenchTest {};
+class RepeatPath : public flow_test::StationBenchTest {
+protected:
+    static constexpr int kSlotNo = 42;
+
+    // Runs the job of slot 42 with the box ticked until its first card has a result, then clears
+    // the box and waits for the job's end.
+    void RunFirstCard(flow_test::TestJobLinks& job) {
+        std::atomic<bool> loop{true};
+        job.links.loopCheckBox = &loop;
+        gSlotResult[kSlotNo - 1] = -1;
+        const auto driveNo = static_cast<std::int32_t>(sim_test::DriveNumber(*m_Bench, kSlotNo));
+        std::thread worker([&] { (new CSlotJob(1, job.links, driveNo, kSlotNo))->Run(0); });
+        // The card's result is the point to wait for; the box is then cleared to end the job.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        const auto finished = [&] {
+            const std::int32_t result = gSlotResult[kSlotNo - 1].load();
+            return result == 0 || result == 1;
+        };
+        while (!finished() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        loop = false;
+        worker.join();
+    }
+
+    void PrepareNoFlowCard() {
+        UseBench({Drive(kSlotNo)});
+        Param("Device Info", "ControllerType", "VL7040");
+        SetStation("MP");
+    }
+};
 
 TEST_P(RepeatPath, TestsTheCardItFindsFirst) {
-    const int slotNo = 42;
-    UseBench({Drive(slotNo)});
-    Param("Device Info", "ControllerType", "VL7040");
-    SetStation("MP");
+    PrepareNoFlowCard();
     flow_test::TestJobLinks job(MakeLogRoot());
-    std::atomic<bool> loop{true};
-    job.links.loopCheckBox = &loop;
-    gSlotResult[slotNo - 1] = -1;
-    const auto driveNo = static_cast<std::int32_t>(sim_test::DriveNumber(*m_Bench, slotNo));
-    std::thread worker([&] { (new CSlotJob(1, job.links, driveNo, slotNo))->Run(0); });
-    // The card's result is the point to wait for; the box is then cleared to end the job.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    const auto finished = [&] {
-        const std::int32_t result = gSlotResult[slotNo - 1].load();
-        return result == 0 || result == 1;
-    };
-    while (!finished() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    loop = false;
-    worker.join();
-    EXPECT_EQ(gSlotResult[slotNo - 1].load(), 0);
+    RunFirstCard(job);
+    EXPECT_EQ(gSlotResult[kSlotNo - 1].load(), 0);
     EXPECT_EQ(job.resultText.Get(), "S_W01");
     EXPECT_EQ(job.tile.StateText(), "Error");
+}
+
+// A card whose count the Total log cannot take keeps its verdict; its tile names the log.
+TEST_P(RepeatPath, ACountTheTotalLogCannotTakeIsSaidOnTheTile) {
+    PrepareNoFlowCard();
+    const std::string logRoot = MakeLogRoot();
+    flow_test::TestJobLinks job(logRoot);
+    {
+        const platform::ScopedWriteFault readOnly(platform::WriteFault::ReadOnly, 0,
+                                                  platform::WriteFaultFiles{{"Total_Init.log"}});
+        RunFirstCard(job);
+    }
+    EXPECT_EQ(job.resultText.Get(), "S_W01");
+    const std::string tail =
+        platform::Format("*Record not saved: %s\\Total_Init.log (OS error %u)", logRoot.c_str(),
+                         platform::kErrorAccessDenied);
+    const std::string text = job.tile.GetText();
+    EXPECT_NE(text.find(tail), std::string::npos) << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, SlotJobPaths,

@@ -121,6 +121,46 @@ TEST_P(BadBlockSummary, PerCeSegmentsForSixteenPositions) {
     EXPECT_EQ(device.FormatSlotBadBlockSummary(0x01, false, nullptr, record.data()), expected);
 }
 
+// Every CE and both planes hold bad blocks of every origin and failure kind: each figure of the
+// summary counts its own blocks, in every detail form.
+TEST_P(BadBlockSummary, EveryFigureOnATableSpreadOverCesAndPlanes) {
+    const std::uint8_t kinds[] = {0x80, 0x82, 0x84, 0x81, 0x88, 0x40, 0x42, 0x44, 0x41, 0xC2,
+                                  0xC4, 0x12, 0x14, 0x11, 0x02, 0x04, 0x01, 0x08, 0x20, 0xB0};
+    std::vector<std::pair<sim::BadBlock, std::uint8_t>> flags;
+    for (std::uint32_t ce = 0; ce < 4; ++ce) {
+        // Kinds from a different start on each CE, so no two CEs count alike; consecutive blocks
+        // alternate planes.
+        for (std::uint32_t i = 0; i < 3 * ce + 8; ++i) {
+            flags.push_back({{ce, 100 + 37 * ce + i}, kinds[(5 * ce + i) % std::size(kinds)]});
+        }
+    }
+    CSlotDevice& device = StartWithTable({{0, 12}, {1, 701}, {2, 1022}, {3, 3}, {3, 4}}, flags);
+    const auto record = Record();
+    std::string perCe = "00: 6/ 3 (P: 1)*01: 1/ 4 (P: 2)*02: 6/ 0 (P: 3)*03: 8/ 4 (P: 2)*";
+    for (int ce = 4; ce < 16; ++ce) {
+        perCe += platform::Format("%02d: 0/ 0 (P: 0)*", ce);
+    }
+    const std::string origins = perCe + "OB+OLB/RB:10+11/11*";
+    const struct {
+        std::uint8_t detail;
+        std::string text;
+    } cases[] = {
+        {0x09, origins + Temperature(47) +
+                   "FW:1.2*ECC(T/S):34/21*Loop(T/S):3/10*Time:01:02:05"},
+        {0x03, origins + "ProgBB:13*EraseBB:14*ReadBB:11*" + Temperature(47)},
+        {0x05, origins + "P OLB/RB:8/5*E OLB/RB:8/6*R OLB/RB:7/4*" + Temperature(47)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.detail));
+        Slot().Locked([](sim::SimSlot& slot) {
+            slot.drive.media.bbtCommands.clear();
+            return 0;
+        });
+        EXPECT_EQ(device.FormatSlotBadBlockSummary(c.detail, false, nullptr, record.data()),
+                  c.text);
+    }
+}
+
 TEST_P(BadBlockSummary, NoRecordNoTextAndNoCommand) {
     CSlotDevice& device = StartWithTable({}, {});
     EXPECT_EQ(device.FormatSlotBadBlockSummary(0x0F, false, nullptr, nullptr), "");
