@@ -33,7 +33,8 @@ bool CanShowWindows() {
         HasEnvironment("QT_QPA_PLATFORM")) {
         return true;
     }
-    std::fprintf(stderr, "oxbend: no display to show the station window on (DISPLAY is not set).\n%s",
+    std::fprintf(stderr,
+                 "oxbend: no display to show the station window on (DISPLAY is not set).\n%s",
                  kDisplayAdvice);
     return false;
 }
@@ -43,7 +44,8 @@ std::string DisplaySettings() {
     std::string settings;
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
         if (HasEnvironment(name)) {
-            settings += (settings.empty() ? "" : ", ") + std::string(name) + "=" + std::getenv(name);
+            settings +=
+                (settings.empty() ? "" : ", ") + std::string(name) + "=" + std::getenv(name);
         }
     }
     return settings;

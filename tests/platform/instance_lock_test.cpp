@@ -130,8 +130,7 @@ TEST_F(InstanceLockTest, CopiesWithTemporaryFoldersOfTheirOwnShareTheLock) {
     const std::string saved = before != nullptr ? before : "";
     ::setenv("TMPDIR", "/tmp", 1);
     const OtherCopy first = StartOtherCopy(m_Name, false);
-    const std::filesystem::path own =
-        std::filesystem::temp_directory_path() / ("own_" + m_Name);
+    const std::filesystem::path own = std::filesystem::temp_directory_path() / ("own_" + m_Name);
     std::filesystem::create_directory(own);
     ::setenv("TMPDIR", own.c_str(), 1);
     const platform::InstanceLock second(m_Name);

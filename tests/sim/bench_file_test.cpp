@@ -112,7 +112,7 @@ TEST_F(BenchFile, RefusesBadEntries) {
 // A bench file with no section is called what it is.
 TEST_F(BenchFile, AFileWithoutAnySectionIsNamedForWhatItIs) {
     const fs::path folder = m_Folder.Path() / "folder.ini";
-    static constexpr char kGarbage[] = "\x7f" "ELF\x02\x01\0\0 garbage; ]] == \n";
+    static constexpr char kGarbage[] = "\177ELF\x02\x01\0\0 garbage; ]] == \n";
     fs::create_directory(folder);
     const struct {
         std::string path;

@@ -59,8 +59,8 @@ inline std::map<std::string, std::pair<std::string, std::filesystem::file_time_t
     std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
         if (entry.is_regular_file()) {
-            files[entry.path().lexically_relative(folder).string()] = {
-                ReadBytes(entry.path()), entry.last_write_time()};
+            files[entry.path().lexically_relative(folder).string()] = {ReadBytes(entry.path()),
+                                                                       entry.last_write_time()};
         }
     }
     return files;
@@ -106,8 +106,7 @@ public:
                 : ::setenv(change.substr(0, equals).c_str(), change.substr(equals + 1).c_str(), 1);
         }
         const std::string errors = folder.ErrorOutput().string();
-        if (::chdir(folder.Station().c_str()) != 0 ||
-            !std::freopen(errors.c_str(), "w", stderr) ||
+        if (::chdir(folder.Station().c_str()) != 0 || !std::freopen(errors.c_str(), "w", stderr) ||
             !std::freopen("/dev/null", "w", stdout)) {
             ::_exit(126);
         }

@@ -37,10 +37,11 @@ TEST(StationStart, ASecondCopyIsRefusedByItselfChangesNothingAndAKilledCopyFrees
     const auto before = oxbend_test::FolderFiles(secondFolder.Station());
     StartedProgram second(secondFolder, lock);
     const std::optional<int> status = second.WaitForEnd();
-    EXPECT_TRUE(EndedWith(status, 3)) << "nobody answered its box; status "
-                                      << (status ? *status : -1);
-    EXPECT_NE(ErrorOutput(secondFolder).find("oxbend: Another copy of the station program is "
-                                             "already running on this computer."),
+    EXPECT_TRUE(EndedWith(status, 3))
+        << "nobody answered its box; status " << (status ? *status : -1);
+    EXPECT_NE(ErrorOutput(secondFolder)
+                  .find("oxbend: Another copy of the station program is "
+                        "already running on this computer."),
               std::string::npos)
         << ErrorOutput(secondFolder);
     EXPECT_TRUE(oxbend_test::FolderFiles(secondFolder.Station()) == before)
@@ -75,10 +76,10 @@ TEST(StationStart, ThingsPlantedAtTheOldLockPlacesNeitherHangNorRefuse) {
         programs.push_back(std::make_unique<StartedProgram>(*folders.back(), locks.back()));
     }
     for (std::size_t n = 0; n < programs.size(); ++n) {
-        EXPECT_TRUE(programs[n]->HoldsLock(locks[n])) << "case " << n << ": "
-                                                      << ErrorOutput(*folders[n]);
-        EXPECT_TRUE(programs[n]->OpensItsWindow(*folders[n])) << "case " << n << ": "
-                                                              << ErrorOutput(*folders[n]);
+        EXPECT_TRUE(programs[n]->HoldsLock(locks[n]))
+            << "case " << n << ": " << ErrorOutput(*folders[n]);
+        EXPECT_TRUE(programs[n]->OpensItsWindow(*folders[n]))
+            << "case " << n << ": " << ErrorOutput(*folders[n]);
     }
 }
 
@@ -93,7 +94,7 @@ TEST(StationStart, ABenchThatCannotBeLoadedIsSaidOnStderrAndTheStartEndsByItself
         {"missing.ini", "", "is missing"},
         {"empty.ini", "\n", "is empty"},
         {"folder.ini", "/", "is a folder, not a file"},
-        {"garbage.ini", "\x7f" "ELF binary garbage", "is not a bench file"},
+        {"garbage.ini", "\177ELF binary garbage", "is not a bench file"},
     };
     std::vector<std::unique_ptr<StartFolder>> folders;
     std::vector<std::unique_ptr<StartedProgram>> programs;
@@ -135,8 +136,9 @@ TEST(StationStart, ADisplayThatCannotBeOpenedGetsTheProgramsAdvice) {
         StartedProgram program(folder, oxbend_test::UniqueLockName(), {}, changes);
         const std::optional<int> status = program.WaitForEnd();
         const std::string said = ErrorOutput(folder);
-        EXPECT_TRUE(EndedWith(status, 2)) << display[0] << ": status " << (status ? *status : -1)
-                                          << "\n" << said;
+        EXPECT_TRUE(EndedWith(status, 2))
+            << display[0] << ": status " << (status ? *status : -1) << "\n"
+            << said;
         EXPECT_NE(said.find("oxbend: the display to show the station window on cannot be opened"),
                   std::string::npos)
             << said;
