@@ -36,8 +36,8 @@ public:
     // '_' become '_', so a name never leaves the temporary folder).
     static std::filesystem::path LockFilePath(const std::string& name);
 
-    // False when the lock file could not be opened: the semaphore then guards only the threads
-    // of this process.
+    // False when the lock file could not be opened or is no plain file (a FIFO, a symbolic link
+    // or a folder in its place): the semaphore then guards only the threads of this process.
     bool HasLockFile() const;
 
 private:

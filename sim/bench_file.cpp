@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 
+#include "platform/file_system.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "sim/bench.h"
@@ -348,6 +349,25 @@ bool ApplyEntries(const Entries& entries, const std::string& section, SlotConfig
     return true;
 }
 
+// Why a bench file has no section at all, named as what it is.
+std::string WhyNoSection(const std::string& path) {
+    const std::string file = "bench file " + path;
+    if (platform::FolderExists(path)) {
+        return file + " is a folder, not a file";
+    }
+    if (!platform::FileExists(path)) {
+        return file + " is missing";
+    }
+    std::string bytes;
+    if (!platform::ReadWholeFile(path, bytes)) {
+        return file + " cannot be read";
+    }
+    if (platform::Trim(bytes).empty()) {
+        return file + " is empty";
+    }
+    return file + " is not a bench file: it has no [Bench] or [Slot n] section";
+}
+
 bool SlotNumberOfSection(const std::string& section, int& number) {
     const std::string lower = platform::ToLowerAscii(platform::Trim(section));
     if (lower.rfind("slot", 0) != 0) {
@@ -375,7 +395,7 @@ std::optional<BenchConfig> ReadBenchFile(const std::string& path, std::string* e
     };
     const std::vector<std::string> sections = platform::GetProfileSectionNames(path);
     if (sections.empty()) {
-        return fail("bench file " + path + " is missing or empty");
+        return fail(WhyNoSection(path));
     }
     const Entries bench = ReadSection(path, "Bench");
     for (const auto& [key, value] : bench) {

@@ -1,6 +1,8 @@
 // oxbend, the station program: started in its station folder, it shows the property sheet until
 // the operator closes it.
 #include <QApplication>
+#include <QTimer>
+#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -20,19 +22,74 @@ bool HasEnvironment(const char* name) {
     return value != nullptr && *value != '\0';
 }
 
+constexpr char kDisplayAdvice[] =
+    "Run it under a virtual X server:   xvfb-run -a scripts/run\n"
+    "(xvfb-run comes with the Debian package xvfb), or set QT_QPA_PLATFORM=offscreen to run\n"
+    "it without any window.\n";
+
 // Without a display the toolkit would abort with its own plugin message; say what to do instead.
 bool CanShowWindows() {
     if (HasEnvironment("DISPLAY") || HasEnvironment("WAYLAND_DISPLAY") ||
         HasEnvironment("QT_QPA_PLATFORM")) {
         return true;
     }
-    std::fputs(
-        "oxbend: no display to show the station window on (DISPLAY is not set).\n"
-        "Run it under a virtual X server:   xvfb-run -a scripts/run\n"
-        "(xvfb-run comes with the Debian package xvfb), or set QT_QPA_PLATFORM=offscreen to run\n"
-        "it without any window.\n",
-        stderr);
+    std::fprintf(stderr,
+                 "oxbend: no display to show the station window on (DISPLAY is not set).\n%s",
+                 kDisplayAdvice);
     return false;
+}
+
+// The display settings the toolkit went by, for the advice.
+std::string DisplaySettings() {
+    std::string settings;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        if (HasEnvironment(name)) {
+            settings +=
+                (settings.empty() ? "" : ", ") + std::string(name) + "=" + std::getenv(name);
+        }
+    }
+    return settings;
+}
+
+QtMessageHandler gToolkitMessages = nullptr;
+
+// While the application object is made: a display that is set but cannot be opened (no server
+// behind it, a malformed name, access refused) ends the toolkit with a fatal message that advises
+// reinstalling and aborts. The toolkit's warnings before it name the display; the program's own
+// advice then replaces the fatal message, and the program ends as without a display.
+void OnMessageAtStart(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtFatalMsg || !message.contains(QStringLiteral("platform plugin"))) {
+        if (gToolkitMessages != nullptr) {
+            gToolkitMessages(type, context, message);
+        } else {
+            std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+        }
+        return;
+    }
+    std::fprintf(stderr,
+                 "oxbend: the display to show the station window on cannot be opened (%s): no "
+                 "display server answers there, or it refuses this program.\n%s",
+                 DisplaySettings().c_str(), kDisplayAdvice);
+    std::fflush(stderr);
+    // Not exit: the half-made application object must not be destroyed.
+    std::_Exit(2);
+}
+
+// How long a box before the window waits for an answer.
+constexpr int kStartBoxSeconds = 5;
+
+// A box shown before the window opens also goes to stderr, for a start with nobody at its screen
+// (xvfb-run), and closes by itself after a few seconds, so such a start always ends.
+void ShowStartBox(const std::string& text, platform::MessageBoxIcon icon) {
+    std::fprintf(stderr, "oxbend: %s\n", text.c_str());
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            box->close();
+        }
+    });
+    closer.start(kStartBoxSeconds * 1000);
+    platform::ShowMessageBox(text, "oxbend", platform::MessageBoxButtons::Ok, icon);
 }
 
 // Why this copy does not start; empty when it is the one copy on the machine.
@@ -47,10 +104,9 @@ std::string InstanceRefusal(const platform::InstanceLock& instance) {
             break;
     }
     return platform::Format(
-        "The station program cannot make sure that no other copy of it is running: its lock "
-        "file %s cannot be opened.\nTwo copies would drive the same drives, so it does not "
-        "start.",
-        instance.LockFile().c_str());
+        "The station program cannot make sure that no other copy of it is running: its lock %s "
+        "cannot be taken (%s).\nTwo copies would drive the same drives, so it does not start.",
+        instance.LockName().c_str(), instance.Failure().c_str());
 }
 
 }  // namespace
@@ -59,31 +115,28 @@ int main(int argc, char** argv) {
     if (!CanShowWindows()) {
         return 2;
     }
+    gToolkitMessages = qInstallMessageHandler(OnMessageAtStart);
     QApplication application(argc, argv);
+    qInstallMessageHandler(gToolkitMessages);
     QApplication::setApplicationName(QStringLiteral("oxbend"));
     InstallStationStyle();
     CQtMessageBox messageBoxes;
     platform::ScopedMessageBoxProvider provider(messageBoxes);
 
-    // Before any device is touched; held until the program ends.
+    // Before any device or file is touched; held until the program ends.
     const platform::InstanceLock instance;
     const std::string refusal = InstanceRefusal(instance);
     if (!refusal.empty()) {
-        // Also for a start without anyone at its screen (xvfb-run).
-        std::fprintf(stderr, "oxbend: %s\n", refusal.c_str());
-        platform::ShowMessageBox(refusal, "oxbend", platform::MessageBoxButtons::Ok,
-                                 platform::MessageBoxIcon::Error);
+        ShowStartBox(refusal, platform::MessageBoxIcon::Error);
         return 3;
     }
     const StationBench station = LoadStationBench();
     if (!station.problem.empty()) {
-        platform::ShowMessageBox(station.problem, "oxbend", platform::MessageBoxButtons::Ok,
-                                 platform::MessageBoxIcon::Error);
+        ShowStartBox(station.problem, platform::MessageBoxIcon::Error);
         return 1;
     }
     if (!station.warning.empty()) {
-        platform::ShowMessageBox(station.warning, "oxbend", platform::MessageBoxButtons::Ok,
-                                 platform::MessageBoxIcon::Warning);
+        ShowStartBox(station.warning, platform::MessageBoxIcon::Warning);
     }
     CMpToolApp app;
     app.InitInstance();

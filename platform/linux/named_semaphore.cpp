@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,11 +30,19 @@ NamedSemaphore::NamedSemaphore(const std::string& name) {
     // existing file is opened without O_CREAT: the kernel's protection of world-writable sticky
     // folders (fs.protected_regular) refuses O_CREAT on another user's file there. The file
     // descriptor is not inherited by programs started later (a viewer the station opens), which
-    // would otherwise keep the lock after the holder has ended.
+    // would otherwise keep the lock after the holder has ended. Only a plain file serves: the
+    // open neither follows a symbolic link nor waits on a FIFO planted under the name (which
+    // would hang the caller with no word); anything else leaves the semaphore to this process.
     const std::filesystem::path path = LockFilePath(name);
-    m_LockFile = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    m_LockFile = ::open(path.c_str(), kFlags);
     if (m_LockFile < 0 && errno == ENOENT) {
-        m_LockFile = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+        m_LockFile = ::open(path.c_str(), kFlags | O_CREAT, 0666);
+    }
+    struct stat status {};
+    if (m_LockFile >= 0 && (::fstat(m_LockFile, &status) != 0 || !S_ISREG(status.st_mode))) {
+        ::close(m_LockFile);
+        m_LockFile = -1;
     }
 }
 

@@ -99,6 +99,8 @@ inline const std::vector<LayerFolder>& LayerTable() {
         {"tests/result_pages",
          {"result_pages", "fuzz", "tests/ui", "tests/flash_media", "tests/support"}},
         {"tests/legacy_page", {"legacy_page", "fuzz", "tests/ui", "tests/support"}},
+        // The built station program, started as a process.
+        {"tests/startup", {"platform", "tests/support"}},
     };
     return table;
 }

@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -82,10 +84,6 @@ void Kill(pid_t process) {
 
 class InstanceLockTest : public ::testing::Test {
 protected:
-    ~InstanceLockTest() override {
-        std::error_code ignored;
-        std::filesystem::remove(platform::NamedSemaphore::LockFilePath(m_Name), ignored);
-    }
     const std::string m_Name = UniqueInstanceName();
 };
 
@@ -96,7 +94,7 @@ TEST_F(InstanceLockTest, ASecondCopyIsRefusedUntilTheFirstIsKilled) {
     {
         const platform::InstanceLock second(m_Name);
         EXPECT_EQ(second.GetState(), State::HeldElsewhere);
-        EXPECT_EQ(second.LockFile(), platform::NamedSemaphore::LockFilePath(m_Name));
+        EXPECT_EQ(second.LockName(), "@" + m_Name);
     }
     Kill(first.process);
     const platform::InstanceLock afterKill(m_Name);
@@ -126,12 +124,48 @@ TEST_F(InstanceLockTest, AProgramTheFirstCopyStartedDoesNotKeepTheLock) {
     ::kill(first.program, SIGKILL);
 }
 
-TEST_F(InstanceLockTest, ALockFileThatCannotBeOpenedLeavesNoCopySureItIsAlone) {
-    std::filesystem::create_symlink("/nonexistent-oxbend-folder/lock",
-                                    platform::NamedSemaphore::LockFilePath(m_Name));
-    const platform::InstanceLock lock(m_Name);
-    EXPECT_EQ(lock.GetState(), State::Unavailable);
-    EXPECT_FALSE(lock.Held());
+// The lock is the machine's, whatever temporary folder each copy has.
+TEST_F(InstanceLockTest, CopiesWithTemporaryFoldersOfTheirOwnShareTheLock) {
+    const char* before = std::getenv("TMPDIR");
+    const std::string saved = before != nullptr ? before : "";
+    ::setenv("TMPDIR", "/tmp", 1);
+    const OtherCopy first = StartOtherCopy(m_Name, false);
+    const std::filesystem::path own = std::filesystem::temp_directory_path() / ("own_" + m_Name);
+    std::filesystem::create_directory(own);
+    ::setenv("TMPDIR", own.c_str(), 1);
+    const platform::InstanceLock second(m_Name);
+    before != nullptr ? ::setenv("TMPDIR", saved.c_str(), 1) : ::unsetenv("TMPDIR");
+    std::filesystem::remove(own);
+    ASSERT_GT(first.process, 0);
+    EXPECT_TRUE(first.held);
+    EXPECT_EQ(second.GetState(), State::HeldElsewhere);
+    Kill(first.process);
+}
+
+// A copy that cannot take or check the lock (no descriptor left) says so rather than running
+// unsure.
+TEST_F(InstanceLockTest, ALockThatCannotBeTakenLeavesNoCopySureItIsAlone) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit none{0, 0};
+        ::setrlimit(RLIMIT_NOFILE, &none);
+        const platform::InstanceLock lock(m_Name);
+        ::_exit(lock.GetState() == State::Unavailable && !lock.Failure().empty() ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const platform::InstanceLock after(m_Name);
+    EXPECT_TRUE(after.Held());
+}
+
+TEST(StationInstanceName, TheFixedNameUnlessTheEnvironmentNamesAnother) {
+    ::unsetenv(platform::kInstanceLockEnvironmentVariable);
+    EXPECT_EQ(platform::StationInstanceName(), "oxbend-station");
+    ::setenv(platform::kInstanceLockEnvironmentVariable, "oxbend-test-lock", 1);
+    EXPECT_EQ(platform::StationInstanceName(), "oxbend-test-lock");
+    ::unsetenv(platform::kInstanceLockEnvironmentVariable);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include "platform/named_semaphore.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -83,6 +85,35 @@ TEST(NamedSemaphore, NamesStayInTheTemporaryFolder) {
     const auto path = platform::NamedSemaphore::LockFilePath("../..\\x/y");
     EXPECT_EQ(path.filename(), "oxbend-______x_y.lock");
     EXPECT_EQ(path.parent_path(), std::filesystem::temp_directory_path());
+}
+
+// What another account may leave under the name (a FIFO, a symbolic link) neither hangs the
+// opener nor is followed: the semaphore then guards this process's threads alone.
+TEST(NamedSemaphore, SomethingPlantedUnderTheNameNeitherHangsNorIsFollowed) {
+    const std::string name = UniqueName();
+    const std::filesystem::path place = platform::NamedSemaphore::LockFilePath(name);
+    const std::filesystem::path target = place.string() + ".target";
+    const std::function<void()> plants[] = {
+        [&] { ASSERT_EQ(::mkfifo(place.c_str(), 0600), 0); },
+        [&] { std::filesystem::create_symlink(target, place); },
+    };
+    for (const auto& plant : plants) {
+        plant();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::alarm(5);  // a hang ends the child with SIGALRM
+            platform::NamedSemaphore semaphore(name);
+            semaphore.Wait();
+            semaphore.Release();
+            ::_exit(!semaphore.HasLockFile() && semaphore.TryWait() ? 0 : 1);
+        }
+        int status = -1;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        EXPECT_FALSE(std::filesystem::exists(target)) << "the link was followed";
+        std::filesystem::remove(place);
+    }
 }
 
 }  // namespace

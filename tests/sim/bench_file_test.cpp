@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 
 class BenchFile : public ::testing::Test {
 protected:
-    std::string Write(const std::string& text) {
-        const fs::path path = m_Folder.Path() / "bench.ini";
+    std::string Write(const std::string& text, const std::string& name = "bench.ini") {
+        const fs::path path = m_Folder.Path() / name;
         std::ofstream(path) << text;
         return path.string();
     }
@@ -107,9 +107,30 @@ TEST_F(BenchFile, RefusesBadEntries) {
         EXPECT_FALSE(sim::ReadBenchFile(platform::ToWindowsPath(Write(c.text)), &error)) << c.text;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << " gave: " << error;
     }
-    std::string error;
-    EXPECT_EQ(sim::Bench::Load((m_Folder.Path() / "missing.ini").string(), &error), nullptr);
-    EXPECT_NE(error.find("missing"), std::string::npos);
+}
+
+// A bench file with no section is called what it is.
+TEST_F(BenchFile, AFileWithoutAnySectionIsNamedForWhatItIs) {
+    const fs::path folder = m_Folder.Path() / "folder.ini";
+    static constexpr char kGarbage[] = "\177ELF\x02\x01\0\0 garbage; ]] == \n";
+    fs::create_directory(folder);
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {(m_Folder.Path() / "missing.ini").string(), "is missing"},
+        {Write("", "empty.ini"), "is empty"},
+        {Write(" \r\n\t\n", "blank.ini"), "is empty"},
+        {folder.string(), "is a folder, not a file"},
+        {Write(std::string(kGarbage, sizeof kGarbage - 1), "garbage.ini"),
+         "is not a bench file: it has no [Bench] or [Slot n] section"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_EQ(sim::Bench::Load(c.path, &error), nullptr) << c.path;
+        EXPECT_EQ(error.rfind("bench file ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.path << " gave: " << error;
+    }
 }
 
 TEST_F(BenchFile, SampleBenchesLoadAndTheEnvironmentPicksOne) {

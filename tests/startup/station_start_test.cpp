@@ -1,0 +1,150 @@
+// The built station program's start: one copy per machine, a refused start that ends by itself
+// and changes nothing, a lock nobody can plant, and the boxes before the window on stderr.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "startup/started_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using oxbend_test::StartedProgram;
+using oxbend_test::StartFolder;
+
+bool EndedWith(const std::optional<int>& status, int code) {
+    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
+}
+
+std::string ErrorOutput(const StartFolder& folder) {
+    return oxbend_test::ReadBytes(folder.ErrorOutput());
+}
+
+TEST(StationStart, ASecondCopyIsRefusedByItselfChangesNothingAndAKilledCopyFreesTheLock) {
+    const std::string lock = oxbend_test::UniqueLockName();
+    const StartFolder firstFolder;
+    StartedProgram first(firstFolder, lock);
+    ASSERT_TRUE(first.HoldsLock(lock)) << ErrorOutput(firstFolder);
+
+    // Another station folder with a temporary folder of its own: still the same machine.
+    const StartFolder secondFolder;
+    const auto before = oxbend_test::FolderFiles(secondFolder.Station());
+    StartedProgram second(secondFolder, lock);
+    const std::optional<int> status = second.WaitForEnd();
+    EXPECT_TRUE(EndedWith(status, 3))
+        << "nobody answered its box; status " << (status ? *status : -1);
+    EXPECT_NE(ErrorOutput(secondFolder)
+                  .find("oxbend: Another copy of the station program is "
+                        "already running on this computer."),
+              std::string::npos)
+        << ErrorOutput(secondFolder);
+    EXPECT_TRUE(oxbend_test::FolderFiles(secondFolder.Station()) == before)
+        << "the refused start changed a file of its station";
+
+    first.Kill();
+    StartedProgram afterKill(firstFolder, lock);
+    EXPECT_TRUE(afterKill.HoldsLock(lock)) << ErrorOutput(firstFolder);
+}
+
+// What another account may leave where the lock file used to be (a FIFO, a symbolic link into a
+// missing folder), or where Hubwalk's debug-log semaphore has its file, neither hangs nor refuses
+// the start.
+TEST(StationStart, ThingsPlantedAtTheOldLockPlacesNeitherHangNorRefuse) {
+    const std::function<void(const fs::path&)> plants[] = {
+        [](const fs::path& temp) {
+            ASSERT_EQ(::mkfifo((temp / "oxbend-station.lock").c_str(), 0600), 0);
+            ASSERT_EQ(::mkfifo((temp / "oxbend-VL_Semaphore.lock").c_str(), 0600), 0);
+        },
+        [](const fs::path& temp) {
+            fs::create_symlink("/nonexistent-oxbend-folder/lock", temp / "oxbend-station.lock");
+        },
+    };
+    // Side by side, so the case's starts take the time of one.
+    std::vector<std::unique_ptr<StartFolder>> folders;
+    std::vector<std::unique_ptr<StartedProgram>> programs;
+    std::vector<std::string> locks;
+    for (const auto& plant : plants) {
+        folders.push_back(std::make_unique<StartFolder>());
+        plant(folders.back()->Temp());
+        locks.push_back(oxbend_test::UniqueLockName());
+        programs.push_back(std::make_unique<StartedProgram>(*folders.back(), locks.back()));
+    }
+    for (std::size_t n = 0; n < programs.size(); ++n) {
+        EXPECT_TRUE(programs[n]->HoldsLock(locks[n]))
+            << "case " << n << ": " << ErrorOutput(*folders[n]);
+        EXPECT_TRUE(programs[n]->OpensItsWindow(*folders[n]))
+            << "case " << n << ": " << ErrorOutput(*folders[n]);
+    }
+}
+
+// A box before the window (here: a bench file that cannot be loaded) also goes to stderr and
+// closes by itself, so the start ends though nobody answers it; the bench is called what it is.
+TEST(StationStart, ABenchThatCannotBeLoadedIsSaidOnStderrAndTheStartEndsByItself) {
+    const struct {
+        std::string file;
+        std::string content;  // "/" makes a folder
+        const char* said;
+    } cases[] = {
+        {"missing.ini", "", "is missing"},
+        {"empty.ini", "\n", "is empty"},
+        {"folder.ini", "/", "is a folder, not a file"},
+        {"garbage.ini", "\177ELF binary garbage", "is not a bench file"},
+    };
+    std::vector<std::unique_ptr<StartFolder>> folders;
+    std::vector<std::unique_ptr<StartedProgram>> programs;
+    for (const auto& c : cases) {
+        folders.push_back(std::make_unique<StartFolder>());
+        const fs::path bench = folders.back()->Temp() / c.file;
+        if (c.content == "/") {
+            fs::create_directory(bench);
+        } else if (c.file != "missing.ini") {
+            oxbend_test::WriteBytes(bench, c.content);
+        }
+        programs.push_back(std::make_unique<StartedProgram>(
+            *folders.back(), oxbend_test::UniqueLockName(), bench.string()));
+    }
+    for (std::size_t n = 0; n < programs.size(); ++n) {
+        const std::optional<int> status = programs[n]->WaitForEnd();
+        const std::string said = ErrorOutput(*folders[n]);
+        EXPECT_TRUE(EndedWith(status, 1)) << cases[n].file << ": " << said;
+        EXPECT_NE(said.find("oxbend: The bench of OXBEND_BENCH cannot be loaded: bench file "),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find(cases[n].said), std::string::npos) << said;
+    }
+}
+
+// A display that is set but cannot be opened gets the program's own advice and a plain exit, not
+// the toolkit's abort.
+TEST(StationStart, ADisplayThatCannotBeOpenedGetsTheProgramsAdvice) {
+    const std::vector<std::string> displays[] = {
+        {"DISPLAY=:4711", "WAYLAND_DISPLAY"},
+        {"DISPLAY=no display at all", "WAYLAND_DISPLAY"},
+        {"DISPLAY", "WAYLAND_DISPLAY=oxbend-no-wayland", "XDG_SESSION_TYPE=wayland"},
+    };
+    const StartFolder folder;
+    for (const auto& display : displays) {
+        std::vector<std::string> changes = display;
+        changes.push_back("QT_QPA_PLATFORM");
+        changes.push_back("XDG_RUNTIME_DIR=" + folder.Temp().string());
+        StartedProgram program(folder, oxbend_test::UniqueLockName(), {}, changes);
+        const std::optional<int> status = program.WaitForEnd();
+        const std::string said = ErrorOutput(folder);
+        EXPECT_TRUE(EndedWith(status, 2))
+            << display[0] << ": status " << (status ? *status : -1) << "\n"
+            << said;
+        EXPECT_NE(said.find("oxbend: the display to show the station window on cannot be opened"),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find("xvfb-run -a scripts/run"), std::string::npos) << said;
+        EXPECT_EQ(said.find("Reinstalling"), std::string::npos) << said;
+    }
+}
+
+}  // namespace
