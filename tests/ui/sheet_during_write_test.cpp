@@ -73,11 +73,12 @@ TEST_F(SheetDuringWriteTest, WhileSaveWritesTheSheetStaysOnSetParamAndACloseWait
     EXPECT_EQ(tabAfterChange, kSetParamTab) << "the main page would read half-written files";
     EXPECT_FALSE(main.IsRunActive());
     const std::vector<platform::MessageBoxRequest> asked = m_Recorder.Requests();
-    ASSERT_EQ(asked.size(), 3u);
+    ASSERT_EQ(asked.size(), 4u);
     EXPECT_EQ(asked[0].text, kStationBusyText) << "Start";
     EXPECT_EQ(asked[1].text, kStationBusyText) << "Scan";
     EXPECT_EQ(asked[2].text, kCloseWhileWritingQuestion);
     EXPECT_EQ(platform::DefaultButton(asked[2]), platform::DialogResult::No);
+    EXPECT_EQ(asked[3].text, "Create config. ini file OK.") << "the write's end is said";
     EXPECT_TRUE(upWhileWriting);
     EXPECT_TRUE(closedByItself);
     EXPECT_FALSE(writingWhenClosed);
