@@ -35,7 +35,7 @@ Controller::Controller(const DriveConfig& driveConfig, const UnlockConfig& unloc
     : config(driveConfig),
       handshake(unlockHandshake),
       nand(driveConfig.geometry, driveConfig.factoryBadBlocks, driveConfig.randomBadBlocksPerCe,
-           seed),
+           seed, driveConfig.cePositionMask),
       flashBootCode(driveConfig.powerOnCode),
       rdt(driveConfig.rdt),
       badLbas(driveConfig.badLbas.begin(), driveConfig.badLbas.end()) {
@@ -173,11 +173,7 @@ std::uint64_t Controller::CapacitySectors() const {
 }
 
 std::uint64_t Controller::CePositionMask() const {
-    if (config.cePositionMask != 0) {
-        return config.cePositionMask;
-    }
-    const std::uint32_t count = config.geometry.ceCount;
-    return count >= 64 ? ~0ull : ((1ull << count) - 1);
+    return nand.Ces().PositionMask();
 }
 
 std::uint32_t Controller::ReadRegister(std::uint32_t address) const {
