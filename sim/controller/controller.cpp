@@ -126,7 +126,10 @@ AtaOutcome Controller::Registers() const {
 }
 
 void Controller::Execute(const AtaRequest& request, AtaOutcome& outcome) {
+    // The sector count register keeps what the drive last posted (1 from its start: a device is
+    // there) unless the command outputs a count of its own; a bridge's status return reads it.
     outcome = AtaOutcome{};
+    outcome.count = m_LastOutcome.count;
     const AtaHandlerEntry* entry = AtaHandlers().Find(request);
     const bool vendor =
         request.command == kVendorReadCommand || request.command == kVendorWriteCommand;
