@@ -71,7 +71,8 @@ struct DriveConfig {
     std::uint8_t icVersionCode = 2;
     // Flash ID of every populated CE position (7 ID bytes and the extra byte).
     std::array<std::uint8_t, 8> flashId{0x98, 0x3C, 0x98, 0xB3, 0x76, 0x72, 0x08, 0x00};
-    // Populated CE positions (bit n = position n); 0 means the first ceCount positions.
+    // Populated CE positions (bit n = position n); 0 spreads the CEs over the channels
+    // (sim/nand/ce_layout.h).
     std::uint64_t cePositionMask = 0;
     FlashGeometry geometry;
     std::uint32_t ddrSizeMB = 512;

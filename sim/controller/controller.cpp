@@ -35,7 +35,7 @@ Controller::Controller(const DriveConfig& driveConfig, const UnlockConfig& unloc
     : config(driveConfig),
       handshake(unlockHandshake),
       nand(driveConfig.geometry, driveConfig.factoryBadBlocks, driveConfig.randomBadBlocksPerCe,
-           seed),
+           seed, driveConfig.cePositionMask),
       flashBootCode(driveConfig.powerOnCode),
       rdt(driveConfig.rdt),
       badLbas(driveConfig.badLbas.begin(), driveConfig.badLbas.end()) {
@@ -126,7 +126,10 @@ AtaOutcome Controller::Registers() const {
 }
 
 void Controller::Execute(const AtaRequest& request, AtaOutcome& outcome) {
+    // The sector count register keeps what the drive last posted (1 from its start: a device is
+    // there) unless the command outputs a count of its own; a bridge's status return reads it.
     outcome = AtaOutcome{};
+    outcome.count = m_LastOutcome.count;
     const AtaHandlerEntry* entry = AtaHandlers().Find(request);
     const bool vendor =
         request.command == kVendorReadCommand || request.command == kVendorWriteCommand;
@@ -173,11 +176,7 @@ std::uint64_t Controller::CapacitySectors() const {
 }
 
 std::uint64_t Controller::CePositionMask() const {
-    if (config.cePositionMask != 0) {
-        return config.cePositionMask;
-    }
-    const std::uint32_t count = config.geometry.ceCount;
-    return count >= 64 ? ~0ull : ((1ull << count) - 1);
+    return nand.Ces().PositionMask();
 }
 
 std::uint32_t Controller::ReadRegister(std::uint32_t address) const {

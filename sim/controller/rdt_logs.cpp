@@ -41,11 +41,21 @@ std::uint32_t AtLeastOne(std::uint32_t count) {
     return std::max<std::uint32_t>(count, 1);
 }
 
-// The CEs are spread over the channels in runs: with 16 CEs on 2 channels, 0-7 on channel 0.
-std::uint8_t ChannelOf(const FlashGeometry& g, std::uint32_t ce) {
-    const std::uint32_t channels = AtLeastOne(g.channels);
-    const std::uint32_t perChannel = AtLeastOne((g.ceCount + channels - 1) / channels);
-    return static_cast<std::uint8_t>(std::min<std::uint32_t>(ce / perChannel, 3));
+// A CE of the drive as the logs name it: by its position, on that position's channel (so a
+// two-channel drive's channel-1 CEs are 8-15).
+struct LoggedCe {
+    std::uint8_t ce;
+    std::uint8_t channel;
+};
+
+LoggedCe LogCe(const Controller& drive, std::uint32_t ce) {
+    const std::uint32_t position = drive.nand.Ces().Position(ce);
+    return {static_cast<std::uint8_t>(position), static_cast<std::uint8_t>(CeLayout::Channel(position))};
+}
+
+// The RDT ran on every CE of the drive: bit c for CE c.
+std::uint16_t AllCesMap(const FlashGeometry& g) {
+    return g.ceCount >= 16 ? 0xFFFF : static_cast<std::uint16_t>((1u << g.ceCount) - 1);
 }
 
 std::uint8_t PlaneOf(const FlashGeometry& g, std::uint32_t block) {
@@ -70,7 +80,7 @@ std::array<std::uint8_t, 64> BuildRdtInfoRecord(const Controller& drive) {
     record[9] = static_cast<std::uint8_t>(badCount);
     record[10] = static_cast<std::uint8_t>(badCount >> 8);
     record[11] = static_cast<std::uint8_t>(badCount >> 16);
-    PutLe16(&record[19], static_cast<std::uint16_t>(drive.CePositionMask()));
+    PutLe16(&record[19], AllCesMap(drive.config.geometry));
     const auto [low, high] = std::minmax_element(rdt.temperatures.begin(), rdt.temperatures.end());
     if (low != rdt.temperatures.end()) {
         record[47] = static_cast<std::uint8_t>(*low);
@@ -149,8 +159,8 @@ Bytes SpecialLog(const Controller& drive) {
         return log;
     }
     for (const RdtSpecialRecord& entry : rdt.special) {
-        std::uint8_t record[32] = {entry.kind, static_cast<std::uint8_t>(entry.ce),
-                                   ChannelOf(g, entry.ce), PlaneOf(g, entry.block)};
+        const LoggedCe ce = LogCe(drive, entry.ce);
+        std::uint8_t record[32] = {entry.kind, ce.ce, ce.channel, PlaneOf(g, entry.block)};
         PutLe16(record + 4, static_cast<std::uint16_t>(entry.block));
         PutLe16(record + 6, static_cast<std::uint16_t>(entry.block % AtLeastOne(g.pagesPerBlock)));
         record[8] = static_cast<std::uint8_t>(StepTemperature(rdt, entry.block));
@@ -193,16 +203,16 @@ Bytes BadBlockLog(const Controller& drive) {
     const auto totalLoops = static_cast<std::uint8_t>(rdt.loops + rdt.fastPageLoops);
     Bytes log;
     for (const BadBlock& bad : drive.nand.FactoryBadBlocks()) {
-        std::uint8_t record[32] = {kRdtFactoryBad, static_cast<std::uint8_t>(bad.ce),
-                                   ChannelOf(g, bad.ce), totalLoops};
+        const LoggedCe ce = LogCe(drive, bad.ce);
+        std::uint8_t record[32] = {kRdtFactoryBad, ce.ce, ce.channel, totalLoops};
         PutLe16(record + 4, static_cast<std::uint16_t>(bad.block));
         record[31] = PlaneOf(g, bad.block);
         Append(log, record, sizeof record);
     }
     std::uint32_t stamp = 0x000100;
     for (const RdtBadBlock& bad : rdt.laterBad) {
-        std::uint8_t record[32] = {bad.kind, static_cast<std::uint8_t>(bad.ce),
-                                   ChannelOf(g, bad.ce), totalLoops};
+        const LoggedCe ce = LogCe(drive, bad.ce);
+        std::uint8_t record[32] = {bad.kind, ce.ce, ce.channel, totalLoops};
         PutLe16(record + 4, static_cast<std::uint16_t>(bad.block));
         PutLe16(record + 6, static_cast<std::uint16_t>(bad.block % AtLeastOne(g.pagesPerBlock)));
         record[8] = 1;
@@ -230,7 +240,7 @@ Bytes BadBlockLog(const Controller& drive) {
     const std::uint8_t sectionMark[4] = {0xCC, 0x33, 0xCC, 0x33};
     Append(log, sectionMark, 4);
     for (const RdtEccBits& entry : rdt.eccBits) {
-        std::uint8_t bits[4] = {static_cast<std::uint8_t>(entry.ce), entry.bits};
+        std::uint8_t bits[4] = {LogCe(drive, entry.ce).ce, entry.bits};
         PutLe16(bits + 2, static_cast<std::uint16_t>(entry.block));
         Append(log, bits, 4);
     }

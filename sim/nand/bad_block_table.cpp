@@ -21,23 +21,38 @@ bool InMap(std::uint16_t ceMap, std::uint32_t ce) {
     return ceMap == 0 || (ce < 16 && ((ceMap >> ce) & 1) != 0);
 }
 
+// The first code byte (not the absent mark) the station reads as CE code `key`.
+std::uint8_t CodeReadAs(std::uint32_t key, std::uint32_t channels) {
+    for (std::uint32_t b = 0; b < 256; ++b) {
+        if (b != BadBlockTable::kAbsentCe &&
+            BadBlockTable::SlotKey(static_cast<std::uint8_t>(b), channels) == key) {
+            return static_cast<std::uint8_t>(b);
+        }
+    }
+    return BadBlockTable::kAbsentCe;
+}
+
+// The keys are 0 to their count - 1, each once.
+bool FillSlots(std::vector<std::uint32_t> keys) {
+    std::sort(keys.begin(), keys.end());
+    for (std::uint32_t i = 0; i < keys.size(); ++i) {
+        if (keys[i] != i) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 std::uint32_t BadBlockTable::StationPlanes(std::uint32_t planes) {
     return planes >= 4 ? 4 : planes == 2 ? 2 : 1;
 }
 
-std::uint8_t BadBlockTable::CeCode(std::uint32_t ce, std::uint32_t channels) {
-    if (channels != 2) {
-        return static_cast<std::uint8_t>(ce);
-    }
-    // Two channels: the station reads code b as CE (b >> 3) + 2 x (b AND 7).
-    for (std::uint32_t b = 0; b < 256; ++b) {
-        if (b != kAbsentCe && (b >> 3) + 2 * (b & 7) == ce) {
-            return static_cast<std::uint8_t>(b);
-        }
-    }
-    return kAbsentCe;
+std::uint32_t BadBlockTable::SlotKey(std::uint8_t code, std::uint32_t channels) {
+    // Two channels: the station reads code b (channel b >> 3, bank b AND 7) as CE code
+    // (b >> 3) + 2 x (b AND 7), the channels taking turns; any other count reads b itself.
+    return channels == 2 ? static_cast<std::uint8_t>((code >> 3) + 2 * (code & 7)) : code;
 }
 
 void BadBlockTable::Clear() {
@@ -46,9 +61,44 @@ void BadBlockTable::Clear() {
     m_Data.clear();
     m_Rows = 0;
     m_CeSlots = 0;
+    m_MappedCes = 0;
     m_CeSlotOf.fill(-1);
     m_WriteCursor = 0;
     m_ChecksumBytes = 0;
+}
+
+void BadBlockTable::PlaceCes(const NandModel& nand, std::uint16_t ceMap,
+                             std::array<std::uint8_t, kCeCodes>& codes) {
+    const FlashGeometry& g = nand.Geometry();
+    codes.fill(kAbsentCe);
+    std::vector<std::uint32_t> mapped;
+    for (std::uint32_t ce = 0; ce < g.ceCount && ce < kCeCodes; ++ce) {
+        if (InMap(ceMap, ce)) {
+            mapped.push_back(ce);
+        }
+    }
+    m_MappedCes = static_cast<std::uint32_t>(mapped.size());
+    std::vector<std::uint32_t> keys;
+    bool readable = true;  // position 63 would read as the absent mark
+    for (const std::uint32_t ce : mapped) {
+        codes[ce] = static_cast<std::uint8_t>(nand.Ces().Position(ce));
+        keys.push_back(SlotKey(codes[ce], g.channels));
+        readable = readable && codes[ce] != kAbsentCe;
+    }
+    // One slot per mapped CE, each CE at the slot the station reads from its position. Where
+    // that leaves gaps or puts two CEs together (CEs the map leaves out, positions not taken in
+    // runs from bank 0, more than two channels), codes the station reads as the CEs' order: the
+    // station lays out and checksums a table of exactly the mapped CEs' slots.
+    m_CeSlots = std::max<std::uint32_t>(m_MappedCes, 1);
+    if (!readable || !FillSlots(keys)) {
+        for (std::uint32_t i = 0; i < mapped.size(); ++i) {
+            codes[mapped[i]] = CodeReadAs(i, g.channels);
+            keys[i] = i;
+        }
+    }
+    for (std::uint32_t i = 0; i < mapped.size(); ++i) {
+        m_CeSlotOf[mapped[i]] = static_cast<std::int32_t>(keys[i]);
+    }
 }
 
 void BadBlockTable::Build(const NandModel& nand, std::uint16_t ceMap) {
@@ -58,17 +108,14 @@ void BadBlockTable::Build(const NandModel& nand, std::uint16_t ceMap) {
     const std::uint32_t dies = std::max<std::uint32_t>(g.diesPerCe, 1);
     const std::uint32_t planes = std::max<std::uint32_t>(g.planes, 1);
     m_Rows = g.blocksPerCe / (dies * planes);
-    for (std::uint32_t ce = 0; ce < g.ceCount && ce < kCeCodes; ++ce) {
-        if (InMap(ceMap, ce)) {
-            m_CeSlotOf[ce] = static_cast<std::int32_t>(m_CeSlots++);
-        }
-    }
+    std::array<std::uint8_t, kCeCodes> codes;
+    PlaceCes(nand, ceMap, codes);
 
     const std::uint64_t entries = std::uint64_t{m_Rows} * dies * m_CeSlots * planes;
     // The station's checksum length: its block count (the blocks of one plane of a CE), its CE
     // count (the CEs of the map it set, else all) and its planes.
     const std::uint64_t checksumBytes = std::uint64_t{g.blocksPerCe / StationPlanes(g.planes)} *
-                                        m_CeSlots * StationPlanes(g.planes);
+                                        m_MappedCes * StationPlanes(g.planes);
     const std::uint64_t sectors = std::min<std::uint64_t>(
         (std::max(entries, checksumBytes) + kSector - 1) / kSector, kMaxSectors);
     m_Data.assign(sectors * kSector, 0xFF);
@@ -78,16 +125,12 @@ void BadBlockTable::Build(const NandModel& nand, std::uint16_t ceMap) {
 
     std::uint8_t* record = m_Parameter.data();
     std::memcpy(record, "DBTP", 4);
-    for (std::uint32_t ce = 0; ce < kCeCodes; ++ce) {
-        record[4 + ce] = m_CeSlotOf[ce] >= 0
-                             ? CeCode(static_cast<std::uint32_t>(m_CeSlotOf[ce]), g.channels)
-                             : kAbsentCe;
-    }
+    std::memcpy(record + 4, codes.data(), codes.size());
     record[36] = static_cast<std::uint8_t>(m_Rows);
     record[37] = static_cast<std::uint8_t>(m_Rows >> 8);
     record[38] = static_cast<std::uint8_t>(m_Rows >> 16);
     record[39] = static_cast<std::uint8_t>(m_Rows >> 24);
-    record[40] = static_cast<std::uint8_t>(m_CeSlots);  // CE-slot modulus: one slot per mapped CE
+    record[40] = static_cast<std::uint8_t>(m_CeSlots);  // CE-slot modulus
     record[41] = 0;                                     // no die remap
     record[42] = 1;
     record[43] = static_cast<std::uint8_t>(m_CeSlots);

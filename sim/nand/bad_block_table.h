@@ -3,12 +3,16 @@
 // byte per block of every CE. The controller builds it from the NAND model's factory bad blocks
 // and takes a table the station sends back in chunks.
 //
-// Layout the drive chooses: one CE slot per CE of the CE map (every CE without a map), in CE
-// order, so the entries of the mapped CEs fill the table from its start; every die of a CE in the
-// die slots of a row, the planes of a block next to each other, and rows of blocks. The block
-// address of die t, row r, plane p is (rows x t + r) x planes + p, which is the NAND model's
-// block number. The table is as long as the station's checksum covers (the system information's
-// blocks of one plane of a CE x the CEs of the CE map x planes, see
+// Layout the drive chooses: one CE slot per CE of the CE map (every CE without a map), whose
+// code byte is the CE's position (channel x 8 + bank, sim/nand/ce_layout.h), at the slot the
+// station reads from that code: with two channels the channels take turns, so four CEs on two
+// channels (positions 0, 1, 8, 9) fill the slots as 0, 8, 1, 9. Where the positions would leave
+// a slot empty or share one (the map leaves CEs out, positions not taken in runs from bank 0,
+// more than two channels), the codes are ones the station reads as the CEs' order instead. Every
+// die of a CE in the die slots of a row, the planes of a block next to each other, and rows of
+// blocks. The block address of die t, row r, plane p is (rows x t + r) x planes + p, which is the
+// NAND model's block number. The table is as long as the station's checksum covers (the system
+// information's blocks of one plane of a CE x the CEs of the CE map x planes, see
 // sim/controller/controller_system_info.cpp), which is exactly its entries: 0x00 for a good
 // block, as the station builds a table it writes back, and 0xFF for the rest of the last sector.
 #pragma once
@@ -63,16 +67,22 @@ public:
 
     // Planes as the station reads them from the system information: 1, 2 or 4.
     static std::uint32_t StationPlanes(std::uint32_t planes);
-    // The CE code byte the station decodes into CE index `ce` with `channels` channels.
-    static std::uint8_t CeCode(std::uint32_t ce, std::uint32_t channels);
+    // The CE code the station reads from code byte `code` with `channels` channels (the CE's slot
+    // in a row).
+    static std::uint32_t SlotKey(std::uint8_t code, std::uint32_t channels);
 
 private:
+    // The code byte and slot of every CE of `ceMap`; the slots of a row.
+    void PlaceCes(const NandModel& nand, std::uint16_t ceMap,
+                  std::array<std::uint8_t, kCeCodes>& codes);
+
     bool m_Built = false;
     std::array<std::uint8_t, kParameterBytes> m_Parameter{};
     std::vector<std::uint8_t> m_Data;
     FlashGeometry m_Geometry;
     std::uint32_t m_Rows = 0;
     std::uint32_t m_CeSlots = 0;
+    std::uint32_t m_MappedCes = 0;
     std::array<std::int32_t, kCeCodes> m_CeSlotOf{};  // CE index -> CE slot, -1 outside the map
     std::uint32_t m_WriteCursor = 0;  // table bytes received by the write in progress
     std::size_t m_ChecksumBytes = 0;

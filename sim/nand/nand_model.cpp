@@ -21,8 +21,9 @@ std::vector<std::uint32_t> DistinctDraws(std::mt19937& engine, std::uint32_t ran
 }
 
 NandModel::NandModel(const FlashGeometry& geometry, const std::vector<BadBlock>& factoryBad,
-                     std::uint32_t randomBadPerCe, std::uint32_t seed)
-    : m_Geometry(geometry) {
+                     std::uint32_t randomBadPerCe, std::uint32_t seed,
+                     std::uint64_t cePositionMask)
+    : m_Geometry(geometry), m_Ces(geometry, cePositionMask) {
     for (const BadBlock& bad : factoryBad) {
         if (bad.ce < m_Geometry.ceCount && bad.block < m_Geometry.blocksPerCe) {
             m_FactoryBad.push_back(Key(bad.ce, bad.block));

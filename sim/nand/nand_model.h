@@ -1,5 +1,6 @@
-// The flash behind a simulated controller: its geometry and which blocks are bad. Factory bad
-// blocks come from the bench (listed, or placed by the bench seed).
+// The flash behind a simulated controller: its geometry, where its CEs sit (ce_layout.h) and
+// which blocks are bad. Factory bad blocks come from the bench (listed, or placed by the bench
+// seed).
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "sim/bench_config.h"
+#include "sim/nand/ce_layout.h"
 
 namespace sim {
 
@@ -17,10 +19,12 @@ std::vector<std::uint32_t> DistinctDraws(std::mt19937& engine, std::uint32_t ran
 
 class NandModel {
 public:
+    // `cePositionMask`: the populated CE positions, 0 for the layout's default (ce_layout.h).
     NandModel(const FlashGeometry& geometry, const std::vector<BadBlock>& factoryBad,
-              std::uint32_t randomBadPerCe, std::uint32_t seed);
+              std::uint32_t randomBadPerCe, std::uint32_t seed, std::uint64_t cePositionMask = 0);
 
     const FlashGeometry& Geometry() const { return m_Geometry; }
+    const CeLayout& Ces() const { return m_Ces; }
     std::uint64_t TotalBytes() const;
     std::uint64_t SectorsPerBlock() const;
 
@@ -36,6 +40,7 @@ private:
     static std::uint64_t Key(std::uint32_t ce, std::uint32_t block);
 
     FlashGeometry m_Geometry;
+    CeLayout m_Ces;
     // Only what differs from a good block: the factory bad blocks, as sorted keys (CE, block), so
     // a large geometry costs nothing up front.
     std::vector<std::uint64_t> m_FactoryBad;

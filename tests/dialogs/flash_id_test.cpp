@@ -74,8 +74,9 @@ TEST_P(FlashIdTest, AllCEsAgree) {
               (std::array<std::string, 3>{"Not ROM Mode", "Not ROM Mode", "Not ROM Mode"}));
     EXPECT_EQ(readout.flashId, kFirstId);
     ASSERT_TRUE(readout.ceIds);
+    // Two CEs on each channel: positions 0, 1, 8 and 9.
     for (int ce = 0; ce < kFlashIdReadoutCEs; ++ce) {
-        EXPECT_EQ((*readout.ceIds)[ce], ce < 4 ? kFirstId : kNoFlash) << ce;
+        EXPECT_EQ((*readout.ceIds)[ce], ce % 8 < 2 ? kFirstId : kNoFlash) << ce;
     }
 }
 

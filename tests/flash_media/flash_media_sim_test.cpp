@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
+#include <vector>
 
 #include "flash_media/bbt_geometry.h"
 #include "platform/clock.h"
@@ -66,30 +68,63 @@ TEST_P(FlashMediaSim, EraseIsBusyForTheBenchFilesTime) {
     EXPECT_FALSE(command.ReadBBT(page, 1, 0, static_cast<std::uint16_t>(sectors)));  // past it
 }
 
-TEST(FlashMediaTable, CeCodesDecodeToTheirCeIndex) {
-    for (const std::uint32_t channels : {1u, 2u, 4u}) {
+// Each CE's code byte is its position where the station reads those into one slot per CE; every
+// block of every CE is found in an entry of its own, at the entry the drive keeps it in.
+TEST(FlashMediaTable, CeCodesArePositionsTheStationLocatesApart) {
+    struct Case {
+        std::uint32_t ces, channels;
+        std::uint64_t positions;  // 0: the drive's own layout
+        std::vector<std::uint8_t> codes;  // empty: the CE numbers
+        bool checkCodes = true;
+    };
+    const Case cases[] = {
+        {4, 2, 0, {0, 1, 8, 9}},
+        {3, 2, 0, {0, 1, 8}},
+        {4, 1, 0, {0, 1, 2, 3}},
+        {32, 4, 0, {}},
+        // Positions that would leave slots empty: codes read as the CEs' order.
+        {4, 2, 0x33, {0, 8, 1, 9}},
+        {8, 4, 0, {}},
+        {32, 2, 0, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.ces << " CEs on " << c.channels << " channels");
         sim::FlashGeometry geometry;
-        geometry.ceCount = 32;
-        geometry.channels = channels;
+        geometry.ceCount = c.ces;
+        geometry.channels = c.channels;
         geometry.diesPerCe = 2;
         geometry.planes = 2;
         geometry.blocksPerCe = 64;
-        const sim::NandModel nand(geometry, {}, 0, 1);
+        const sim::NandModel nand(geometry, {}, 0, 1, c.positions);
         sim::BadBlockTable table;
         table.Build(nand, 0);
         const std::uint8_t* record = table.ParameterPage().data();
-        for (std::uint32_t ce = 0; ce < 32; ++ce) {
-            for (std::uint32_t die = 0; die < 2; ++die) {
-                SCOPED_TRACE(::testing::Message() << channels << " channels, CE " << ce);
-                bbt::DieLocation at;
-                ASSERT_TRUE(bbt::LocateDie(record, channels, ce, die, at));
-                EXPECT_EQ(at.ceSlot, ce);
-                EXPECT_EQ(at.dieSlot, die);
-                // The block address the station computes is the NAND model's block number.
-                const bbt::Geometry g = bbt::Geometry::FromRecord(record);
-                const std::uint16_t address = bbt::BlockAddress(g, at, 3, 1);
-                EXPECT_EQ(bbt::EntryIndex(g, at, 3, 1), table.EntryIndex(ce, address));
+        const bbt::Geometry g = bbt::Geometry::FromRecord(record);
+        EXPECT_EQ(g.ceSlots, c.ces);
+        std::set<std::uint64_t> entries;
+        for (std::uint32_t ce = 0; ce < c.ces; ++ce) {
+            if (c.checkCodes) {
+                EXPECT_EQ(record[4 + ce], c.codes.empty() ? ce : c.codes[ce]) << "CE " << ce;
             }
+            for (std::uint32_t die = 0; die < 2; ++die) {
+                SCOPED_TRACE(::testing::Message() << "CE " << ce << " die " << die);
+                bbt::DieLocation at;
+                ASSERT_TRUE(bbt::LocateDie(record, c.channels, ce, die, at));
+                EXPECT_EQ(at.dieSlot, die);
+                for (std::uint32_t row = 0; row < g.rows; ++row) {
+                    for (std::uint32_t plane = 0; plane < 2; ++plane) {
+                        // The block address the station computes is the NAND model's block number.
+                        const std::uint16_t address = bbt::BlockAddress(g, at, row, plane);
+                        const std::uint64_t entry = bbt::EntryIndex(g, at, row, plane);
+                        ASSERT_EQ(entry, table.EntryIndex(ce, address));
+                        ASSERT_LT(entry, table.Data().size());
+                        EXPECT_TRUE(entries.insert(entry).second);
+                    }
+                }
+            }
+        }
+        if (c.ces < 32) {
+            EXPECT_EQ(record[4 + c.ces], '?');
         }
     }
 }

@@ -75,13 +75,14 @@ protected:
         return ReadFile("Log/RDT/" + kind + "/" + kind + "_" + serial + "_1.csv");
     }
 
-    // Four flash packages of one CE each: CE n is package Fn.
+    // Four flash packages of one CE each: the drive's CE n (at positions 0, 1, 8 and 9, two on
+    // each channel) is package Fn.
     void WriteFlashMap() {
         platform::WriteProfileString(kMPToolSettingPath, "General Info", "FlashTypeFile",
                                      "Map.ini");
         platform::WriteProfileString(kMPToolSettingPath, "General Info", "FlashCEType", "One");
         WriteFile("Configuration/Flash Map Cfg/Map.ini",
-                  "[One]\r\nF0=CE0;\r\nF1=CE1;\r\nF2=CE2;\r\nF3=CE3;\r\n");
+                  "[One]\r\nF0=CE0;\r\nF1=CE1;\r\nF2=CE8;\r\nF3=CE9;\r\n");
     }
 
     // The report lines from the first one equal to `first` on, at most `count` of them.

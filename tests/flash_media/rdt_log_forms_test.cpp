@@ -144,12 +144,12 @@ TEST_F(RdtForms, ResultPageLimitIsTakenOnce) {
 TEST_F(RdtForms, ResultPageLimitFailsAPlaneOverIt) {
     StartRdtDrive([](sim::SlotConfig& slot) {
         PassingDrive(slot);
-        slot.drive.rdt.laterBad.push_back({2, 11, sim::kRdtReadFail, false});  // plane 1 of CE 2
+        slot.drive.rdt.laterBad.push_back({2, 11, sim::kRdtReadFail, false});  // plane 1 of CE 2 (8)
     });
     gRDTBadBlockLimit.Set("1");
     gRDTResultRerun = true;
     EXPECT_FALSE(Read());
-    EXPECT_TRUE(HasLine("   [Error] CE: 2, CH: 1, P1, All Bad PrePlane Number(2) over Spec(1) "));
+    EXPECT_TRUE(HasLine("   [Error] CE: 8, CH: 1, P1, All Bad PrePlane Number(2) over Spec(1) "));
     EXPECT_EQ(m_Device->m_ErrorCode, "F_T31");
     // Without a flash map no package is named.
     EXPECT_EQ(m_Device->m_ErrorMessage,

@@ -60,16 +60,16 @@ TEST_P(RdtReadout, PassingDriveListsEveryLogAndPasses) {
         "Retry_Count,Temp.,Failed_Type ",
         "   TLC Baking Test Log(BTL): ",
         "   CE_No,Channel_No,Plane_No,Block_No,Raw_bit_Error,Retry_Count,Temp.,Failed_Type ",
-        "   2,1,1,7,5,0,45,PASS ",
+        "   8,1,1,7,5,0,45,PASS ",
         "   SLC Baking Test Log(BTL): ",
         "   CE_No,Channel_No,Plane_No,Block_No,Raw_bit_Error,Retry_Count,Temp.,Failed_Type ",
         "   Bad Block Log: ",
         "   Fail Type,CE,Channel,plane,Physical block address,page number,Total Loop,Run Loop,"
         "Run Cycle,Step number,Stage number,Over threshold correctable bit,Time Stamp ",
         "   Factory bad block,0,0,0,0xc,0,1,0,0,NA,NA,NA,0 ",
-        "   Factory bad block,2,1,1,0x2bd,0,1,0,0,NA,NA,NA,0 ",
+        "   Factory bad block,8,1,1,0x2bd,0,1,0,0,NA,NA,NA,0 ",
         "   Program fail(SLC Mode),1,0,1,0x105,5,1,1,1,1,Program,0,311 ",
-        "   Erase fail,3,1,0,0x28,40,1,1,1,1,Erase,0,366 ",
+        "   Erase fail,9,1,0,0x28,40,1,1,1,1,Erase,0,366 ",
         "   Loop Mark,0,0,NA,NA,1,1,NA,NA,NA,NA ",
         "   [All Bad Spec] 40 ",
         "   [Plane Bad Spec] 20 ",
@@ -81,14 +81,14 @@ TEST_P(RdtReadout, PassingDriveListsEveryLogAndPasses) {
         "   [Later Bad]   CE: 1, CH: 0, Plane0=0, Plane1=0 ",
         "   [A2Later Bad] CE: 1, CH: 0, Plane0=0, Plane1=1 ",
         "   [total] CE_1, CH_0: All Bad= 1, Manufacture Bad= 0, RDT Bad= 1 ",
-        "   [Early Bad]   CE: 2, CH: 1, Plane0=0, Plane1=1 ",
-        "   [Later Bad]   CE: 2, CH: 1, Plane0=0, Plane1=0 ",
-        "   [A2Later Bad] CE: 2, CH: 1, Plane0=0, Plane1=0 ",
-        "   [total] CE_2, CH_1: All Bad= 1, Manufacture Bad= 1, RDT Bad= 0 ",
-        "   [Early Bad]   CE: 3, CH: 1, Plane0=0, Plane1=0 ",
-        "   [Later Bad]   CE: 3, CH: 1, Plane0=1, Plane1=0 ",
-        "   [A2Later Bad] CE: 3, CH: 1, Plane0=0, Plane1=0 ",
-        "   [total] CE_3, CH_1: All Bad= 1, Manufacture Bad= 0, RDT Bad= 1 ",
+        "   [Early Bad]   CE: 8, CH: 1, Plane0=0, Plane1=1 ",
+        "   [Later Bad]   CE: 8, CH: 1, Plane0=0, Plane1=0 ",
+        "   [A2Later Bad] CE: 8, CH: 1, Plane0=0, Plane1=0 ",
+        "   [total] CE_8, CH_1: All Bad= 1, Manufacture Bad= 1, RDT Bad= 0 ",
+        "   [Early Bad]   CE: 9, CH: 1, Plane0=0, Plane1=0 ",
+        "   [Later Bad]   CE: 9, CH: 1, Plane0=1, Plane1=0 ",
+        "   [A2Later Bad] CE: 9, CH: 1, Plane0=0, Plane1=0 ",
+        "   [total] CE_9, CH_1: All Bad= 1, Manufacture Bad= 0, RDT Bad= 1 ",
         "    ",
         "   DDR Log: ",
         "   Cycle,Step,Temp,Results,Time(ms) ",
@@ -116,9 +116,9 @@ TEST_P(RdtReadout, PassingDriveListsEveryLogAndPasses) {
                   "Run Loop,Run Cycle,Step number,Stage number,Over threshold correctable bit,"
                   "Time Stamp\r\n"
                   "Factory bad block,0,0,0,0xc,0,1,0,0,NA,NA,NA,0\r\n"
-                  "Factory bad block,2,1,1,0x2bd,0,1,0,0,NA,NA,NA,0\r\n"
+                  "Factory bad block,8,1,1,0x2bd,0,1,0,0,NA,NA,NA,0\r\n"
                   "Program fail(SLC Mode),1,0,1,0x105,5,1,1,1,1,Program,0,311\r\n"
-                  "Erase fail,3,1,0,0x28,40,1,1,1,1,Erase,0,366\r\n"
+                  "Erase fail,9,1,0,0x28,40,1,1,1,1,Erase,0,366\r\n"
                   "Loop Mark,0,0,NA,NA,1,1,NA,NA,NA,NA\r\n");
     EXPECT_EQ(Csv("ECCBit"), std::string(kCsvFirstLine) +
                                  "CE,Physical block address,Max Error bit per block\r\n"
@@ -140,10 +140,10 @@ TEST_P(RdtReadout, PassingDriveListsEveryLogAndPasses) {
     EXPECT_EQ(m_BlockInfo.MaxBadPerPlane, 20u);
     EXPECT_EQ(m_BlockInfo.MaxBadTotal, 40u);
     EXPECT_EQ(m_BlockInfo.FactoryBad[0][0][0], 1u);
-    EXPECT_EQ(m_BlockInfo.FactoryBad[2][1][1], 1u);
+    EXPECT_EQ(m_BlockInfo.FactoryBad[8][1][1], 1u);
     EXPECT_EQ(m_BlockInfo.RDTBad[1][0][1][0], 1u);  // the SLC-mode program fail
-    EXPECT_EQ(m_BlockInfo.RDTBad[3][1][0][0], 1u);
-    EXPECT_EQ(m_BlockInfo.RDTBad[3][1][0][1], 0u);
+    EXPECT_EQ(m_BlockInfo.RDTBad[9][1][0][0], 1u);
+    EXPECT_EQ(m_BlockInfo.RDTBad[9][1][0][1], 0u);
     EXPECT_FALSE(ReportHas("[ Fail ]"));
 }
 

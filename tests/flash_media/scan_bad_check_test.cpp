@@ -94,7 +94,7 @@ TEST_P(ScanBadCheckMode, LaterLimitPerCe) {
         }
         if (c.kinds == 2) {
             EXPECT_TRUE(HasLine(
-                Plain(platform::Format("     CENo_2/Die_0-> Later Bad Count: Plane0=%d, Plane1=%d",
+                Plain(platform::Format("     CENo_8/Die_0-> Later Bad Count: Plane0=%d, Plane1=%d",
                                        c.later / 2, c.later - c.later / 2))));
         }
     }
@@ -142,23 +142,23 @@ TEST_P(ScanBadCheckMode, AddressListing) {
     ASSERT_TRUE(Scan(Call{.scan = false, .forceAddressList = true})) << m_Device->m_ErrorMessage;
     const std::vector<std::string> lines = ScanLines();
     const auto at = std::find(lines.begin(), lines.end(),
-                              Plain("     CENo_3/Die_0-> Channel:0,EarlyBad:Plane0=2,Plane1=2"));
+                              Plain("     CENo_9/Die_0-> Channel:1,EarlyBad:Plane0=2,Plane1=2"));
     ASSERT_NE(at, lines.end());
     const std::vector<std::string> expected = {
-        Plain("     CENo_3/Die_0-> Channel:0,EarlyBad:Plane0=2,Plane1=2"),
-        Plain("                      Channel:0,LaterBad:Plane0=1,Plane1=2"),
+        Plain("     CENo_9/Die_0-> Channel:1,EarlyBad:Plane0=2,Plane1=2"),
+        Plain("                      Channel:1,LaterBad:Plane0=1,Plane1=2"),
         Plain("          <Plane0><Erase= 2; Program= 0; Read= 0>"),
         Plain("          <Plane1><Erase= 1; Program= 1; Read= 0>"),
         Plain("               All Bad Block Count= 7 (0.683594%)"),
-        Plain("     Channel:0,CE:3,Die:0,Plane:0,    Early Bad Block_100 (0x0064)"),
-        Plain("     Channel:0,CE:3,Die:0,Plane:1,    Early Bad Block_205 (0x00cd)"),
-        Plain("     Channel:0,CE:3,Die:0,Plane:1,    Early Bad Block_301 (0x012d)"),
-        Plain("     Channel:0,CE:3,Die:0,Plane:0;     Later Bad Block_40 (0x0028)Raid Read Bad"),
-        Plain("     Channel:0,CE:3,Die:0,Plane:0;     Later Bad Block_62 (0x003e)Erase Bad"),
-        Plain("     Channel:0,CE:3,Die:0,Plane:0,    Early Bad Block_62 (0x003e)RDT_Bad"),
-        Plain("     Channel:0,CE:3,Die:0,Plane:1;     Later Bad Block_51 (0x0033)Erase Bad-Run"),
-        Plain("     Channel:0,CE:3,Die:0,Plane:0;     Later Bad Block_62 (0x003e)Erase Bad-Run"),
-        Plain("     Channel:0,CE:3,Die:0,Plane:1;     Later Bad Block_73 (0x0049)Program Bad-Run"),
+        Plain("     Channel:1,CE:9,Die:0,Plane:0,    Early Bad Block_100 (0x0064)"),
+        Plain("     Channel:1,CE:9,Die:0,Plane:1,    Early Bad Block_205 (0x00cd)"),
+        Plain("     Channel:1,CE:9,Die:0,Plane:1,    Early Bad Block_301 (0x012d)"),
+        Plain("     Channel:1,CE:9,Die:0,Plane:0;     Later Bad Block_40 (0x0028)Raid Read Bad"),
+        Plain("     Channel:1,CE:9,Die:0,Plane:0;     Later Bad Block_62 (0x003e)Erase Bad"),
+        Plain("     Channel:1,CE:9,Die:0,Plane:0,    Early Bad Block_62 (0x003e)RDT_Bad"),
+        Plain("     Channel:1,CE:9,Die:0,Plane:1;     Later Bad Block_51 (0x0033)Erase Bad-Run"),
+        Plain("     Channel:1,CE:9,Die:0,Plane:0;     Later Bad Block_62 (0x003e)Erase Bad-Run"),
+        Plain("     Channel:1,CE:9,Die:0,Plane:1;     Later Bad Block_73 (0x0049)Program Bad-Run"),
     };
     ASSERT_GE(lines.end() - at, static_cast<std::ptrdiff_t>(expected.size()));
     EXPECT_EQ(std::vector<std::string>(at, at + static_cast<std::ptrdiff_t>(expected.size())),

@@ -65,8 +65,8 @@ TEST_P(ScanBadScanMode, AutomaticCapacityExample) {
         Plain(platform::Format("Read BBT checksum:%x", checksum)),
         Plain("     CENo_0/Die_0-> Early Bad Count: Plane0=20, Plane1=0"),
         Plain("     CENo_1/Die_0-> Early Bad Count: Plane0=0, Plane1=0"),
-        Plain("     CENo_2/Die_0-> Early Bad Count: Plane0=0, Plane1=0"),
-        Plain("     CENo_3/Die_0-> Early Bad Count: Plane0=0, Plane1=0"),
+        Plain("     CENo_8/Die_0-> Early Bad Count: Plane0=0, Plane1=0"),
+        Plain("     CENo_9/Die_0-> Early Bad Count: Plane0=0, Plane1=0"),
         Plain("Enable auto capacity"),
         Plain("Auto capacity size = 480, Max Bad Percent = 1, Max Bad = 20"),
         Plain("Get CE Map=0"),
@@ -256,8 +256,8 @@ TEST_P(ScanBadScanMode, CellsOutsideTheRecordAreSkipped) {
     // More dies than the counts hold: the walk stops at die 15.
     device.m_DiePerFlash = 20;
     EXPECT_TRUE(Scan()) << device.m_ErrorMessage;
-    EXPECT_TRUE(HasLine(Plain("     CENo_3/Die_15-> Early Bad Count: Plane0=0, Plane1=0")));
-    EXPECT_FALSE(HasLine(Plain("     CENo_3/Die_16-> Early Bad Count: Plane0=0, Plane1=0")));
+    EXPECT_TRUE(HasLine(Plain("     CENo_9/Die_15-> Early Bad Count: Plane0=0, Plane1=0")));
+    EXPECT_FALSE(HasLine(Plain("     CENo_9/Die_16-> Early Bad Count: Plane0=0, Plane1=0")));
 }
 
 // With the address list on, the early blocks of each die follow its count line.
@@ -269,7 +269,7 @@ TEST_P(ScanBadScanMode, ListsEarlyBlockAddresses) {
     ASSERT_TRUE(Scan(Call{.forceAddressList = true}));
     const std::vector<std::string> lines = ScanLines();
     const auto at = std::find(lines.begin(), lines.end(),
-                              Plain("     CENo_2/Die_0-> Early Bad Count: Plane0=1, Plane1=2"));
+                              Plain("     CENo_8/Die_0-> Early Bad Count: Plane0=1, Plane1=2"));
     ASSERT_NE(at, lines.end());
     EXPECT_EQ(*(at + 1), Plain("               All Early Bad Block Count= 3 (0.292969%)"));
     EXPECT_EQ(*(at + 2), Plain("               Early  Bad Block_100 (0x0064)"));
@@ -294,7 +294,7 @@ TEST_P(ScanBadScanMode, RdtRecordsCeMapSelectsTheCes) {
     EXPECT_EQ(device.m_CEMap, 0x0005);
     EXPECT_EQ(device.m_CECount, 2u);
     EXPECT_EQ(OnDrive([](sim::Controller& drive) { return drive.media.ceMap; }), 0x0005);
-    EXPECT_TRUE(HasLine(Plain("     CENo_2/Die_0-> Early Bad Count: Plane0=0, Plane1=0")));
+    EXPECT_TRUE(HasLine(Plain("     CENo_8/Die_0-> Early Bad Count: Plane0=0, Plane1=0")));
     EXPECT_FALSE(HasLine(Plain("     CENo_1/Die_0-> Early Bad Count: Plane0=30, Plane1=0")));
     EXPECT_EQ(m_Record.FactoryBad[1][0][0], 0u);
 }

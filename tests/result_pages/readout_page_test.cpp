@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -104,11 +105,12 @@ TEST_P(ReadoutPage, LaterBadShowsTheBlocksTheScanReported) {
 
     const QTableWidget& early = *lb.List(1834);
     ASSERT_EQ(early.rowCount(), 3);
-    EXPECT_EQ(Column(early, 1), (std::set<std::string>{"0", "1", "3"}));
+    // The scan shows each CE at its position: the drive's CE 3 is bank 1 of channel 1.
+    EXPECT_EQ(Column(early, 1), (std::set<std::string>{"0", "1", "9"}));
     EXPECT_EQ(lb.FieldText(1216), "3");
     const QTableWidget& later = *lb.List(1827);
     ASSERT_EQ(later.rowCount(), 1);
-    EXPECT_EQ(Cell(later, 0, 1), "2");
+    EXPECT_EQ(Cell(later, 0, 1), "8");
     EXPECT_EQ(Cell(later, 0, 6), "EraseBad-Run");
     EXPECT_EQ(lb.FieldText(1850), "0") << "counts of firmware in RAM are not the drive's";
     EXPECT_GT(lb.List(1803)->rowCount(), 0);
@@ -145,11 +147,21 @@ TEST_P(ReadoutPage, RDTResultShowsTheReadOutOfTheDrivesLogs) {
     EXPECT_EQ(rdt.m_Status->GetText(), "Pass");
     const std::string report = PageReport("RDTlog", 1);
     ASSERT_NE(report.find("[total] CE_"), std::string::npos);
-    // CE 0 of channel 0 has its factory bad block 12 among its totals.
-    const QTableWidget& channel0 = *rdt.List(1827);
-    ASSERT_EQ(channel0.rowCount(), 3);
-    EXPECT_EQ(Cell(channel0, 0, 0), "All Bad");
-    EXPECT_NE(Cell(channel0, 1, 1), "0");
+    // Every CE in the totals of its channel: the drive's CEs 0 and 1 on channel 0, 2 and 3 on
+    // channel 1 (CE8, CE9); factory bad on CEs 0 and 2, RDT bad on CEs 1 and 3.
+    const auto totals = [&](int list) {
+        std::vector<std::vector<std::string>> rows;
+        for (int row = 0; row < rdt.List(list)->rowCount(); ++row) {
+            rows.push_back({Cell(*rdt.List(list), row, 0), Cell(*rdt.List(list), row, 1),
+                            Cell(*rdt.List(list), row, 2), Cell(*rdt.List(list), row, 3)});
+        }
+        return rows;
+    };
+    using Rows = std::vector<std::vector<std::string>>;
+    EXPECT_EQ(totals(1827), (Rows{{"All Bad", "1", "1", "0"}, {"OBB", "1", "0", "0"},
+                                  {"RBB", "0", "1", "0"}}));
+    EXPECT_EQ(totals(1829), (Rows{{"All Bad", "1", "1", "0"}, {"OBB", "1", "0", "0"},
+                                  {"RBB", "0", "1", "0"}}));
     EXPECT_GT(rdt.List(1803)->rowCount(), 0);
     EXPECT_EQ(Cell(*rdt.List(1803), 0, 0), "EarlyBad");
     EXPECT_FALSE(rdt.FieldText(1860).isEmpty()) << "the total testing time";

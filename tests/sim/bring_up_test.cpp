@@ -236,9 +236,9 @@ TEST_P(BringUp, JumpWithoutACompleteLoadStartsFromFlash) {
 
 // Record bytes 5 and 7 are the tester's detect state and pending flag; behind a bridge the same
 // positions are the drive's sector count and LBA low, which each start of its code posts as 1
-// and 0 and a later command replaces with its own.
+// and 0; a command without a count of its own leaves the count, so a present drive reads as
+// present between commands too.
 TEST_P(BringUp, CardDetectPositionsAfterStartsAndCommands) {
-    const bool bridge = GetParam() == BenchMode::Bridge;
     const auto detect = [&] {
         std::uint8_t record[16] = {};
         EXPECT_TRUE(command->CardDetect(record, sizeof record));
@@ -246,7 +246,10 @@ TEST_P(BringUp, CardDetectPositionsAfterStartsAndCommands) {
     };
     EXPECT_EQ(detect(), std::pair(1, 0)) << "after power-on";
     ASSERT_EQ(command->SetAPKey(true), 1u);
-    EXPECT_EQ(detect(), std::pair(bridge ? 0 : 1, 0)) << "after the key, which names no output";
+    EXPECT_EQ(detect(), std::pair(1, 0)) << "after the key, which names no output";
+    std::uint8_t identify[512] = {};
+    ASSERT_TRUE(command->IdentifyDevice(identify));
+    EXPECT_EQ(detect(), std::pair(1, 0)) << "after IDENTIFY";
     ASSERT_TRUE(Unlock() && command->JumpToBoot());
     EXPECT_EQ(detect(), std::pair(1, 0)) << "after a jump";
     ASSERT_TRUE(Unlock() && command->ResetCard());

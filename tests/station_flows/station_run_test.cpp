@@ -149,6 +149,9 @@ protected:
                     EXPECT_NE(report.find("[ End ] Time:"), std::string::npos);
                     EXPECT_EQ(report.find("The format of file Name is not correct!"),
                               std::string::npos);
+                    if (std::string(station) == "RDTResult") {
+                        ExpectRdtCountsOfEveryCe(slot.slotNo, tile, report);
+                    }
                     next.push_back(slot);
                 }
             }
@@ -160,6 +163,49 @@ protected:
             good += slot->config.drive.present && !failures.count(slot->config.slot) ? 1 : 0;
         }
         EXPECT_EQ(line.size(), good);
+    }
+
+    // A passed RDTResult slot: its tile and its report's totals show the factory bad blocks and
+    // the blocks that went bad under the RDT of every CE of the drive, each CE by its position
+    // (its channel's CEs in runs from position channel x 8), on its channel.
+    void ExpectRdtCountsOfEveryCe(int slotNo, const std::string& tile, const std::string& report) {
+        struct Counts {
+            std::uint32_t factory = 0, rdt = 0;
+        };
+        std::map<std::uint32_t, Counts> byCe;
+        std::uint32_t ces = 0, channels = 1;
+        m_Bench->Slot(slotNo)->Locked([&](sim::SimSlot& s) {
+            ces = s.drive.config.geometry.ceCount;
+            channels = s.drive.config.geometry.channels;
+            for (const sim::BadBlock& bad : s.drive.nand.FactoryBadBlocks()) {
+                ++byCe[bad.ce].factory;
+            }
+            for (const sim::LaterBadBlock& bad : s.drive.nand.LaterBadBlocks()) {
+                ++byCe[bad.ce].rdt;
+            }
+            return 0;
+        });
+        const std::uint32_t perChannel = (ces + channels - 1) / channels;
+        std::map<std::uint32_t, Counts> byPosition;
+        for (std::uint32_t ce = 0; ce < ces; ++ce) {
+            byPosition[ce / perChannel * 8 + ce % perChannel] = byCe[ce];
+        }
+        std::string expected = "Pass*CE:OB/RB";
+        for (std::uint32_t entry = 0; entry < 16; ++entry) {
+            const Counts c = byPosition.count(entry) ? byPosition[entry] : Counts{};
+            expected += platform::Format("*%02u:%u/%u", entry, c.factory, c.rdt);
+        }
+        EXPECT_EQ(tile, expected);
+        // A CE without a record in the drive's log has no totals line.
+        for (const auto& [position, c] : byPosition) {
+            if (c.factory + c.rdt == 0) {
+                continue;
+            }
+            const std::string total = platform::Format(
+                "[total] CE_%u, CH_%u: All Bad= %u, Manufacture Bad= %u, RDT Bad= %u", position,
+                position / 8, c.factory + c.rdt, c.factory, c.rdt);
+            EXPECT_NE(report.find(total), std::string::npos) << total;
+        }
     }
 
     // Where the jobs write the slot's records: inside this station (support/run_station_fixture.h).

@@ -63,7 +63,7 @@ TEST_P(CardInformation, LeavesTheFlashIdentityAndTheDriveOff) {
         EXPECT_TRUE(m_MessageBoxes.Texts().empty());
         EXPECT_EQ(device.m_FlashIdText, "98 3c 98 b3 76 72 08");
         EXPECT_EQ(device.m_TextTable[0], "98 3c 98 b3 76 72 08");
-        EXPECT_EQ(device.m_FlashIdTable[8 * 3], 0x98);
+        EXPECT_EQ(device.m_FlashIdTable[8 * 9], 0x98);  // the fourth CE: bank 1 of channel 1
         EXPECT_EQ(device.m_CECount, 4u);
         if (Tester()) {
             EXPECT_EQ(device.m_TesterKind, 4u);

@@ -90,7 +90,8 @@ TEST_P(EndChecks, SmartReturnStatusPassesAndFailsOnTheThresholdSignature) {
     ExpectFailure(failing, "F_x26",
                   "Device can't be used, reserved block not enough, Replace Flash.");
     if (Tester()) {
-        EXPECT_TRUE(HasLine("   SMART_Return_Status: Out Reg:[0][0][0][f4][2c][0] "));
+        // The count the drive posted at its start stays: the command has none of its own.
+        EXPECT_TRUE(HasLine("   SMART_Return_Status: Out Reg:[0][1][0][f4][2c][0] "));
     }
 }
 

@@ -44,7 +44,7 @@ TEST_F(SystemInfoTest, DecodesTheBenchDrivesGeometry) {
     EXPECT_EQ(m_Device->m_DashVersion, 1);
     EXPECT_TRUE(m_Device->m_FlashTypeTLC_16K);
     EXPECT_FALSE(m_Device->m_FlashTypeMLC_16K);
-    EXPECT_EQ(m_Device->m_CEPositionMask, 0x0Fu);
+    EXPECT_EQ(m_Device->m_CEPositionMask, 0x0303u);  // banks 0 and 1 of both channels
     EXPECT_EQ(m_Device->m_ErrorMessage, "Get CE Map=0, AutoCapacity_DynamicCE_En=0");
     EXPECT_NE(Report().find("   Get CE Map=0, AutoCapacity_DynamicCE_En=0 \r\n"),
               std::string::npos);
@@ -154,8 +154,8 @@ TEST_F(SystemInfoTest, LightReadKeepsFourBytes) {
     ASSERT_TRUE(m_Device->DoGetSystemInfo());
     EXPECT_EQ(m_Device->m_SysInfoByte244, 0x11u);
     EXPECT_EQ(m_Device->m_SysInfoByte245, 0x22u);
-    EXPECT_EQ(m_Device->m_SysInfoByte328, 0x0Fu);
-    EXPECT_EQ(m_Device->m_SysInfoByte329, 0u);
+    EXPECT_EQ(m_Device->m_SysInfoByte328, 0x03u);  // banks 0 and 1 of channel 0
+    EXPECT_EQ(m_Device->m_SysInfoByte329, 0x03u);  // and of channel 1
 }
 
 }  // namespace

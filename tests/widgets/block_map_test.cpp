@@ -274,11 +274,12 @@ TEST_F(BlockMapRdtLog, DrawsTheReportOfARealReadOut) {
     ASSERT_EQ(dialog.m_ListCH0.rowCount(), 65);
     EXPECT_EQ(dialog.m_ListCH0.GetCellBkColor(0, 1), kLabelColor);
     EXPECT_EQ(CellOf(dialog.m_ListCH0, 0, 12 + 2), Bad(kEarlyBadColor, "0_Early Bad"));
-    EXPECT_EQ(CellOf(dialog.m_ListCH1, 0x2bd / 16, 0x2bd % 16 + 2 * 17 + 2),
+    // The drive's channel-1 CEs are 8 and 9: the first two groups of the CH1 grid.
+    EXPECT_EQ(CellOf(dialog.m_ListCH1, 0x2bd / 16, 0x2bd % 16 + 2),
               Bad(kEarlyBadColor, "0_Early Bad"));
     EXPECT_EQ(CellOf(dialog.m_ListCH0, 0x105 / 16, 0x105 % 16 + 17 + 2),
               Bad(kProgramFailColor, "2_Program Fail"));
-    EXPECT_EQ(CellOf(dialog.m_ListCH1, 0x28 / 16, 0x28 % 16 + 3 * 17 + 2),
+    EXPECT_EQ(CellOf(dialog.m_ListCH1, 0x28 / 16, 0x28 % 16 + 17 + 2),
               Bad(kEraseFailColor, "1_Erase Fail"));
     EXPECT_EQ(dialog.m_ListLegend.GetItemText(1, 1), QStringLiteral("1_Erase  Fail"));
     EXPECT_EQ(dialog.m_ListLegend.GetColumnCount(), 4);
