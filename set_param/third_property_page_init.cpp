@@ -249,12 +249,16 @@ void CThirdPropertyPage::LayoutSetParamPage() {
         const int height = qobject_cast<QComboBox*>(control) != nullptr
                                ? control->sizeHint().height()
                                : placed.rect.height;
+        // Placing a control leaves it shown or hidden as the station and the settings chose.
         control->setGeometry(placed.rect.x, placed.rect.y, placed.rect.width, height);
-        control->setHidden(placed.hidden);
     }
 }
 
 void CThirdPropertyPage::FindMinimumSize() {
+    // The lists' entries take part in the size the page needs: they are filled first.
+    if (!m_DialogInitialised) {
+        OnInitDialog();
+    }
     LayoutSetParamPage();
 }
 

@@ -1,12 +1,14 @@
 #include "ui/fitted_font.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <algorithm>
 
 #include "ui/icon_button.h"
@@ -33,6 +35,18 @@ int WidestLine(const QString& text, const QFont& font) {
 // What the style keeps of a button's width for its frame or indicator, not for the text.
 int ButtonOverhead(const QAbstractButton& button) {
     return button.rect().width() - ButtonCaptionRoom(button).width();
+}
+
+// What a drop-down list's box keeps of its width for its frame, arrow and text margins: the box
+// less its edit field, and a pixel each side of the entry where it cannot be typed in.
+int ComboOverhead(const QComboBox& combo) {
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    option.editable = combo.isEditable();
+    option.frame = combo.hasFrame();
+    const QRect field = combo.style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                      QStyle::SC_ComboBoxEditField, &combo);
+    return combo.rect().width() - field.width() + (combo.isEditable() ? 0 : 2);
 }
 
 }  // namespace
@@ -85,6 +99,14 @@ int CaptionWidthNeed(const QWidget& control, const QFont& font) {
     if (const auto* button = qobject_cast<const QAbstractButton*>(&control)) {
         const QString shown = Shown(button->text());
         return shown.trimmed().isEmpty() ? 0 : WidestLine(shown, font) + ButtonOverhead(*button);
+    }
+    // A drop-down list shows its current entry as it is; any entry the operator picks.
+    if (const auto* combo = qobject_cast<const QComboBox*>(&control)) {
+        int widest = 0;
+        for (int index = 0; index < combo->count(); ++index) {
+            widest = std::max(widest, WidestLine(combo->itemText(index), font));
+        }
+        return widest == 0 ? 0 : widest + ComboOverhead(*combo);
     }
     return 0;
 }

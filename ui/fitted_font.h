@@ -23,6 +23,7 @@ QFont NarrowedToFit(const QFont& font, const std::function<bool(const QFont&)>& 
 QRect ButtonCaptionRoom(const QAbstractButton& button);
 
 // The width `control` needs for its caption drawn in `font`: the widest line of the text as shown
-// plus what the control draws beside it (a check box's indicator, a button's frame, a label's
-// frame and margins). 0 for a control whose caption wraps or that shows no one-line caption.
+// (of a drop-down list, its widest entry) plus what the control draws beside it (a check box's
+// indicator, a button's frame, a label's frame and margins, a list's frame and arrow). 0 for a
+// control whose caption wraps or that shows no one-line caption.
 int CaptionWidthNeed(const QWidget& control, const QFont& font);

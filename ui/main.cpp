@@ -1,8 +1,6 @@
 // oxbend, the station program: started in its station folder, it shows the property sheet until
 // the operator closes it.
 #include <QApplication>
-#include <QTimer>
-#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -12,6 +10,7 @@
 #include "platform/window_ui.h"
 #include "ui/mp_tool_app.h"
 #include "ui/qt_message_box.h"
+#include "ui/start_boxes.h"
 #include "ui/station_bench.h"
 #include "ui/station_style.h"
 
@@ -75,20 +74,8 @@ void OnMessageAtStart(QtMsgType type, const QMessageLogContext& context, const Q
     std::_Exit(2);
 }
 
-// How long a box before the window waits for an answer.
-constexpr int kStartBoxSeconds = 5;
-
-// A box shown before the window opens also goes to stderr, for a start with nobody at its screen
-// (xvfb-run), and closes by itself after a few seconds, so such a start always ends.
 void ShowStartBox(const std::string& text, platform::MessageBoxIcon icon) {
-    std::fprintf(stderr, "oxbend: %s\n", text.c_str());
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [] {
-        if (QWidget* box = QApplication::activeModalWidget()) {
-            box->close();
-        }
-    });
-    closer.start(kStartBoxSeconds * 1000);
+    const CStartBoxes startBoxes;
     platform::ShowMessageBox(text, "oxbend", platform::MessageBoxButtons::Ok, icon);
 }
 

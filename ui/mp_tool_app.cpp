@@ -12,6 +12,7 @@
 #include "ui/gui_thread.h"
 #include "ui/page_factories.h"
 #include "ui/property_sheet_with_logo_dlg.h"
+#include "ui/start_boxes.h"
 #include "ui/station_text.h"
 
 namespace {
@@ -44,8 +45,11 @@ bool CMpToolApp::InitInstance() {
     sheet->AddPage(badTable.get());
 
     // Loads Hubwalk in both modes; a missing library or export shows the loader's message and
-    // start-up goes on.
-    GetHubwalkLoader();
+    // start-up goes on. The window is not open yet: the box is one shown before it.
+    {
+        const CStartBoxes startBoxes;
+        GetHubwalkLoader();
+    }
     gVL_U2A = ReadIniNumber(kMPToolSettingPath, mptool_setting::kVLU2A) != 0 ? 1 : 0;
 
     SetFlashIdMaskSource([this] { return GetFlashIdMask(); });

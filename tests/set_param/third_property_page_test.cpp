@@ -99,6 +99,11 @@ TEST_F(SetParamPageTest, TheFirstActivationFillsThePageAndLocksIt) {
     EXPECT_GT(after.width(), before.width());
     EXPECT_GT(after.height(), before.height());
     EXPECT_EQ(after.bottom(), m_Page.height() - 1 - (10 * base.height() + 6) / 13);
+    // What the station hides stays hidden (the sample is an MP station: no RDT settings).
+    for (const int id : {kRdtMaxBadList, kRdtGroup, kMessageList, kDetectId}) {
+        EXPECT_FALSE(m_Page.IsShown(id)) << id;
+    }
+    EXPECT_TRUE(m_Page.IsShown(kMaxBadList));
     // Smaller than the layout needs, the page keeps the size it needs.
     m_Page.resize(600, 400);
     QApplication::processEvents();

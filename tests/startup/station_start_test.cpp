@@ -120,6 +120,17 @@ TEST(StationStart, ABenchThatCannotBeLoadedIsSaidOnStderrAndTheStartEndsByItself
     }
 }
 
+// The Hubwalk loader's box comes before the window too: a station without Hubwalk says so on
+// stderr, and its start goes on to the window though nobody answers the box.
+TEST(StationStart, AStationWithoutHubwalkSaysSoOnStderrAndOpensItsWindow) {
+    StartFolder folder;
+    fs::remove(folder.Station() / "Configuration" / "System" / "Hubwalk.so");
+    StartedProgram program(folder, oxbend_test::UniqueLockName());
+    EXPECT_TRUE(program.OpensItsWindow(folder));
+    EXPECT_NE(ErrorOutput(folder).find("oxbend: ghDLL_Hubwalk is NULL"), std::string::npos)
+        << ErrorOutput(folder);
+}
+
 // A display that is set but cannot be opened gets the program's own advice and a plain exit, not
 // the toolkit's abort.
 TEST(StationStart, ADisplayThatCannotBeOpenedGetsTheProgramsAdvice) {

@@ -1,6 +1,7 @@
 // Every caption whole: on every page and dialog, at its template size and the pages in the sheet
-// at a small and a large screen, the text of each label, check box, radio button, push button,
-// group title and list header section fits its control (its font's advance within the rectangle
+// on a large, a middling and a small screen at the stations that show other controls, the text
+// of each label, check box, radio button, push button, group title, list header section and the
+// current entry of each drop-down list fits its control (its font's advance within the rectangle
 // the style gives the text), and no control lies outside its parent.
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionHeader>
 #include <QTabWidget>
@@ -160,6 +162,19 @@ void CheckHeaders(const QWidget& window, const QWidget& list, std::vector<std::s
     }
 }
 
+// The room a drop-down list's box leaves the current entry: its edit field less, for a list one
+// cannot type in, the pixel each side the style draws the text in by.
+QRect ComboTextRoom(const QComboBox& combo) {
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    option.editable = combo.isEditable();
+    option.currentText = combo.currentText();
+    option.frame = combo.hasFrame();
+    const QRect field = combo.style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                      QStyle::SC_ComboBoxEditField, &combo);
+    return combo.isEditable() ? field : field.adjusted(1, 0, -1, 0);
+}
+
 // Controls whose own children are the control's inner parts, not the page's controls.
 bool Composite(const QWidget& widget) {
     return qobject_cast<const QAbstractScrollArea*>(&widget) != nullptr ||
@@ -181,6 +196,14 @@ void CheckControl(const QWidget& window, const QWidget& control,
                   &captionFont);
     } else if (const auto* button = qobject_cast<const QAbstractButton*>(&control)) {
         CheckText(control, button->text(), ButtonCaptionRoom(*button), false, findings);
+    } else if (const auto* combo = qobject_cast<const QComboBox*>(&control)) {
+        // An entry is shown as it is: an ampersand is no mnemonic there.
+        const QString text = combo->currentText();
+        const QRect room = ComboTextRoom(*combo);
+        const QSize needed(QFontMetrics(combo->font()).horizontalAdvance(text), 0);
+        if (!text.trimmed().isEmpty() && needed.width() > room.width()) {
+            findings.push_back(Cut(control, text, needed, room) + " (current entry)");
+        }
     } else if (qobject_cast<const QAbstractScrollArea*>(&control) != nullptr) {
         CheckHeaders(window, control, findings);
     } else if (const auto* group = qobject_cast<const QGroupBox*>(&control)) {
@@ -269,36 +292,91 @@ TEST_F(CaptionFitTest, EveryDialogAtItsTemplateSize) {
     EXPECT_EQ(total, 0);
 }
 
-// The pages as the sheet shows them on a large and a small screen, and each at the size its
-// template gives it.
-TEST_F(CaptionFitTest, EveryPageInTheSheetAndAtItsTemplateSize) {
+struct SheetCase {
+    QSize screen;
+    const char* station;  // the stations show other controls (MP is the sample's)
+};
+
+std::string Text(QSize size) {
+    return std::to_string(size.width()) + "x" + std::to_string(size.height());
+}
+
+std::string CaseName(const SheetCase& c) {
+    return Text(c.screen) + "_" + c.station;
+}
+
+class CaptionFitInSheetTest : public CaptionFitTest,
+                              public ::testing::WithParamInterface<SheetCase> {};
+
+// The sheet as the program opens it, at the size it first takes on the screen and maximised (the
+// screen less a title bar). Fresh pages for each case: a page lays itself out for the sizes it
+// meets.
+TEST_P(CaptionFitInSheetTest, EveryPageInTheSheet) {
+    const SheetCase c = GetParam();
+    SetStationSetting("TestStation", c.station);
+    const std::vector<std::unique_ptr<CPropertyPage>> pages = oxbend_test::MakeSheetPages();
+    int total = 0;
+    CPropertySheetWithLogoDlg sheet(QStringLiteral("Oxbend"), nullptr, 0);
+    for (const auto& page : pages) {
+        sheet.AddPage(page.get());
+    }
+    bool checked = false;
+    oxbend_test::WhenModal<CPropertySheetWithLogoDlg>([&](CPropertySheetWithLogoDlg& shown) {
+        const QSize first = FirstSheetSize(
+            shown.sizeHint(), c.screen, shown.style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+        shown.setWindowState(Qt::WindowNoState);
+        for (const QSize size : {first, c.screen - QSize(0, 30)}) {
+            shown.resize(size);
+            for (int index = 0; index < shown.GetPageCount(); ++index) {
+                shown.GetTabControl()->setCurrentIndex(index);
+                QApplication::processEvents();
+                CPropertyPage& page = *shown.GetPage(index);
+                Expect(page,
+                       page.Caption().toStdString() + " in a sheet of " + Text(size) + " at " +
+                           c.station,
+                       total);
+            }
+        }
+        checked = true;
+        shown.close();
+    });
+    sheet.DoModal();
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(total, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CaptionFitInSheetTest,
+                         ::testing::Values(SheetCase{{1920, 1080}, "MP"},
+                                           SheetCase{{1366, 768}, "MP"},
+                                           SheetCase{{1366, 768}, "RDT"},
+                                           SheetCase{{1024, 600}, "MP"},
+                                           SheetCase{{1024, 600}, "RDT"}),
+                         [](const ::testing::TestParamInfo<SheetCase>& info) {
+                             return CaseName(info.param);
+                         });
+
+// Each page at the size its template gives it, once the sheet has set it up.
+TEST_F(CaptionFitTest, EveryPageAtItsTemplateSize) {
     const std::vector<std::unique_ptr<CPropertyPage>> pages = oxbend_test::MakeSheetPages();
     std::vector<QSize> templateSizes;
     for (const auto& page : pages) {
         templateSizes.push_back(page->size());
     }
-    int total = 0;
     {
         CPropertySheetWithLogoDlg sheet(QStringLiteral("Oxbend"), nullptr, 0);
         for (const auto& page : pages) {
             sheet.AddPage(page.get());
         }
+        sheet.resize(1920, 1050);
         sheet.show();
-        // Screens of 1920 x 1080 and 1024 x 600, less a title bar.
-        for (const QSize screen : {QSize(1920, 1050), QSize(1024, 570)}) {
-            sheet.resize(screen);
-            for (std::size_t index = 0; index < pages.size(); ++index) {
-                sheet.GetTabControl()->setCurrentIndex(static_cast<int>(index));
-                QApplication::processEvents();
-                pages[index]->OnSetActive();
-                Expect(*pages[index],
-                       pages[index]->Caption().toStdString() + " at " +
-                           std::to_string(screen.width()) + "x" + std::to_string(screen.height()),
-                       total);
-            }
+        for (std::size_t index = 0; index < pages.size(); ++index) {
+            sheet.GetTabControl()->setCurrentIndex(static_cast<int>(index));
+            QApplication::processEvents();
+            pages[index]->OnSetActive();
         }
         sheet.hide();
     }
+    int total = 0;
     for (std::size_t index = 0; index < pages.size(); ++index) {
         CPropertyPage& page = *pages[index];
         if (templateSizes[index] == QSize(640, 480)) {
