@@ -156,6 +156,9 @@ private:
     // The page font (Arial), narrowed where the machine's face for it would cut a caption the
     // layout gives a fixed width.
     QFont FittedPageFont() const;
+    // The page font for a control `width` wide: narrowed where the control's share of a narrow
+    // page is short of its caption.
+    QFont FontToFit(const QWidget& control, int width) const;
     // The smallest page on which the layout's controls are clear of each other and wide enough
     // for their captions; the sheet scrolls a smaller page.
     void KeepMinimumSize();

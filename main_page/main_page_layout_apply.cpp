@@ -52,7 +52,7 @@ void CPropertyPage_VLMP::ApplyLayout(int id, const ControlRect& rect) {
         return;
     }
     if (TakesPageFont(id)) {
-        control->setFont(m_PageFont);
+        control->setFont(FontToFit(*control, rect.width));
     }
     int height = std::max(rect.height, 0);
     // A label is at least one line of its font tall.
@@ -120,16 +120,30 @@ QFont CPropertyPage_VLMP::FittedPageFont() const {
     });
 }
 
+QFont CPropertyPage_VLMP::FontToFit(const QWidget& control, int width) const {
+    if (CaptionWidthNeed(control, m_PageFont) <= width) {
+        return m_PageFont;
+    }
+    return NarrowedToFit(m_PageFont, [&](const QFont& candidate) {
+        return CaptionWidthNeed(control, candidate) <= width;
+    });
+}
+
 void CPropertyPage_VLMP::KeepMinimumSize() {
+    // A control in the page font may narrow it down to the narrowest (FontToFit): its caption
+    // needs no more room than that font gives it.
+    QFont narrowest(m_PageFont);
+    narrowest.setStretch(kNarrowestStretch);
     // By id: a group frame, the caption's need, and a combo box's one-line height (0: the
     // rule's height).
     std::map<int, std::array<int, 3>> looks;
     for (const PlacedControl& placed : LayoutMainPageControls(0, 0, width(), height())) {
         const QWidget* control = Control(placed.id);
         const bool combo = qobject_cast<const QComboBox*>(control) != nullptr;
-        looks[placed.id] = {qobject_cast<const QGroupBox*>(control) != nullptr,
-                            CaptionWidthNeed(*control, control->font()),
-                            combo ? control->sizeHint().height() : 0};
+        looks[placed.id] = {
+            qobject_cast<const QGroupBox*>(control) != nullptr,
+            CaptionWidthNeed(*control, TakesPageFont(placed.id) ? narrowest : control->font()),
+            combo ? control->sizeHint().height() : 0};
     }
     // The search runs again only when a caption or a font changed what the controls need.
     if (looks == m_MinimumLooks) {

@@ -13,9 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "main_page/main_page.h"
+#include "main_page/main_page_ids.h"
 #include "qt_test_app.h"
 #include "sheet_pages.h"
 #include "station_fixture.h"
+#include "ui/control_ids.h"
 #include "ui/property_sheet_with_logo_dlg.h"
 
 namespace sheet_first_size {
@@ -23,6 +26,12 @@ namespace sheet_first_size {
 std::string Text(QSize size) {
     return std::to_string(size.width()) + "x" + std::to_string(size.height());
 }
+
+// The "Main Function" page's controls the operator works with: the station list, Scan and Start
+// in the right-hand column.
+constexpr int kWorkingControls[] = {main_page_ids::kStationList, main_page_ids::kScan,
+                                    main_page_ids::kStart};
+constexpr int kNarrowestScreen = 1024;
 
 TEST(FirstSheetSize, ThePagesWholeWhereTheScreenHasRoomAndNeverLargerThanIt) {
     struct Case {
@@ -83,6 +92,21 @@ TEST_F(SheetFirstSizeTest, OpensWithEveryPageWholeWhereTheScreenAllows) {
             }
             if (wanted.height() <= available.height()) {
                 EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+            }
+            // The operator reaches them without scrolling sideways on a screen from 1024 wide.
+            if (dynamic_cast<CPropertyPage_VLMP*>(page) != nullptr &&
+                available.width() >= kNarrowestScreen) {
+                const QRect visible = area->viewport()->rect();
+                for (const int id : kWorkingControls) {
+                    const QWidget* control = FindControl(page, id);
+                    ASSERT_NE(control, nullptr) << id;
+                    const QRect placed(control->mapTo(area->viewport(), QPoint(0, 0)),
+                                       control->size());
+                    EXPECT_TRUE(visible.left() <= placed.left() &&
+                                placed.right() <= visible.right())
+                        << "control " << id << " at x " << placed.left() << " to "
+                        << placed.right() << " of a visible width of " << visible.width();
+                }
             }
         }
         checked = true;
