@@ -54,7 +54,13 @@ LockRegistry& Locks() {
 std::string LockKey(const fs::path& hostPath) {
     std::error_code ec;
     fs::path full = fs::absolute(hostPath, ec);
-    std::string key = (ec ? hostPath : full).lexically_normal().string();
+    if (!ec) {
+        // Through symbolic links: a file written by a link's name and by its own takes one lock.
+        fs::path resolved = fs::weakly_canonical(full, ec);
+        full = ec ? full : resolved;
+        ec.clear();
+    }
+    std::string key = (full.empty() ? hostPath : full).lexically_normal().string();
     std::transform(key.begin(), key.end(), key.begin(), FoldUpper);
     return key;
 }

@@ -50,8 +50,11 @@ bool DeleteFileAt(const std::string& path);
 // without it the target is replaced.
 bool CopyFileTo(const std::string& from, const std::string& to, bool failIfExists);
 // Moves or renames a file or folder. An existing target fails with 183 unless `replaceExisting`
-// (files only), and with 5 when a write in place could not change it (no write permission). A file
-// moves across host file systems by copy and delete.
+// (files only), and with 5 when a write in place could not change it (no write permission). A
+// replaced file stays the file it was, as a whole-file write leaves it: the moved file takes its
+// owner, group and mode, a target that is a symbolic link has the file it leads to replaced, and
+// the move lasts through a power cut once reported. A file moves across host file systems by copy
+// and delete.
 bool MoveFileTo(const std::string& from, const std::string& to, bool replaceExisting = false);
 
 // True for an existing file that is not a folder; FolderExists for a folder.
@@ -73,8 +76,9 @@ bool MatchesWildcard(std::string_view name, std::string_view pattern);
 bool ReadWholeFile(const std::string& path, std::string& bytes);
 class FileBytes;
 bool ReadWholeFile(const std::string& path, FileBytes& bytes);
-// Replaces a file's content atomically (temporary file, then rename), creating the file; an
-// existing file without write permission is refused (5), as a write in place would be.
+// Replaces a file's content atomically (temporary file, then rename; HostFileReplacement),
+// creating the file; an existing file without write permission is refused (5), as a write in
+// place would be.
 bool WriteWholeFile(const std::string& path, std::string_view bytes);
 // Appends to a file, creating it when missing.
 bool AppendToFile(const std::string& path, std::string_view bytes);
@@ -122,8 +126,11 @@ private:
 };
 
 // A replacement of a host file, written piece by piece into a temporary file beside it
-// ("<name>.~<pid>-<n>.tmp"); Commit flushes that file to the disk and renames it over the old
-// one, so a reader or a crash sees either the old or the new content. A replacement that is not
+// ("<name>.~<pid>-<n>.tmp"); Commit flushes that file to the disk, renames it over the old one
+// and syncs the folder, so a reader or a crash sees either the old or the new content, and a power
+// cut after a reported Commit the new. The new file takes the old one's owner, group and mode, and
+// a host path that is a symbolic link has the file it leads to replaced (the link stays). A
+// replacement that is not
 // committed leaves the old file as it was and removes its temporary file. The temporary files
 // that earlier replacements left when their process was killed are removed first, so they never
 // pile up. An existing file that a write in place could not change (no write permission) is not
@@ -147,7 +154,10 @@ private:
     std::filesystem::path m_Target;
     std::filesystem::path m_Temp;
     int m_Handle = -1;
-    unsigned m_Mode = 0;  // the old file's permissions, when there is one
+    // The old file's owner, group and permissions, when there is one.
+    unsigned m_Owner = 0;
+    unsigned m_Group = 0;
+    unsigned m_Mode = 0;
     bool m_HadOld = false;
     int m_Error = 0;       // errno of the first failure
     std::string m_Buffer;  // written bytes not yet handed to the system

@@ -82,7 +82,38 @@ void DelayWrite(const std::filesystem::path& hostPath) {
     std::this_thread::sleep_for(delay);
 }
 
+// The folder syncs recorded while a ScopedFolderSyncLog lives.
+std::atomic<bool> gSyncLogged{false};
+std::vector<std::filesystem::path> gSyncedFolders;
+
 }  // namespace
+
+ScopedFolderSyncLog::ScopedFolderSyncLog() {
+    const std::lock_guard<std::mutex> lock(gFaultLock);
+    gSyncedFolders.clear();
+    gSyncLogged = true;
+}
+
+ScopedFolderSyncLog::~ScopedFolderSyncLog() {
+    const std::lock_guard<std::mutex> lock(gFaultLock);
+    gSyncLogged = false;
+    gSyncedFolders.clear();
+}
+
+std::vector<std::filesystem::path> ScopedFolderSyncLog::Folders() const {
+    const std::lock_guard<std::mutex> lock(gFaultLock);
+    return gSyncedFolders;
+}
+
+void NoteFolderSync(const std::filesystem::path& hostFolder) {
+    if (!gSyncLogged) {
+        return;
+    }
+    const std::lock_guard<std::mutex> lock(gFaultLock);
+    if (gSyncLogged) {
+        gSyncedFolders.push_back(hostFolder);
+    }
+}
 
 void ArmWriteFault(WriteFault fault, std::uint64_t allowedBytes,
                    const std::filesystem::path& hostFolder) {

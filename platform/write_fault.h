@@ -73,6 +73,22 @@ public:
     ScopedWriteDelay& operator=(const ScopedWriteDelay&) = delete;
 };
 
+// Records, for its lifetime, every folder whose names the back ends sync to the disk (after a
+// rename into it), so a test can see that a replaced file lasts through a power cut. One at a time.
+class ScopedFolderSyncLog {
+public:
+    ScopedFolderSyncLog();
+    ~ScopedFolderSyncLog();
+    ScopedFolderSyncLog(const ScopedFolderSyncLog&) = delete;
+    ScopedFolderSyncLog& operator=(const ScopedFolderSyncLog&) = delete;
+
+    // The folders synced so far, in order, as the back end named them.
+    std::vector<std::filesystem::path> Folders() const;
+};
+
+// For the back ends: the names in `hostFolder` were synced to the disk.
+void NoteFolderSync(const std::filesystem::path& hostFolder);
+
 // For the back ends, before they touch the disk. Each returns 0 when the operation may go on,
 // else the errno the operation fails with (ENOSPC, EROFS).
 //

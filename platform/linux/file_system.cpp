@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "platform/linux/replaced_file.h"
 #include "platform/name_case.h"
 #include "platform/win_path.h"
 #include "platform/write_fault.h"
@@ -221,17 +222,25 @@ HostFileReplacement::HostFileReplacement(const fs::path& hostPath) : m_Target(ho
         Fail(ENOTDIR);  // no host path: "path not found"
         return;
     }
+    int err = 0;
+    m_Target = LinkedFile(hostPath, err);
+    if (err != 0) {
+        Fail(err);
+        return;
+    }
     struct stat old {};
-    m_HadOld = ::stat(hostPath.c_str(), &old) == 0;
+    m_HadOld = ::stat(m_Target.c_str(), &old) == 0;
     if (m_HadOld && S_ISDIR(old.st_mode)) {
         Fail(EISDIR);
         return;
     }
-    m_Mode = old.st_mode & 07777;
-    RemoveStaleTemps(hostPath);
+    m_Owner = old.st_uid;
+    m_Group = old.st_gid;
+    m_Mode = old.st_mode;
+    RemoveStaleTemps(m_Target);
     fs::path temp;
     do {
-        temp = TempPathOf(hostPath, ::getpid(), gTempCounter++);
+        temp = TempPathOf(m_Target, ::getpid(), gTempCounter++);
         m_Handle = OpenForChange(temp, O_WRONLY | O_CREAT | O_EXCL);
     } while (m_Handle < 0 && errno == EEXIST);
     if (m_Handle < 0) {
@@ -291,10 +300,17 @@ bool HostFileReplacement::Commit() {
     if (m_Error != 0 || m_Handle < 0 || !Flush()) {
         return Fail(m_Error);
     }
-    if (m_HadOld && ::fchmod(m_Handle, m_Mode) != 0) {
-        return Fail(errno);
+    if (m_HadOld) {
+        struct stat old {};
+        old.st_uid = m_Owner;
+        old.st_gid = m_Group;
+        old.st_mode = m_Mode;
+        if (const int err = KeepFileIdentity(m_Handle, old)) {
+            return Fail(err);
+        }
     }
-    if (::fdatasync(m_Handle) != 0) {
+    // fsync, not fdatasync: the owner and mode are part of what must last.
+    if (::fsync(m_Handle) != 0) {
         return Fail(errno);
     }
     const int handle = m_Handle;
@@ -309,7 +325,8 @@ bool HostFileReplacement::Commit() {
         return Fail(errno);
     }
     m_Temp.clear();
-    return Succeed();
+    const int err = SyncFolderOf(m_Target);
+    return err == 0 ? Succeed() : Fail(err);
 }
 
 bool WriteHostFileAtomic(const fs::path& hostPath, std::string_view bytes) {
@@ -611,34 +628,84 @@ bool CopyFileTo(const std::string& from, const std::string& to, bool failIfExist
     return Succeed();
 }
 
-bool MoveFileTo(const std::string& from, const std::string& to, bool replaceExisting) {
-    fs::path source, target;
-    FileEntry info;
-    if (!MapExistingSource(from, to, source, target, info)) {
+namespace {
+
+// Readies the file `source` to be renamed over a file of status `old`: it takes the old file's
+// owner, group and mode, and its bytes go to the disk first, so the rename never leaves the
+// target emptier than the file it replaced. A symbolic link moves as the link it is. 0, or the
+// errno of the failure.
+int ReadyToReplace(const fs::path& source, const struct stat& old) {
+    const int fd = ::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        return errno == ELOOP ? 0 : errno;
+    }
+    int err = KeepFileIdentity(fd, old);
+    if (err == 0 && ::fsync(fd) != 0) {
+        err = errno;
+    }
+    ::close(fd);
+    return err;
+}
+
+// Syncs the folders whose names a rename from `source` to `target` changed.
+bool SyncRenamed(const fs::path& source, const fs::path& target) {
+    int err = SyncFolderOf(target);
+    if (err == 0 && source.parent_path() != target.parent_path()) {
+        err = SyncFolderOf(source);
+    }
+    return err == 0 ? Succeed() : FailErrno(err, target);
+}
+
+// A file moved to another host file system: written whole beside the target and renamed over it,
+// then removed. The caller holds the target's HostFileLock.
+bool MoveAcrossFileSystems(const fs::path& source, const fs::path& target) {
+    std::string bytes;
+    if (!ReadHostFile(source, bytes) || !WriteHostFileAtomic(target, bytes)) {
         return false;
     }
+    std::error_code ec;
+    fs::last_write_time(target, fs::last_write_time(source, ec), ec);
+    return ::unlink(source.c_str()) == 0 ? Succeed() : FailErrno(errno, source);
+}
+
+}  // namespace
+
+bool MoveFileTo(const std::string& from, const std::string& to, bool replaceExisting) {
+    fs::path source, named;
+    FileEntry info;
+    if (!MapExistingSource(from, to, source, named, info)) {
+        return false;
+    }
+    HostFileLock lock(named);
     struct stat st {};
-    const bool targetExists = ::lstat(target.c_str(), &st) == 0;
-    if (targetExists && (!replaceExisting || info.isFolder || S_ISDIR(st.st_mode))) {
+    const bool namedExists = ::lstat(named.c_str(), &st) == 0;
+    if (namedExists && (!replaceExisting || info.isFolder)) {
         return Fail(kErrorAlreadyExists);
     }
-    if (targetExists && !WritableInPlace(target)) {
+    // A target that is a symbolic link has the file it leads to replaced.
+    int err = 0;
+    const fs::path target = namedExists ? LinkedFile(named, err) : named;
+    if (err != 0) {
+        return FailErrno(err, named);
+    }
+    const bool replacing = namedExists && ::stat(target.c_str(), &st) == 0;
+    if (replacing && S_ISDIR(st.st_mode)) {
+        return Fail(kErrorAlreadyExists);
+    }
+    if (replacing && !WritableInPlace(target)) {
         return Fail(kErrorAccessDenied);
     }
-    if (ChangeAt(target, [&] { return ::rename(source.c_str(), target.c_str()); }) == 0) {
-        return Succeed();
+    if (replacing && (err = ReadyToReplace(source, st)) != 0) {
+        return FailErrno(err, source);
     }
-    const int err = errno;
+    if (ChangeAt(target, [&] { return ::rename(source.c_str(), target.c_str()); }) == 0) {
+        return SyncRenamed(source, target);
+    }
+    err = errno;
     if (err != EXDEV || info.isFolder) {
         return FailErrno(err, target);
     }
-    std::error_code ec;
-    fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
-    if (ec) {
-        return FailErrno(ec.value(), target);
-    }
-    fs::last_write_time(target, fs::last_write_time(source, ec), ec);
-    return ::unlink(source.c_str()) == 0 ? Succeed() : FailErrno(errno, source);
+    return MoveAcrossFileSystems(source, target);
 }
 
 bool FileExists(const std::string& path) {
