@@ -20,7 +20,9 @@
 #include "platform/system_info.h"
 #include "platform/text.h"
 #include "platform/write_fault.h"
+#include "slot_engine/error_list_entry.h"
 #include "slot_engine/slot_device.h"
+#include "support/large_record_file.h"
 #include "support/station_state_fixture.h"
 
 namespace {
@@ -254,6 +256,61 @@ TEST_F(SlotJobRecordsTest, ResultsListWrittenBySeveralSlotsAtOnceKeepsEveryEntry
                                      platform::Format("%04x", crc));
     }
     EXPECT_EQ(ReadFile("replay.txt"), ReadFile("Log/WO_W1_MP.txt"));
+}
+
+// Results lists of hundreds and of tens of thousands of cards: the writer adds the card's entry
+// and the checksum over the list, changes no other byte, and the list keeps its owner and mode.
+TEST_F(SlotJobRecordsTest, ALargeResultsListGetsTheEntryAndChecksumAndNothingElse) {
+    for (const std::size_t bytes : oxbend_test::kLargeRecordFileBytes) {
+        SCOPED_TRACE(bytes);
+        const std::string head = "[Base Info]\r\nWorkOrder=W1\r\nChecksum=";
+        const std::string list =
+            "\r\n[Results List]\r\n" + oxbend_test::NumberedLines(bytes, [](int n) {
+                return platform::Format(
+                    "[2018/05/02_10:05:07~10:09:15,01#%d]=0,Tester_01,3.08,V2.04(Normal),"
+                    "SBF0A100.bin,SN%06d,3600,0000,NoRecord,Pass",
+                    n + 2, n);
+            });
+        WriteFile("Log/WO_W1_MP.txt", head + "1234" + list);
+        const struct stat owner = oxbend_test::GiveToStationAccount(Root() / "Log/WO_W1_MP.txt");
+
+        RecordsJob job;
+        auto device = MakeJob(job, 5);
+        device->m_SerialNumber = "SN999999";
+        ASSERT_TRUE(job.WriteResultsList(1));
+        const std::string listed =
+            list + platform::Format(
+                       "[2018/05/03_10:05:07~%s,05]=0,Tester_05,,V2.04(Normal),,"
+                       "SN999999,0,NoRecord,NoRecord,Pass\r\n",
+                       job.m_EndTimeText.c_str());
+        const std::uint16_t checksum = ChecksumOfLines(SplitLines(head + "1234" + listed));
+        oxbend_test::ExpectSameBytes(ReadFile("Log/WO_W1_MP.txt"),
+                                     head + platform::Format("%04x", checksum) + listed);
+        oxbend_test::ExpectSameOwnerAndMode(Root() / "Log/WO_W1_MP.txt", owner);
+    }
+}
+
+// Error_ logs of thousands of failures: the failure's entry goes in, no other byte changes, and
+// the log keeps its owner and mode.
+TEST_F(SlotJobRecordsTest, ALargeErrorLogGetsTheEntryAndNothingElse) {
+    for (const std::size_t bytes : oxbend_test::kLargeRecordFileBytes) {
+        SCOPED_TRACE(bytes);
+        const std::string log =
+            "[Error List]\r\n" + oxbend_test::NumberedLines(bytes, [](int n) {
+                return platform::Format("[2018-12-04 08:03:09]   SlotNo:%02d#%d   SN:S%06d=--I_x24",
+                                        n % 24 + 1, n + 2, n);
+            });
+        WriteFile("Log/Error_Init.log", log);
+        const struct stat owner = oxbend_test::GiveToStationAccount(Root() / "Log/Error_Init.log");
+
+        CRecordKeyBook book;
+        const platform::CalendarTime t{
+            .year = 2018, .month = 12, .day = 5, .hour = 8, .minute = 3, .second = 9};
+        ASSERT_TRUE(WriteErrorListEntry(book, "C:\\Log\\Error_Init.log", t, 3, "S1", "--F_E04"));
+        oxbend_test::ExpectSameBytes(ReadFile("Log/Error_Init.log"),
+                                     log + "[2018-12-05 08:03:09]   SlotNo:03   SN:S1=--F_E04\r\n");
+        oxbend_test::ExpectSameOwnerAndMode(Root() / "Log/Error_Init.log", owner);
+    }
 }
 
 TEST_F(SlotJobRecordsTest, StationLogsCountCardsAndListFailures) {

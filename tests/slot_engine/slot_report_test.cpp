@@ -7,6 +7,7 @@
 
 #include "platform/text.h"
 #include "slot_bench_fixture.h"
+#include "support/large_record_file.h"
 
 namespace {
 
@@ -79,6 +80,38 @@ TEST_F(SlotReportTest, PassingFlowGivesHeaderProgressLinesAndEndLine) {
     EXPECT_EQ(ReadFile(ReportPath()).substr(0, Header(again).size()), Header(again));
     EXPECT_EQ(platform::GetProfileSection("C:\\Log\\SATA_RecordSN.ini", "Tester-3 PASS").size(),
               1u);
+}
+
+// Serial-number records of thousands of cards: the card's pass record goes in at the end of its
+// tester's section, no other byte changes, and the file keeps its owner and mode.
+TEST_F(SlotReportTest, ALargeSerialNumberRecordGetsTheCardsLineAndNothingElse) {
+    const auto section = [](int tester, std::size_t bytes) {
+        return platform::Format("[Tester-%d PASS]\r\n", tester) +
+               oxbend_test::NumberedLines(bytes, [tester](int n) {
+                   return platform::Format("[2001-01-01 00:00:00#%d]=SN%02d%06d", n + 2, tester, n);
+               });
+    };
+    const std::filesystem::path record = Root() / "Log" / "SATA_RecordSN.ini";
+    m_Device->WriteReport("START");
+    for (const std::size_t bytes : oxbend_test::kLargeRecordFileBytes) {
+        SCOPED_TRACE(bytes);
+        const std::string before = section(1, bytes / 2) + section(3, 1);
+        const std::string after = section(5, bytes / 2);
+        m_Device->m_SerialNumber = "SN0001";
+        struct stat owner {};
+        const platform::CalendarTime end = Timed([&] {
+            WriteFile("Log/SATA_RecordSN.ini", before + after);
+            owner = oxbend_test::GiveToStationAccount(record);
+            m_Device->WriteReport("END");
+        });
+        oxbend_test::ExpectSameBytes(
+            ReadFile("Log/SATA_RecordSN.ini"),
+            before +
+                platform::Format("[%04d-%02d-%02d %02d:%02d:%02d]=SN0001\r\n", end.year, end.month,
+                                 end.day, end.hour, end.minute, end.second) +
+                after);
+        oxbend_test::ExpectSameOwnerAndMode(record, owner);
+    }
 }
 
 TEST_F(SlotReportTest, FailureBlockErrorLogEntryFailLogCopyAndRecord) {
