@@ -301,11 +301,7 @@ bool HostFileReplacement::Commit() {
         return Fail(m_Error);
     }
     if (m_HadOld) {
-        struct stat old {};
-        old.st_uid = m_Owner;
-        old.st_gid = m_Group;
-        old.st_mode = m_Mode;
-        if (const int err = KeepFileIdentity(m_Handle, old)) {
+        if (const int err = KeepFileIdentity(m_Handle, m_Owner, m_Group, m_Mode)) {
             return Fail(err);
         }
     }
@@ -639,7 +635,7 @@ int ReadyToReplace(const fs::path& source, const struct stat& old) {
     if (fd < 0) {
         return errno == ELOOP ? 0 : errno;
     }
-    int err = KeepFileIdentity(fd, old);
+    int err = KeepFileIdentity(fd, old.st_uid, old.st_gid, old.st_mode);
     if (err == 0 && ::fsync(fd) != 0) {
         err = errno;
     }

@@ -1,6 +1,7 @@
 #include "platform/linux/replaced_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,24 +29,23 @@ fs::path LinkedFile(const fs::path& hostPath, int& err) {
     return path;
 }
 
-int KeepFileIdentity(int fd, const struct stat& old) {
+int KeepFileIdentity(int fd, uid_t owner, gid_t group, mode_t mode) {
     struct stat now {};
     if (::fstat(fd, &now) != 0) {
         return errno;
     }
-    if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
-        ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+    if ((now.st_uid != owner || now.st_gid != group) && ::fchown(fd, owner, group) != 0) {
         if (errno != EPERM) {
             return errno;
         }
         // Not root: the owner stays the writer's, the group is kept when the writer is in it.
-        if (now.st_gid != old.st_gid && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0 &&
+        if (now.st_gid != group && ::fchown(fd, static_cast<uid_t>(-1), group) != 0 &&
             errno != EPERM) {
             return errno;
         }
     }
     // After the owner: a change of owner clears the set-id bits.
-    return ::fchmod(fd, old.st_mode & 07777) == 0 ? 0 : errno;
+    return ::fchmod(fd, mode & 07777) == 0 ? 0 : errno;
 }
 
 int SyncFolderOf(const fs::path& hostPath) {

@@ -4,7 +4,7 @@
 // place its symbolic links lead to), and the rename survives a power cut once it is reported.
 #pragma once
 
-#include <sys/stat.h>
+#include <sys/types.h>
 
 #include <filesystem>
 
@@ -16,10 +16,11 @@ namespace platform {
 // a circle, else left alone.
 std::filesystem::path LinkedFile(const std::filesystem::path& hostPath, int& err);
 
-// Gives the new file open as `fd` the owner, group and mode of the file it is to replace (`old`).
-// An owner or group the process may not give (another account's file written by an account that
-// may only write it) stays the process's: the mode is still kept. 0, or the errno of the failure.
-int KeepFileIdentity(int fd, const struct stat& old);
+// Gives the new file open as `fd` the owner, group and mode (its permission bits) of the file it
+// is to replace. An owner or group the process may not give (another account's file written by an
+// account that may only write it) stays the process's: the mode is still kept. 0, or the errno of
+// the failure.
+int KeepFileIdentity(int fd, uid_t owner, gid_t group, mode_t mode);
 
 // Syncs the folder that holds `hostPath`, so the names renamed in it last through a power cut.
 // A file system that cannot sync a folder has nothing to sync. 0, or the errno of the failure.
