@@ -30,7 +30,8 @@ private:
 };
 
 // Makes the last replacement of `file` (a Windows path text) durable: the folder entry that
-// names the new content reaches the disk. True when the folder was flushed.
+// names the new content reaches the disk. True when the folder was flushed. (The replacements of
+// the file and profile functions already end so.)
 bool SyncFolderOf(const std::string& file);
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/linux/replaced_file.h"
 #include "platform/win_path.h"
 
 namespace platform {
@@ -41,17 +42,7 @@ FileLock::~FileLock() {
 
 bool SyncFolderOf(const std::string& file) {
     const std::filesystem::path host = ToHostPath(file);
-    if (host.empty()) {
-        return false;
-    }
-    const std::filesystem::path folder = host.has_parent_path() ? host.parent_path() : ".";
-    const int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (handle < 0) {
-        return false;
-    }
-    const bool synced = ::fsync(handle) == 0;
-    ::close(handle);
-    return synced;
+    return !host.empty() && SyncHostFolderOf(host) == 0;
 }
 
 }  // namespace platform

@@ -321,7 +321,7 @@ bool HostFileReplacement::Commit() {
         return Fail(errno);
     }
     m_Temp.clear();
-    const int err = SyncFolderOf(m_Target);
+    const int err = SyncHostFolderOf(m_Target);
     return err == 0 ? Succeed() : Fail(err);
 }
 
@@ -645,9 +645,9 @@ int ReadyToReplace(const fs::path& source, const struct stat& old) {
 
 // Syncs the folders whose names a rename from `source` to `target` changed.
 bool SyncRenamed(const fs::path& source, const fs::path& target) {
-    int err = SyncFolderOf(target);
+    int err = SyncHostFolderOf(target);
     if (err == 0 && source.parent_path() != target.parent_path()) {
-        err = SyncFolderOf(source);
+        err = SyncHostFolderOf(source);
     }
     return err == 0 ? Succeed() : FailErrno(err, target);
 }

@@ -48,7 +48,7 @@ int KeepFileIdentity(int fd, uid_t owner, gid_t group, mode_t mode) {
     return ::fchmod(fd, mode & 07777) == 0 ? 0 : errno;
 }
 
-int SyncFolderOf(const fs::path& hostPath) {
+int SyncHostFolderOf(const fs::path& hostPath) {
     const fs::path folder = hostPath.has_parent_path() ? hostPath.parent_path() : fs::path(".");
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {

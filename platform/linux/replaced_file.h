@@ -24,6 +24,6 @@ int KeepFileIdentity(int fd, uid_t owner, gid_t group, mode_t mode);
 
 // Syncs the folder that holds `hostPath`, so the names renamed in it last through a power cut.
 // A file system that cannot sync a folder has nothing to sync. 0, or the errno of the failure.
-int SyncFolderOf(const std::filesystem::path& hostPath);
+int SyncHostFolderOf(const std::filesystem::path& hostPath);
 
 }  // namespace platform
