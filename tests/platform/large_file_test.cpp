@@ -63,8 +63,10 @@ TEST_F(LargeFileTest, WholeFilesOfMegabytesAreWrittenAndReadByteForByte) {
     platform::FileBytes held;  // one holder for every read: nothing of a read stays for the next
     for (const std::size_t bytes : {kLargeRecordFileBytes[1], kLargeRecordFileBytes[0]}) {
         SCOPED_TRACE(bytes);
-        std::string content =
-            NumberedLines(bytes, [](int n) { return platform::Format("%08d", n * 7919); });
+        // Lines that differ from their neighbours, so a piece written twice or lost shows.
+        std::string content = NumberedLines(bytes, [](int n) {
+            return platform::Format("%08u", static_cast<unsigned>(n) * 7919u % 100000000u);
+        });
         content[content.size() / 3] = '\0';
         ASSERT_TRUE(platform::WriteWholeFile("C:\\records.bin", content));
         ExpectSameBytes(ReadFile("records.bin"), content);
