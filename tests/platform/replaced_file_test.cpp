@@ -20,6 +20,7 @@
 #include "platform/profile_edit.h"
 #include "platform/text.h"
 #include "platform/write_fault.h"
+#include "support/large_record_file.h"
 #include "support/station_folder_fixture.h"
 
 namespace fs = std::filesystem;
@@ -75,16 +76,7 @@ struct stat StatOf(const fs::path& path) {
     return st;
 }
 
-class ReplacedFileTest : public oxbend_test::StationFolderTest {
-protected:
-    // The account a test gives files to; skips the test when it cannot.
-    const passwd* Nobody() {
-        if (::geteuid() != 0) {
-            return nullptr;
-        }
-        return ::getpwnam("nobody");
-    }
-};
+class ReplacedFileTest : public oxbend_test::StationFolderTest {};
 
 TEST_F(ReplacedFileTest, AReplacedFileKeepsItsMode) {
     for (const Rewrite& rewrite : Rewrites()) {
@@ -102,7 +94,7 @@ TEST_F(ReplacedFileTest, AReplacedFileKeepsItsMode) {
 // One start as root must not leave the station's files to root: a file of the station's account
 // stays that account's when root rewrites it.
 TEST_F(ReplacedFileTest, AFileRewrittenByRootKeepsItsOwnerAndGroup) {
-    const passwd* nobody = Nobody();
+    const passwd* nobody = oxbend_test::AccountToGiveFilesTo();
     if (nobody == nullptr) {
         GTEST_SKIP() << "only root may give a file to another account";
     }
@@ -138,7 +130,7 @@ bool GiveUpChown() {
 // A writer that may write another account's file but not give a file away still rewrites it:
 // the new file is the writer's, with the old file's mode.
 TEST_F(ReplacedFileTest, AWriterThatMayNotGiveTheFileAwayStillRewritesItWithItsMode) {
-    const passwd* nobody = Nobody();
+    const passwd* nobody = oxbend_test::AccountToGiveFilesTo();
     if (nobody == nullptr) {
         GTEST_SKIP() << "needs root, to give a file to another account";
     }

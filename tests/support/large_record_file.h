@@ -42,10 +42,15 @@ inline void ExpectSameBytes(const std::string& actual, const std::string& expect
         << "\" was expected";
 }
 
+// The account "nobody" to give files to, when the test runs as root (only root may); else null.
+inline const passwd* AccountToGiveFilesTo() {
+    return ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr;
+}
+
 // Gives `file` mode 0660 and, when the test runs as root, the account "nobody": an owner, group
 // and mode no new file of this process gets. The file's status afterwards.
 inline struct stat GiveToStationAccount(const std::filesystem::path& file) {
-    const passwd* nobody = ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr;
+    const passwd* nobody = AccountToGiveFilesTo();
     if (nobody != nullptr) {
         EXPECT_EQ(::chown(file.c_str(), nobody->pw_uid, nobody->pw_gid), 0) << file;
     }
