@@ -16,7 +16,6 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -29,6 +28,7 @@
 #include <vector>
 
 #include "benchmarks/long_records.h"
+#include "benchmarks/own_process.h"
 #include "benchmarks/station_folder_scope.h"
 #include "platform/clock.h"
 #include "platform/file_lock.h"
@@ -243,16 +243,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     int failed = 0;
     for (const int lines : sizes) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            RunSize(lines, writes);
-            ::_exit(0);
-        }
-        int status = -1;
-        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-            WEXITSTATUS(status) != 0) {
-            ++failed;
-        }
+        failed += RunInOwnProcess([&] { RunSize(lines, writes); }) ? 0 : 1;
     }
     return failed == 0 ? 0 : 1;
 }

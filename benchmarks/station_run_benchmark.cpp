@@ -19,8 +19,6 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -37,6 +35,7 @@
 #include <vector>
 
 #include "benchmarks/long_records.h"
+#include "benchmarks/own_process.h"
 #include "benchmarks/station_folder_scope.h"
 #include "file_formats/mp_tool_setting_keys.h"
 #include "platform/clock.h"
@@ -319,9 +318,7 @@ int main(int argc, char** argv) {
             !std::regex_search(CaseName(c), std::regex(filter))) {
             continue;
         }
-        std::fflush(stdout);
-        const pid_t child = ::fork();
-        if (child == 0) {
+        const bool ran = RunInOwnProcess([&] {
             benchmark::RegisterBenchmark("StationRunMP", StationRunMP)
                 ->ArgNames({"slots", "virtual", "records"})
                 ->Args({c.slots, c.virtualTime, c.recordLines})
@@ -332,14 +329,8 @@ int main(int argc, char** argv) {
             benchmark::Initialize(&argc, argv);
             benchmark::RunSpecifiedBenchmarks();
             benchmark::Shutdown();
-            std::fflush(stdout);
-            ::_exit(0);
-        }
-        int status = -1;
-        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-            WEXITSTATUS(status) != 0) {
-            ++failed;
-        }
+        });
+        failed += ran ? 0 : 1;
     }
     return failed == 0 ? 0 : 1;
 }
