@@ -9,7 +9,7 @@
 // temporary file, its sync and its rename over the file. Each size runs in a process of its own,
 // so the peaks of memory do not mix. Per write: CPU and wall milliseconds, minor page faults and,
 // run under callgrind, the instructions (each kind's writes are dumped as a part of their own
-// named "<lines> <kind>"; benchmarks/record_write_figures reads them). Per size: the process's
+// named "<lines> <kind>"; benchmarks/compare_figures reads them). Per size: the process's
 // resident memory before the writes and its peak.
 //
 //   build/benchmarks/record_write_benchmark [--writes N] [lines ...]
