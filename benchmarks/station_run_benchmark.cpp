@@ -290,9 +290,11 @@ constexpr RunCase kRunCases[] = {
     {1, 0, 0}, {1, 1, 0}, {24, 0, 0}, {24, 1, 0}, {24, 0, 100000}, {24, 1, 100000},
 };
 
+// The name the library reports for the case, which a filter is matched against.
 std::string CaseName(const RunCase& c) {
-    return platform::Format("StationRunMP/slots:%d/virtual:%d/records:%d", c.slots, c.virtualTime,
-                            c.recordLines);
+    return platform::Format(
+        "StationRunMP/slots:%d/virtual:%d/records:%d/iterations:1/process_time/manual_time",
+        c.slots, c.virtualTime, c.recordLines);
 }
 
 // The value of "--benchmark_filter=" among the arguments; "" when none.
