@@ -13,9 +13,9 @@
 // bench and the drives' growth) beside the slots' page buffers ("page_buffers_MB").
 // The runs of 24 slots are made again against the records of a long work order: a results list,
 // SATA_RecordSN.ini and Error_ log of 100,000 lines each ("records" 100000), where every slot's
-// records go in.
+// records go in. Each case runs in a process of its own (a filter picks cases by name).
 //
-//   build/benchmarks/station_run_benchmark
+//   build/benchmarks/station_run_benchmark [--benchmark_filter=<regex>]
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -29,10 +29,13 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "benchmarks/long_records.h"
+#include "benchmarks/own_process.h"
 #include "benchmarks/station_folder_scope.h"
 #include "file_formats/mp_tool_setting_keys.h"
 #include "platform/clock.h"
@@ -277,16 +280,59 @@ void StationRunMP(benchmark::State& state) {
     }
 }
 
+struct RunCase {
+    int slots;
+    int virtualTime;
+    int recordLines;
+};
+
+constexpr RunCase kRunCases[] = {
+    {1, 0, 0}, {1, 1, 0}, {24, 0, 0}, {24, 1, 0}, {24, 0, 100000}, {24, 1, 100000},
+};
+
+// The name the library reports for the case, which a filter is matched against.
+std::string CaseName(const RunCase& c) {
+    return platform::Format(
+        "StationRunMP/slots:%d/virtual:%d/records:%d/iterations:1/process_time/manual_time",
+        c.slots, c.virtualTime, c.recordLines);
+}
+
+// The value of "--benchmark_filter=" among the arguments; "" when none.
+std::string FilterArgument(int argc, char** argv) {
+    constexpr std::string_view kFilter = "--benchmark_filter=";
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]).starts_with(kFilter)) {
+            return std::string(argv[i] + kFilter.size());
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
-BENCHMARK(StationRunMP)
-    ->ArgNames({"slots", "virtual", "records"})
-    ->ArgsProduct({{1, 24}, {0, 1}, {0}})
-    ->Args({24, 0, 100000})
-    ->Args({24, 1, 100000})
-    ->Iterations(1)
-    ->UseManualTime()
-    ->MeasureProcessCPUTime()
-    ->Unit(benchmark::kSecond);
-
-BENCHMARK_MAIN();
+// Each case runs in a process of its own: memory an earlier case's run left in the heap's arenas
+// would otherwise be used again, and the later case's peak would not show it.
+int main(int argc, char** argv) {
+    const std::string filter = FilterArgument(argc, argv);
+    int failed = 0;
+    for (const RunCase& c : kRunCases) {
+        if (!filter.empty() && filter != "all" &&
+            !std::regex_search(CaseName(c), std::regex(filter))) {
+            continue;
+        }
+        const bool ran = RunInOwnProcess([&] {
+            benchmark::RegisterBenchmark("StationRunMP", StationRunMP)
+                ->ArgNames({"slots", "virtual", "records"})
+                ->Args({c.slots, c.virtualTime, c.recordLines})
+                ->Iterations(1)
+                ->UseManualTime()
+                ->MeasureProcessCPUTime()
+                ->Unit(benchmark::kSecond);
+            benchmark::Initialize(&argc, argv);
+            benchmark::RunSpecifiedBenchmarks();
+            benchmark::Shutdown();
+        });
+        failed += ran ? 0 : 1;
+    }
+    return failed == 0 ? 0 : 1;
+}

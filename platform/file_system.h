@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/device_io.h"
+#include "platform/reused_memory.h"
 
 namespace platform {
 
@@ -168,13 +169,13 @@ bool WriteHostFileAtomic(const std::filesystem::path& hostPath, std::string_view
 // Reads a host file; sets the last OS error.
 bool ReadHostFile(const std::filesystem::path& hostPath, std::string& bytes);
 
-// A whole host file held in memory of its own, handed back to the system when the object goes:
-// record files of many megabytes are read on every slot's worker thread, and bytes held in the
-// heap would stay behind in each thread's arena after their use.
+// A whole host file in memory (ReusedMemory): record files of many megabytes are read on every
+// slot's worker thread; their bytes go back to the system, or to the next big read, not into
+// each thread's arena.
 class FileBytes {
 public:
     FileBytes() = default;
-    ~FileBytes() { Release(); }
+    ~FileBytes() = default;
     FileBytes(FileBytes&& other) noexcept;
     FileBytes& operator=(FileBytes&& other) noexcept;
     FileBytes(const FileBytes&) = delete;
@@ -184,16 +185,15 @@ public:
     bool Read(const std::filesystem::path& hostPath);
     // Holds a copy of `bytes`.
     void Assign(std::string_view bytes);
-    std::string_view View() const { return {m_Data, m_Size}; }
+    std::string_view View() const { return {m_Memory.Data(), m_Size}; }
 
 private:
     void Release();
     // Makes room for at least `capacity` bytes, keeping those held.
     bool Reserve(std::size_t capacity);
 
-    char* m_Data = nullptr;
+    ReusedMemory m_Memory;
     std::size_t m_Size = 0;
-    std::size_t m_Capacity = 0;
 };
 
 }  // namespace platform

@@ -1,6 +1,9 @@
 #include "platform/ini_document.h"
 
 #include <algorithm>
+#include <cstring>
+#include <new>
+#include <type_traits>
 
 #include "platform/name_case.h"
 
@@ -51,11 +54,34 @@ std::string KeyLine(std::string_view key, std::string_view value) {
 }  // namespace
 
 std::string_view TrimIniBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
+    // By hand: every line of a record file is trimmed on each write.
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && blank(text[first])) {
+        ++first;
     }
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    while (last > first && blank(text[last - 1])) {
+        --last;
+    }
+    return text.substr(first, last - first);
+}
+
+void CIniDocument::LineList::Insert(std::size_t at, const Line& line) {
+    static_assert(std::is_trivially_copyable_v<Line>);
+    if ((m_Count + 1) * sizeof(Line) > m_Memory.Capacity() &&
+        !m_Memory.Reserve(std::max<std::size_t>(m_Count * 2, 16) * sizeof(Line),
+                          m_Count * sizeof(Line))) {
+        throw std::bad_alloc();
+    }
+    std::memmove(Lines() + at + 1, Lines() + at, (m_Count - at) * sizeof(Line));
+    std::memcpy(Lines() + at, &line, sizeof(Line));
+    ++m_Count;
+}
+
+void CIniDocument::LineList::Erase(std::size_t from, std::size_t to) {
+    std::memmove(Lines() + from, Lines() + to, (m_Count - to) * sizeof(Line));
+    m_Count -= to - from;
 }
 
 CIniDocument::CIniDocument(std::string_view bytes) {
@@ -69,7 +95,6 @@ CIniDocument::CIniDocument(FileBytes bytes) : m_Bytes(std::move(bytes)) {
 
 void CIniDocument::Split() {
     const std::string_view bytes = m_Bytes.View();
-    m_Lines.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     std::size_t begin = 0;
     while (begin < bytes.size()) {
         std::size_t end = bytes.find('\n', begin);
@@ -104,12 +129,36 @@ void CIniDocument::ForEachLine(const std::function<void(std::string_view line)>&
     }
 }
 
+void CIniDocument::ForEachPiece(const std::function<void(std::string_view piece)>& visit) const {
+    const std::string_view bytes = m_Bytes.View();
+    std::size_t runBegin = 0;
+    std::size_t runEnd = 0;  // the run of read lines not yet visited: [runBegin, runEnd)
+    const auto visitRun = [&] {
+        if (runEnd > runBegin) {
+            visit(bytes.substr(runBegin, runEnd - runBegin));
+        }
+        runBegin = runEnd = 0;
+    };
+    for (const Line& line : m_Lines) {
+        const std::size_t end = line.begin + line.size;
+        if (!line.added && bytes.substr(end, 2) == "\r\n") {
+            if (line.begin != runEnd) {
+                visitRun();
+                runBegin = line.begin;
+            }
+            runEnd = end + 2;
+            continue;
+        }
+        visitRun();
+        visit(Text(line));
+        visit("\r\n");
+    }
+    visitRun();
+}
+
 std::string CIniDocument::Serialize() const {
     std::string bytes;
-    ForEachLine([&](std::string_view line) {
-        bytes += line;
-        bytes += "\r\n";
-    });
+    ForEachPiece([&](std::string_view piece) { bytes += piece; });
     return bytes;
 }
 
@@ -198,8 +247,7 @@ void CIniDocument::Set(std::string_view section, std::string_view key, std::stri
         }
         after = i;
     }
-    m_Lines.insert(m_Lines.begin() + static_cast<std::ptrdiff_t>(after + 1),
-                   Add(KeyLine(key, value)));
+    m_Lines.Insert(after + 1, Add(KeyLine(key, value)));
 }
 
 bool CIniDocument::RemoveKey(std::string_view section, std::string_view key) {
@@ -209,7 +257,7 @@ bool CIniDocument::RemoveKey(std::string_view section, std::string_view key) {
     }
     bool changed = false;
     while (const auto line = FindKey(*range, key)) {
-        m_Lines.erase(m_Lines.begin() + static_cast<std::ptrdiff_t>(*line));
+        m_Lines.Erase(*line, *line + 1);
         --range->end;
         changed = true;
     }
@@ -219,8 +267,7 @@ bool CIniDocument::RemoveKey(std::string_view section, std::string_view key) {
 bool CIniDocument::RemoveSection(std::string_view section) {
     bool changed = false;
     while (const auto range = FindSection(section)) {
-        m_Lines.erase(m_Lines.begin() + static_cast<std::ptrdiff_t>(range->header),
-                      m_Lines.begin() + static_cast<std::ptrdiff_t>(range->end));
+        m_Lines.Erase(range->header, range->end);
         changed = true;
     }
     return changed;

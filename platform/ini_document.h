@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/reused_memory.h"
 
 namespace platform {
 
@@ -28,6 +29,9 @@ public:
 
     // Every line ends with CR LF.
     std::string Serialize() const;
+    // The bytes Serialize gives, in file order and in as few pieces as the lines allow: lines read
+    // with CR LF that follow each other come as one piece.
+    void ForEachPiece(const std::function<void(std::string_view piece)>& visit) const;
     // Each line in file order, without its line end.
     void ForEachLine(const std::function<void(std::string_view line)>& visit) const;
 
@@ -56,6 +60,24 @@ private:
         bool added;          // a line a change wrote
         bool header;         // a "[Section]" line
     };
+    // The lines in file order, in ReusedMemory: a record file's index takes megabytes.
+    class LineList {
+    public:
+        std::size_t size() const { return m_Count; }
+        Line& operator[](std::size_t i) { return Lines()[i]; }
+        const Line& operator[](std::size_t i) const { return Lines()[i]; }
+        const Line* begin() const { return Lines(); }
+        const Line* end() const { return Lines() + m_Count; }
+        void push_back(const Line& line) { Insert(m_Count, line); }
+        void Insert(std::size_t at, const Line& line);
+        // Removes the lines [from, to).
+        void Erase(std::size_t from, std::size_t to);
+
+    private:
+        Line* Lines() const { return reinterpret_cast<Line*>(m_Memory.Data()); }
+        ReusedMemory m_Memory;
+        std::size_t m_Count = 0;
+    };
     struct Range {
         std::size_t header;
         std::size_t end;  // one past the section's last line
@@ -67,7 +89,7 @@ private:
     std::optional<std::size_t> FindKey(const Range& range, std::string_view key) const;
 
     FileBytes m_Bytes;
-    std::vector<Line> m_Lines;
+    LineList m_Lines;
     std::vector<std::string> m_Added;
 };
 

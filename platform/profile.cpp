@@ -130,10 +130,7 @@ bool ModifyProfile(const std::string& file, const std::function<bool(CIniDocumen
         return true;
     }
     HostFileReplacement replacement(host);
-    document.ForEachLine([&](std::string_view line) {
-        replacement.Write(line);
-        replacement.Write("\r\n");
-    });
+    document.ForEachPiece([&](std::string_view piece) { replacement.Write(piece); });
     const bool written = replacement.Commit();
     ForgetIniDocument(host);
     return written;

@@ -105,9 +105,7 @@ void WriteNewSummaryLog(const std::string& summaryPath) {
     summary.Save();
 }
 
-namespace {
-
-void WriteStartSerialNumberRecord(const std::string& folder, const std::string& driveSnFile,
+bool WriteStartSerialNumberRecord(const std::string& folder, const std::string& driveSnFile,
                                   const std::string& settingsFile) {
     const std::string record = platform::Format("%s\\%s", folder.c_str(), kRecordSNFileName);
     const bool existed = platform::FileExists(record);
@@ -129,10 +127,8 @@ void WriteStartSerialNumberRecord(const std::string& folder, const std::string& 
         batch.Set(platform::Format("Tester-%d PASS", tester), kPlaceholderKey, kPlaceholderSerial);
         batch.Set(platform::Format("Tester-%d Error", tester), kPlaceholderKey, kPlaceholderSerial);
     }
-    batch.Save();
+    return batch.Save();
 }
-
-}  // namespace
 
 bool CreateResultsList(const std::string& path, const StationLogNames& names,
                        const StationLogFolder& folder) {

@@ -58,6 +58,13 @@ std::string SerialNumberSettingsFile(const std::string& driveSerialNumberFile);
 std::string StartSerialNumber(const std::string& lastSerialNumber, int length,
                               const std::string& settingsSerialNumber);
 
+// A run's start in a station log folder: [Serial Number] of its SATA_RecordSN.ini takes the start
+// serial number (from the drive serial-number file's last one, or the settings file's) and an
+// empty last one; a new record also gets every tester's placeholder sections. False when the
+// record cannot be written (the reason in GetLastOsError).
+bool WriteStartSerialNumberRecord(const std::string& folder, const std::string& driveSnFile,
+                                  const std::string& settingsFile);
+
 // The local time "%02d-%02d-%02d %02d:%02d:%02d" with a four-digit year.
 std::string StationLogTimeStamp();
 

@@ -4,7 +4,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <system_error>
+#include <utility>
 
 #include "platform/linux/replaced_file.h"
 #include "platform/name_case.h"
@@ -366,50 +366,29 @@ bool ReadHostFile(const fs::path& hostPath, std::string& bytes) {
 }
 
 FileBytes::FileBytes(FileBytes&& other) noexcept
-    : m_Data(other.m_Data), m_Size(other.m_Size), m_Capacity(other.m_Capacity) {
-    other.m_Data = nullptr;
-    other.m_Size = other.m_Capacity = 0;
-}
+    : m_Memory(std::move(other.m_Memory)), m_Size(std::exchange(other.m_Size, 0)) {}
 
 FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
     if (this != &other) {
-        Release();
-        std::swap(m_Data, other.m_Data);
-        std::swap(m_Size, other.m_Size);
-        std::swap(m_Capacity, other.m_Capacity);
+        m_Memory = std::move(other.m_Memory);
+        m_Size = std::exchange(other.m_Size, 0);
     }
     return *this;
 }
 
 void FileBytes::Release() {
-    if (m_Data != nullptr) {
-        ::munmap(m_Data, m_Capacity);
-    }
-    m_Data = nullptr;
-    m_Size = m_Capacity = 0;
+    m_Memory.Release();
+    m_Size = 0;
 }
 
 bool FileBytes::Reserve(std::size_t capacity) {
-    if (capacity <= m_Capacity) {
-        return true;
-    }
-    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    capacity = (capacity + page - 1) / page * page;
-    void* data = m_Data == nullptr ? ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
-                                            MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
-                                   : ::mremap(m_Data, m_Capacity, capacity, MREMAP_MAYMOVE);
-    if (data == MAP_FAILED) {
-        return false;
-    }
-    m_Data = static_cast<char*>(data);
-    m_Capacity = capacity;
-    return true;
+    return m_Memory.Reserve(capacity, m_Size);
 }
 
 void FileBytes::Assign(std::string_view bytes) {
     Release();
     if (!bytes.empty() && Reserve(bytes.size())) {
-        std::copy(bytes.begin(), bytes.end(), m_Data);
+        std::copy(bytes.begin(), bytes.end(), m_Memory.Data());
         m_Size = bytes.size();
     }
 }
@@ -430,11 +409,11 @@ bool FileBytes::Read(const fs::path& hostPath) {
         err = ENOMEM;
     }
     while (err == 0) {
-        if (m_Size == m_Capacity && !Reserve(m_Capacity * 2)) {
+        if (m_Size == m_Memory.Capacity() && !Reserve(m_Size * 2)) {
             err = ENOMEM;
             break;
         }
-        const ssize_t got = ::read(fd, m_Data + m_Size, m_Capacity - m_Size);
+        const ssize_t got = ::read(fd, m_Memory.Data() + m_Size, m_Memory.Capacity() - m_Size);
         if (got < 0 && errno == EINTR) {
             continue;
         }

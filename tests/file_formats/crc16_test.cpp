@@ -81,4 +81,36 @@ TEST(Crc16, TextAndByteUpdatesAgreeAndChainAcrossCalls) {
     EXPECT_EQ(ccitt, Genibus(text));
 }
 
+// The register bit by bit, as the reflected family defines it.
+std::uint16_t BitwiseModbus(const std::string& text) {
+    std::uint16_t crc = 0xFFFF;
+    for (const char c : text) {
+        crc ^= static_cast<std::uint8_t>(c);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc & 1) ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001)
+                            : static_cast<std::uint16_t>(crc >> 1);
+        }
+    }
+    return crc;
+}
+
+TEST(Crc16, EveryLengthAndSplitGivesTheBitwiseValue) {
+    std::string text;
+    for (int i = 0; i < 40; ++i) {
+        text += static_cast<char>((i * 151 + 7) & 0xFF);
+    }
+    for (std::size_t length = 0; length <= text.size(); ++length) {
+        const std::string part = text.substr(0, length);
+        SCOPED_TRACE("length " + std::to_string(length));
+        EXPECT_EQ(Modbus(part), BitwiseModbus(part));
+        for (std::size_t split = 0; split <= length; split += 3) {
+            std::uint16_t chained = 0;
+            InitCrc16(chained);
+            UpdateCrc16Text(chained, std::string_view(part).substr(0, split));
+            UpdateCrc16(chained, Bytes(part) + split, length - split);
+            EXPECT_EQ(chained, BitwiseModbus(part)) << "split " << split;
+        }
+    }
+}
+
 }  // namespace
