@@ -133,6 +133,8 @@ void CPropertyPage_VLMP::OnSnSetting() {
         platform::TextToInt(Trimmed(snFile, mptool_setting::kSerialNumDatePos));
     dialog.m_ModelName = Trimmed(param, param_ini::kModelName);
     dialog.m_FWName = Trimmed(param, param_ini::kSetFirmwareName);
+    // The firmware name is the main page's to set (Set Param's opener hides it).
+    dialog.m_ShowFWName = true;
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
