@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -47,6 +48,39 @@
 namespace oxbend_test {
 
 constexpr int kRunTesters = 24;
+
+// Holds `lock` from a thread of its own from construction until Release (or its end): what waits
+// for the lock stands for a device or a mapping that does not answer.
+class HeldLock {
+public:
+    explicit HeldLock(std::mutex& lock)
+        : m_Thread([&lock, this, waitForRelease = m_Release.get_future()] {
+              const std::lock_guard<std::mutex> guard(lock);
+              m_Held.set_value();
+              waitForRelease.wait();
+          }) {
+        m_Held.get_future().wait();
+    }
+    ~HeldLock() {
+        Release();
+        m_Thread.join();
+    }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+
+    void Release() {
+        if (!m_Released) {
+            m_Released = true;
+            m_Release.set_value();
+        }
+    }
+
+private:
+    std::promise<void> m_Held;
+    std::promise<void> m_Release;
+    bool m_Released = false;
+    std::thread m_Thread;
+};
 
 // What the page showed while the run went on, sampled from the GUI thread.
 struct RunObservation {

@@ -10,11 +10,10 @@
 #include <QPushButton>
 #include <QTimer>
 #include <filesystem>
-#include <future>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
-#include <thread>
 
 #include "production_run_fixture.h"
 
@@ -223,16 +222,7 @@ TEST_F(ProductionRunTest, ClosingTheWindowDuringAScanWaitsForTheScan) {
     auto& page = dynamic_cast<CPropertyPage_VLMP&>(*app.MainPage());
     // The Scan's worker waits for the port mapping's lock, which a thread of the test holds until
     // the window has been asked to close.
-    std::promise<void> held;
-    std::promise<void> release;
-    bool released = false;
-    const auto releaseScan = [&] {
-        if (!released) {
-            released = true;
-            release.set_value();
-        }
-    };
-    std::thread holder;
+    std::optional<oxbend_test::HeldLock> holder;
 
     bool scanningWhenAsked = false;
     bool resultPageBusy = false;
@@ -251,23 +241,15 @@ TEST_F(ProductionRunTest, ClosingTheWindowDuringAScanWaitsForTheScan) {
             sheet.close();
             oxbend_test::PumpUntil([] { return false; }, 150);
             upWhileScanning = sheet.isVisible() && page.IsWorking();
-            releaseScan();
+            holder->Release();
         });
-        holder = std::thread([&held, waitForRelease = release.get_future()] {
-            const std::lock_guard<std::mutex> lock(gPortMappingLock);
-            held.set_value();
-            waitForRelease.wait();
-        });
-        held.get_future().wait();
+        holder.emplace(gPortMappingLock);
         page.OnScan();
         scanEnded = !page.IsWorking();
         closedByItself = oxbend_test::PumpUntil([&] { return !sheet.isVisible(); }, 20000);
     });
     EXPECT_FALSE(app.InitInstance());
-    releaseScan();
-    if (holder.joinable()) {
-        holder.join();
-    }
+    holder.reset();
 
     EXPECT_TRUE(scanningWhenAsked);
     EXPECT_TRUE(resultPageBusy);

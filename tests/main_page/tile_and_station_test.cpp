@@ -8,10 +8,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <future>
-#include <mutex>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "dialogs/test_message_dlg.h"
@@ -166,16 +164,7 @@ TEST_F(BridgeBenchRunTest, ClosingTheWindowDuringTheIdentifyWaitsForTheDrivesAnd
     // The identify threads find their drive's device under the device list's lock, which a
     // thread of the test holds until the window has been asked to close: drives that do not
     // answer.
-    std::promise<void> held;
-    std::promise<void> release;
-    bool released = false;
-    const auto releaseDrives = [&] {
-        if (!released) {
-            released = true;
-            release.set_value();
-        }
-    };
-    std::thread holder;
+    std::optional<oxbend_test::HeldLock> holder;
 
     bool identifyingWhenAsked = false;
     bool upWhileIdentifying = false;
@@ -184,12 +173,7 @@ TEST_F(BridgeBenchRunTest, ClosingTheWindowDuringTheIdentifyWaitsForTheDrivesAnd
     oxbend_test::WhenModal<CPropertySheetWithLogoDlg>([&](CPropertySheetWithLogoDlg& sheet) {
         page.OnScan();
         oxbend_test::PumpUntil([&] { return !page.IsTimerRunning(3); }, 20000);
-        holder = std::thread([&held, waitForRelease = release.get_future()] {
-            const std::lock_guard<std::mutex> lock(gRootDeviceLock);
-            held.set_value();
-            waitForRelease.wait();
-        });
-        held.get_future().wait();
+        holder.emplace(gRootDeviceLock);
         // What the Scan does last, as a drive's arrival does too.
         page.StartAllSlotIdentify();
         identifyingWhenAsked = page.IsWorking();
@@ -200,14 +184,11 @@ TEST_F(BridgeBenchRunTest, ClosingTheWindowDuringTheIdentifyWaitsForTheDrivesAnd
         for (int slot = 1; slot <= 8; ++slot) {
             tilesWhileClosing.push_back(page.Tile(slot - 1).GetText());
         }
-        releaseDrives();
+        holder->Release();
         closedByItself = oxbend_test::PumpUntil([&] { return !sheet.isVisible(); }, 20000);
     });
     EXPECT_FALSE(app.InitInstance());
-    releaseDrives();
-    if (holder.joinable()) {
-        holder.join();
-    }
+    holder.reset();
 
     EXPECT_TRUE(identifyingWhenAsked);
     EXPECT_EQ(m_Boxes.Texts(), std::vector<std::string>{kCloseWhileIdentifyingQuestion});
