@@ -160,7 +160,11 @@ void CTestMessageDlg::OnInitDialog() {
         m_Channel0->setEnabled(false);
         m_Channel1->setEnabled(false);
     }
-    m_ReportTail.Start(m_ReportList, CReportTail(m_ReportFile));
+    // Without a report (the tile shows what a Scan found) there is no run of this drive to show.
+    FindControl<QPushButton>(this, IDC_BTN_OPEN_FILE)->setEnabled(!m_ReportFile.empty());
+    if (!m_ReportFile.empty()) {
+        m_ReportTail.Start(m_ReportList, CReportTail(m_ReportFile));
+    }
 }
 
 void CTestMessageDlg::SetUpList(QTableWidget* list, int firstCE) {
@@ -207,7 +211,9 @@ void CTestMessageDlg::OnBad() {
         m_ViewName->setText(QStringLiteral("Scan 2 (All Bad)"));
         m_BadButton->setText(QStringLiteral("RDT"));
     }
-    ShowBlockInfo(ReadBlockInfoView(BlockInfoFilePath(m_SlotNumber), view));
+    if (!m_ReportFile.empty()) {
+        ShowBlockInfo(ReadBlockInfoView(BlockInfoFilePath(m_SlotNumber), view));
+    }
 }
 
 void CTestMessageDlg::ShowBlockInfo(const BlockInfoTable& table) {

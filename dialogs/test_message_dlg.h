@@ -40,6 +40,7 @@ public:
 
     // Set by the opener before the dialog runs.
     int m_SlotNumber = 0;
+    // Empty when the tile shows no run's result: no report, no bad-block counts.
     std::string m_ReportFile;
     std::string m_ReportFolder;
     std::string m_StateText;

@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 #include "main_page/main_page_ids.h"
 #include "platform/clock.h"
@@ -230,7 +231,11 @@ bool CPropertyPage_VLMP::StartSlotIdentify(int port) {
     }
     // Called from an arrival thread: the timer and the tile belong to the page's thread.
     PostToGuiThread(this, [this, port] {
+        if (m_SheetClosing) {
+            return;
+        }
         SetPageTimer(kIdentifyTimer, kIdentifyTimerPeriodMs);
+        m_TileReports[port] = "";
         if (DriveNumbers()[port + 1] != 0) {
             m_SlotTiles[port]->SetPaintColors(kBlack, kIdentifyBackground);
             StartIdentifyWorker(port);
@@ -259,7 +264,28 @@ void CPropertyPage_VLMP::StartIdentifyWorker(int port) {
         SetIdentifyRecord(port, record);
         done->store(true);
     });
-    m_IdentifyWorkers.push_back({std::move(thread), std::move(done)});
+    m_IdentifyWorkers.push_back({port, std::move(thread), std::move(done)});
+}
+
+bool CPropertyPage_VLMP::IdentifyPending() const {
+    return std::any_of(m_IdentifyWorkers.begin(), m_IdentifyWorkers.end(),
+                       [](const IdentifyWorker& worker) { return !worker.done->load(); });
+}
+
+std::string CPropertyPage_VLMP::CloseWhileWorkingQuestion() const {
+    return m_RunActive || m_ScanActive ? CPropertyPage::CloseWhileWorkingQuestion()
+                                       : kCloseWhileIdentifyingQuestion;
+}
+
+void CPropertyPage_VLMP::OnSheetClosing() {
+    m_SheetClosing = true;
+    for (const IdentifyWorker& worker : m_IdentifyWorkers) {
+        if (!worker.done->load()) {
+            CColorEdit& tile = *m_SlotTiles[worker.port];
+            tile.SetText(kClosingWaitTileText);
+            tile.Repaint();
+        }
+    }
 }
 
 void CPropertyPage_VLMP::JoinIdentifyWorkers(bool finishedOnly) {
@@ -326,9 +352,11 @@ void CPropertyPage_VLMP::ShowIdentifyTexts() {
         if (record.text[0] != '\0' && record.textReady != 0) {
             CColorEdit& tile = *m_SlotTiles[port];
             tile.SetText(record.text);
-            tile.GetStateText().Set("");
-            tile.GetErrorCodeText().Set("");
-            tile.GetErrorMessageText().Set("");
+            // A failed identify says on the tile what the Scan found; the tile has no report.
+            tile.GetStateText().Set(record.errorMessage[0] != '\0' ? "Error" : "");
+            tile.GetErrorCodeText().Set(record.errorCode);
+            tile.GetErrorMessageText().Set(record.errorMessage);
+            m_TileReports[port] = "";
             record.textReady = 0;
         }
         everyDriveHasText = everyDriveHasText && record.text[0] != '\0';

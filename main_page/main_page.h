@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -97,14 +98,18 @@ public:
     void StartAllSlotIdentify();
     // Start is on the stack: a run goes on or is still closing.
     bool IsRunActive() const { return m_RunActive; }
-    // A run or a Scan goes on.
-    bool IsWorking() const override { return m_RunActive || m_ScanActive; }
-    // No Start or Scan begins any more; a run ends after its current loop.
-    void OnSheetClosing() override { m_SheetClosing = true; }
+    // A run or a Scan goes on, or a drive the Scan found is still being identified.
+    bool IsWorking() const override { return m_RunActive || m_ScanActive || IdentifyPending(); }
+    std::string CloseWhileWorkingQuestion() const override;
+    // No Start, Scan or identify begins any more; a run ends after its current loop. The tiles
+    // of drives still being identified say that the window waits for them.
+    void OnSheetClosing() override;
     const std::string& TesterFirmwareText() const { return m_TesterFwText; }
 
     // ---- Slot buttons, Space key and serial numbers (main_page_slots.cpp) ----
     void OpenSlotReport(int slot);
+    // The slot's report file in the station's log folder, as a run writes it now.
+    std::string SlotReportPath(int slot) const;
     void OnSpaceAccelerator();
     void OnSnSetting();
 
@@ -143,6 +148,11 @@ private:
     void ConnectHandlers();
     void ApplyCaptions();
     void LoadStartupSettings();
+    // The station list and the "%s Mode" label show the page's station.
+    void ShowStation();
+    // When the station setting no longer names the page's station (changed outside the page),
+    // the page takes it up: station, panel, logs, counters. True when it changed.
+    bool FollowStationSetting();
     void RestoreConfiguredProductFile();
     void FillStationList();
     void FillCapacityList(const std::vector<int>& sizes);
@@ -167,6 +177,7 @@ private:
     // devicenum entries 0 to 24 of the page's finder, read under the port mapping's lock.
     std::array<std::uint32_t, 25> DriveNumbers();
     void JoinIdentifyWorkers(bool finishedOnly);
+    bool IdentifyPending() const;
     void BlinkCustomModeLabel();
     QWidget* Control(int id) const;
 
@@ -203,6 +214,10 @@ private:
     std::array<std::string, kSlotLabels> m_SlotLabels;
     std::array<std::int32_t, 49> m_SlotState{};
     std::array<std::uint8_t, 49> m_SlotEnabled{};
+    // The report each tile's result dialog follows: the report of the run that wrote the tile,
+    // none ("") while the tile shows what a Scan found; unset before either, the slot's report
+    // in the station's log folder.
+    std::array<std::optional<std::string>, 32> m_TileReports{};
 
     CColorEdit* m_IniLabel = nullptr;
     CColorEdit* m_StationLabel = nullptr;
@@ -251,6 +266,7 @@ private:
     int m_IdentifyTicks = 0;
     // Identify workers; each sets its flag when it has written its record back.
     struct IdentifyWorker {
+        int port = 0;
         std::thread thread;
         std::shared_ptr<std::atomic<bool>> done;
     };
@@ -273,6 +289,20 @@ private:
     std::array<std::int32_t, 25> m_UsbModes{};
     std::string m_TesterFwText;
 };
+
+// The close question while only the Scan's identify of the drives goes on (Yes and No).
+inline constexpr char kCloseWhileIdentifyingQuestion[] =
+    "The station is still reading the drives the Scan found (their size and identity).\n\n"
+    "Yes: the window closes by itself when every drive has answered; a drive that does not "
+    "answer keeps it open until its command times out.\n"
+    "No: the window stays open.";
+// What the tile of a drive still being identified shows once the window is asked to close.
+inline constexpr char kClosingWaitTileText[] = "Closing*Waiting for*this drive to*answer";
+
+// What Start says when the station setting changed outside the page since the page showed it.
+inline constexpr char kStationChangedText[] =
+    "The station was changed outside this page: it is now %s.\r\nThe page shows it now; press "
+    "Start again to run %s.";
 
 // The index of the configuration list's entry chosen last (one per process); -1 for none.
 extern int gParamIniChosenIndex;

@@ -18,6 +18,7 @@
 #include "platform/window_ui.h"
 #include "slot_engine/slot_job_records.h"
 #include "slot_engine/station_globals.h"
+#include "slot_engine/station_utils.h"
 #include "station_flows/station_log_files.h"
 #include "tester_link/link_globals.h"
 #include "ui/control_ids.h"
@@ -110,6 +111,13 @@ void CPropertyPage_VLMP::PrepareStationLogs() {
                                  platform::MessageBoxIcon::Information);
         return;
     }
+    ShowStation();
+}
+
+void CPropertyPage_VLMP::ShowStation() {
+    // The list shows what Set Param, a stored configuration or another program last made the
+    // station, not only what was chosen here.
+    m_StationList->setCurrentIndex(m_Station);
     m_StationLabel->SetText(
         platform::Format("%s Mode", CSlotJobRecords::StationWord(m_Station).c_str()));
 }
@@ -182,13 +190,23 @@ void CPropertyPage_VLMP::ShowSetupInfo() {
     AddSetupInfoLine(m_SetupDetail, "(9) Flash ID : " + flashId);
 }
 
+bool CPropertyPage_VLMP::FollowStationSetting() {
+    if (GetTestStation() == m_Station) {
+        return false;
+    }
+    ShowSetupInfo();
+    PrepareStationLogs();
+    ShowYieldCounters();
+    return true;
+}
+
 void CPropertyPage_VLMP::OnSelchangeStation() {
     const int selected = m_StationList->currentIndex();
     const int station = selected >= 0 && selected <= 7 ? selected : 0;
     m_Station = station;
-    const std::string word = CSlotJobRecords::StationWord(station);
-    WriteIniText(kMPToolSettingPath, mptool_setting::kTestStation, word);
-    m_StationLabel->SetText(platform::Format("%s Mode", word.c_str()));
+    WriteIniText(kMPToolSettingPath, mptool_setting::kTestStation,
+                 CSlotJobRecords::StationWord(station));
+    ShowStation();
     ShowSetupInfo();
     PrepareStationLogs();
     ShowYieldCounters();

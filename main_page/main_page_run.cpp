@@ -19,6 +19,7 @@
 #include "platform/profile.h"
 #include "platform/system_message.h"
 #include "platform/text.h"
+#include "slot_engine/slot_job_records.h"
 #include "slot_engine/station_globals.h"
 #include "slot_engine/station_utils.h"
 #include "station_flows/run_temp_folder.h"
@@ -147,7 +148,13 @@ void CPropertyPage_VLMP::OnStart() {
     m_SlotState[0] = 1;
     m_OccupiedCount = 0;
     KillPageTimer(kRunClockTimer);
-    int station = GetTestStation();
+    if (FollowStationSetting()) {
+        // What Start runs is what the page shows: the operator sees the new station first.
+        const std::string word = CSlotJobRecords::StationWord(m_Station);
+        platform::ShowMessageBox(platform::Format(kStationChangedText, word.c_str(), word.c_str()));
+        return;
+    }
+    int station = m_Station;
     if (!PassStartChecks(station) || !StationLogsReady()) {
         return;
     }
@@ -224,6 +231,10 @@ bool CPropertyPage_VLMP::RunLoop(int station) {
     std::vector<StationRunSlot> slots = RunSlots(singleSlot);
     if (rdtResult && m_SingleSlotPosted) {
         slots.clear();
+    }
+    // From now on each run slot's tile shows this run's result, whatever the station is later.
+    for (const StationRunSlot& slot : slots) {
+        m_TileReports[slot.slotNo - 1] = SlotReportPath(slot.slotNo);
     }
 
     m_Run = std::make_unique<CStationRun>();

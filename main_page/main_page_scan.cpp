@@ -86,7 +86,7 @@ void CPropertyPage_VLMP::OnScan() {
     }
     m_ScanActive = true;
     EnableStartAndScan(false);
-    m_Station = GetTestStation();
+    FollowStationSetting();
     if (gVL_U2A.load() == 0) {
         ScanTesters();
     } else {
@@ -109,6 +109,7 @@ void CPropertyPage_VLMP::ScanTesters() {
         tile.SetPaintColors(kWhite, GrayTextColor());
         tile.SetText("");
         tile.Repaint();
+        m_TileReports[slot - 1] = "";
     }
     bool detected = false;
     bool anyTester = false;
@@ -194,7 +195,10 @@ void CPropertyPage_VLMP::ScanBridges() {
         SetProbedFlash(probedOk ? probed.first : std::string(), probedOk ? probed.second : 0, true);
         ListParamIniByFlashId();
     }
-    StartAllSlotIdentify();
+    // A window asked to close meanwhile waits for no new work on the drives.
+    if (!m_SheetClosing) {
+        StartAllSlotIdentify();
+    }
 }
 
 void CPropertyPage_VLMP::StartAllSlotIdentify() {
@@ -206,6 +210,7 @@ void CPropertyPage_VLMP::StartAllSlotIdentify() {
     const auto drives = DriveNumbers();
     for (int slot = 1; slot <= kScanSlots; ++slot) {
         CColorEdit& tile = *m_SlotTiles[slot - 1];
+        m_TileReports[slot - 1] = "";
         if (drives[slot] == 0) {
             tile.SetPaintColors(kBlack, GrayTextColor());
             continue;

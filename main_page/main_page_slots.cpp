@@ -85,18 +85,11 @@ void CPropertyPage_VLMP::OpenSlotReport(int slot) {
         }
         return;
     }
-    std::string pcId = platform::Trim(platform::GetProfileString(
-        ".\\PC_MAC_Address.txt", "PC Info", "MAC_Address", "", platform::RoomFor(20)));
-    if (pcId.empty()) {
-        pcId = platform::ComputerName().substr(0, 15);
-    }
-    const std::string reportFolder = m_LogRoot + "\\D_Reports\\";
     CColorEdit& tile = *m_SlotTiles[slot - 1];
     CTestMessageDlg dialog(this);
     dialog.m_SlotNumber = slot;
-    dialog.m_ReportFile =
-        platform::Format("%s%s_%d_Report.txt", reportFolder.c_str(), pcId.c_str(), slot);
-    dialog.m_ReportFolder = FolderToOpen(reportFolder);
+    dialog.m_ReportFile = m_TileReports[slot - 1].value_or(SlotReportPath(slot));
+    dialog.m_ReportFolder = FolderToOpen(m_LogRoot + "\\D_Reports\\");
     dialog.m_ErrorCodeText = tile.GetErrorCodeText().Get();
     dialog.m_ErrorMessageText = tile.GetErrorMessageText().Get();
     dialog.m_StateText = tile.GetStateText().Get();
@@ -105,6 +98,16 @@ void CPropertyPage_VLMP::OpenSlotReport(int slot) {
     if (m_Station == kStationRDTResult && dialog.m_ClosedBySpace != 0 && !gRunBusy) {
         QTimer::singleShot(kSpaceAfterDialogMs, this, [this] { OnSpaceAccelerator(); });
     }
+}
+
+std::string CPropertyPage_VLMP::SlotReportPath(int slot) const {
+    std::string pcId = platform::Trim(platform::GetProfileString(
+        ".\\PC_MAC_Address.txt", "PC Info", "MAC_Address", "", platform::RoomFor(20)));
+    if (pcId.empty()) {
+        pcId = platform::ComputerName().substr(0, 15);
+    }
+    return platform::Format("%s\\D_Reports\\%s_%d_Report.txt", m_LogRoot.c_str(), pcId.c_str(),
+                            slot);
 }
 
 void CPropertyPage_VLMP::OnSpaceAccelerator() {
@@ -133,6 +136,8 @@ void CPropertyPage_VLMP::OnSnSetting() {
         platform::TextToInt(Trimmed(snFile, mptool_setting::kSerialNumDatePos));
     dialog.m_ModelName = Trimmed(param, param_ini::kModelName);
     dialog.m_FWName = Trimmed(param, param_ini::kSetFirmwareName);
+    // The firmware name is the main page's to set (Set Param's opener hides it).
+    dialog.m_ShowFWName = true;
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }

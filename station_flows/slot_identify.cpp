@@ -70,7 +70,15 @@ std::string MappedDevicePath(std::uint32_t driveNumber) {
 
 void Finish(SlotIdentifyRecord& record, const std::string& text) {
     std::snprintf(record.text, sizeof record.text, "%s", text.c_str());
+    record.errorCode[0] = '\0';
+    record.errorMessage[0] = '\0';
     record.textReady = 1;
+}
+
+void FinishFailed(SlotIdentifyRecord& record, const std::string& code, const std::string& message) {
+    Finish(record, "Error");
+    std::snprintf(record.errorCode, sizeof record.errorCode, "%s", code.c_str());
+    std::snprintf(record.errorMessage, sizeof record.errorMessage, "%s", message.c_str());
 }
 
 }  // namespace
@@ -108,7 +116,7 @@ std::string ComposeIdentifyText(const std::string& sizeText, const IdentifyStrin
 std::uint32_t IdentifySlotThread(SlotIdentifyRecord& record, LinkMode linkMode) {
     const std::string devicePath = MappedDevicePath(record.driveNumber);
     if (devicePath.empty()) {
-        Finish(record, "Error");
+        FinishFailed(record, "", "Scan: no device is listed for this slot's drive any more.");
         return 0;
     }
     CSlotDevice device(record.driveNumber, linkMode, kBR6120Controller, "", 0, 0);
@@ -126,7 +134,10 @@ std::uint32_t IdentifySlotThread(SlotIdentifyRecord& record, LinkMode linkMode) 
     std::uint8_t identify[512] = {};
     failed = failed || !device.ReadIdentifyData(identify, device.IsU2AMode());
     if (failed) {
-        Finish(record, "Error");
+        FinishFailed(
+            record, device.m_ErrorCode,
+            "Scan: " + (device.m_ErrorMessage.empty() ? std::string("the drive did not answer.")
+                                                      : device.m_ErrorMessage));
         return 0;
     }
     Finish(record, ComposeIdentifyText(sizeText, ReadIdentifyStrings(identify, slotNumber)));

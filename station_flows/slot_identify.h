@@ -14,6 +14,9 @@ struct SlotIdentifyRecord {
     std::uint8_t textReady = 0;
     std::uint8_t fullIdentify = 0;
     char text[260] = {};
+    // With the text "Error": what the identify found, for the tile's result dialog.
+    char errorCode[16] = {};
+    char errorMessage[260] = {};
 };
 
 // The identity strings of a 512-byte IDENTIFY block as the tile shows them, for a station of
@@ -30,7 +33,7 @@ IdentifyStrings ReadIdentifyStrings(const std::uint8_t* identify, int slotNumber
 // The tile text from the size text and the identity strings ('*' separates the lines).
 std::string ComposeIdentifyText(const std::string& sizeText, const IdentifyStrings& strings);
 
-// Fills `record` (the worker's own copy) from its drive: the text, or "Error" when there is no
-// drive or a read fails, and the text-ready flag. 1 when a text was read from the drive, else 0.
-// The drive's link opens in `linkMode`.
+// Fills `record` (the worker's own copy) from its drive: the text, or "Error" with what failed
+// when there is no drive or a read fails, and the text-ready flag. 1 when a text was read from the
+// drive, else 0. The drive's link opens in `linkMode`.
 std::uint32_t IdentifySlotThread(SlotIdentifyRecord& record, LinkMode linkMode);

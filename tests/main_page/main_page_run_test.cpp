@@ -268,6 +268,36 @@ TEST_F(MainPageRunTest, TheSerialNumberSettingsAreWrittenBackAfterOk) {
     EXPECT_EQ(Text(*page, kSerialNumberBox), "AB0000000001");
 }
 
+// The main page's "Edit" shows the firmware name of the configuration beside the serial-number
+// settings; what the operator types there is stored in the configuration and its stored copy.
+TEST_F(MainPageRunTest, TheSerialNumberDialogOfTheMainPageEditsTheFirmwareName) {
+    ASSERT_TRUE(
+        platform::WriteProfileString(".\\param.ini", "Options", "Set Firmware Name", "SBFA0100"));
+    const auto page = OpenPage();
+    SetStationSetting("IniFilePath", "C:\\copy.ini");
+    bool labelShown = false;
+    bool editShown = false;
+    QString shownName;
+    oxbend_test::WhenModal<CSNSettingDlg>([&](CSNSettingDlg& dialog) {
+        labelShown =
+            FindControl<QWidget>(&dialog, CSNSettingDlg::IDC_STATIC_SN_FWNAME)->isVisible();
+        auto* edit = FindControl<QLineEdit>(&dialog, CSNSettingDlg::IDC_EDIT_FWNAME);
+        editShown = edit->isVisible();
+        shownName = edit->text();
+        edit->setText(QStringLiteral("SBFB0200"));
+        FindControl<QPushButton>(&dialog, CSNSettingDlg::IDC_BTN_SN_OK)->click();
+    });
+    FindControl<QPushButton>(page.get(), kSnSettingButton)->click();
+
+    EXPECT_TRUE(labelShown);
+    EXPECT_TRUE(editShown);
+    EXPECT_EQ(shownName, "SBFA0100");
+    EXPECT_TRUE(m_Boxes.Texts().empty()) << m_Boxes.Texts().front();
+    EXPECT_EQ(Param("Options", "Set Firmware Name"), "SBFB0200");
+    EXPECT_EQ(platform::GetProfileString("C:\\copy.ini", "Options", "Set Firmware Name", "", 0),
+              "SBFB0200");
+}
+
 TEST_F(MainPageRunTest, TheSpaceKeyRunsNothingOutsideStationRDTResult) {
     const auto page = OpenPage();
     page->OnSpaceAccelerator();

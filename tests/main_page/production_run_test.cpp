@@ -5,170 +5,26 @@
 // list hold the run. Closing the window during a run waits for its slots and totals.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <filesystem>
-#include <future>
-#include <initializer_list>
 #include <map>
 #include <memory>
-#include <set>
+#include <optional>
 #include <string>
-#include <thread>
 
-#include "main_page/main_page.h"
-#include "main_page/main_page_ids.h"
-#include "platform/clock.h"
-#include "platform/profile.h"
-#include "platform/system_info.h"
-#include "platform/text.h"
-#include "platform/win_path.h"
-#include "platform/window_ui_recorder.h"
-#include "sim/bench.h"
-#include "slot_engine/station_globals.h"
-#include "support/after_rdt_drive.h"
-#include "support/sim_bench_fixture.h"
-#include "support/source_tree_helpers.h"
-#include "support/tester_bench.h"
-#include "tester_link/hubwalk_loader.h"
-#include "tester_link/link_globals.h"
-#include "tester_link/port_mapping_table.h"
-#include "ui/control_ids.h"
-#include "ui/icon_button.h"
-#include "ui/mp_tool_app.h"
-#include "ui/property_sheet_with_logo_dlg.h"
-#include "set_param/third_property_page.h"
-#include "ui/qt_test_app.h"
-#include "ui/shell_open.h"
-#include "ui/station_fixture.h"
+#include "production_run_fixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace main_page_ids;
-
-constexpr int kRunTesters = 24;
-
-// What the page showed while the run went on, sampled from the GUI thread.
-struct RunObservation {
-    std::set<std::string> clockTexts;
-    std::set<int> slotsSeenTesting;
-    std::set<int> slotsSeenInProgress;
-    int samples = 0;
-};
-
-class ProductionRunTest : public oxbend_test::SampleStationTest {
-protected:
-    ProductionRunTest() : m_Provider(m_Boxes) {
-        oxbend_test::CopySampleStation(Root());
-        WriteFile("PC_MAC_Address.txt", "[PC Info]\r\nMAC_Address=0011AABBCC\r\n");
-        SetStationSetting("VL_U2A", "0");
-        SetStationSetting("SlotNumber", "24");
-        SetStationSetting("TestStation", "MP");
-        // The run's temporary folder lies under the program's folder, which other test
-        // programs share: without a drive for it, it lies in this station instead.
-        platform::SetDriveFolder('Z', {});
-    }
-
-    void SetUp() override { m_Time = std::make_unique<platform::VirtualTimeScope>(); }
-
-    // `testers` tester boards in slots 1 onward, each drive as the RDT station leaves it; slot 4
-    // holds an unknown controller and slot 9 a drive whose SMART fails.
-    void BuildBench(int testers) {
-        sim::BenchConfig config = oxbend_test::TesterBenchConfig(testers, "OXBGUI");
-        config.slots[3].drive.icVersionCode = 3;
-        if (testers >= 9) {
-            config.slots[8].drive.smartThresholdExceeded = true;
-        }
-        UseTesterBench(config);
-    }
-
-    // The bench of `config`, each drive it holds as the RDT station leaves it.
-    void UseTesterBench(const sim::BenchConfig& config) {
-        m_Bench = sim::Bench::Create(config);
-        m_Mode = std::make_unique<sim_test::StationModeScope>(*m_Bench);
-        fs::create_directories(Root() / "Prep" / "D_Reports");
-        for (const sim::SlotConfig& slotConfig : config.slots) {
-            if (!slotConfig.drive.present) {
-                continue;
-            }
-            const int slot = slotConfig.slot;
-            CSlotDevice device(static_cast<std::uint32_t>(slot), LinkMode::kSataTester, 1, slot,
-                               "C:\\Prep", nullptr, nullptr);
-            ASSERT_EQ(oxbend_test::PrepareDriveAsAfterRDT(device, true), "") << slot;
-        }
-    }
-
-    void TearDown() override {
-        m_Mode.reset();
-        m_Bench.reset();
-        m_Time.reset();
-        // Scan filled the process-wide drive table; the next test starts without drives.
-        for (auto& drive : gDeviceNum) {
-            drive = 0;
-        }
-    }
-
-    std::unique_ptr<CPropertyPage_VLMP> OpenPage() {
-        auto page = std::make_unique<CPropertyPage_VLMP>();
-        page->resize(1400, 900);
-        page->show();
-        page->OnSetActive();
-        return page;
-    }
-
-    // Samples the page every 20 ms while `action` runs; each sample also lets a second of the
-    // GUI thread's virtual time pass and runs the run clock's tick.
-    RunObservation Observe(CPropertyPage_VLMP& page, const std::function<void()>& action) {
-        RunObservation seen;
-        QTimer sampler;
-        QObject::connect(&sampler, &QTimer::timeout, [&] {
-            ++seen.samples;
-            platform::SleepMs(1000);
-            if (page.IsTimerRunning(2)) {
-                page.OnTimer(2);
-            }
-            seen.clockTexts.insert(
-                FindControl<QPushButton>(&page, kRunClock)->text().toStdString());
-            for (int slot = 1; slot <= kRunTesters; ++slot) {
-                if (IsTesting(page.Tile(slot - 1))) {
-                    seen.slotsSeenTesting.insert(slot);
-                }
-                if (FindControl<QProgressBar>(&page, kFirstSlotProgress + slot - 1)->value() > 0) {
-                    seen.slotsSeenInProgress.insert(slot);
-                }
-            }
-        });
-        sampler.start(20);
-        action();
-        sampler.stop();
-        return seen;
-    }
-
-    static bool IsTesting(CColorEdit& tile) { return tile.GetText().rfind("Testing", 0) == 0; }
-    static bool AnyTileTesting(CPropertyPage_VLMP& page, int slots) {
-        for (int slot = 1; slot <= slots; ++slot) {
-            if (IsTesting(page.Tile(slot - 1))) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    std::string LogRoot() const { return ".\\WO0001_" + platform::ComputerName() + "\\MP"; }
-    std::string Log(const char* file, const char* section, const char* key) const {
-        return platform::GetProfileString(LogRoot() + "\\" + file, section, key, "<missing>", 0);
-    }
-
-    platform::RecordingMessageBox m_Boxes;
-    platform::ScopedMessageBoxProvider m_Provider;
-    std::unique_ptr<platform::VirtualTimeScope> m_Time;
-    std::unique_ptr<sim::Bench> m_Bench;
-    std::unique_ptr<sim_test::StationModeScope> m_Mode;
-};
+using oxbend_test::BridgeBenchRunTest;
+using oxbend_test::BridgeBenchTest;
+using oxbend_test::kRunTesters;
+using oxbend_test::ProductionRunTest;
+using oxbend_test::RunObservation;
 
 TEST_F(ProductionRunTest, ScanThenStartRunsEveryTesterAndCountsTheRun) {
     ASSERT_NO_FATAL_FAILURE(BuildBench(kRunTesters));
@@ -184,7 +40,8 @@ TEST_F(ProductionRunTest, ScanThenStartRunsEveryTesterAndCountsTheRun) {
 
     bool busyDuringRun = false;
     bool settingsLockedDuringRun = false;
-    QTimer::singleShot(50, [&] {
+    // Tied to the page: it cannot outlive the test.
+    QTimer::singleShot(50, page.get(), [&] {
         busyDuringRun = gRunBusy.load() && page->IsRunActive();
         settingsLockedDuringRun =
             !FindControl<QComboBox>(page.get(), main_page_ids::kStationList)->isEnabled() &&
@@ -320,13 +177,17 @@ TEST_F(ProductionRunTest, ClosingTheWindowDuringARunWaitsForTheSlotsAndTheTotals
         }
     });
     closer.start(20);
-    // Should the sheet never close by itself, the test ends it rather than hang.
-    QTimer::singleShot(60000, [&] {
+    // Should the sheet never close by itself, the test ends it rather than hang. The watchdog
+    // is the test's own and goes with it: it must never fire inside a later test.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
         if (auto* sheet = dynamic_cast<CPropertySheetWithLogoDlg*>(page.window())) {
             ADD_FAILURE() << "the sheet did not close after the run";
             sheet->done(0);
         }
     });
+    watchdog.start(60000);
 
     Observe(page, [&] { EXPECT_FALSE(app.InitInstance()); });
     closer.stop();
@@ -361,16 +222,7 @@ TEST_F(ProductionRunTest, ClosingTheWindowDuringAScanWaitsForTheScan) {
     auto& page = dynamic_cast<CPropertyPage_VLMP&>(*app.MainPage());
     // The Scan's worker waits for the port mapping's lock, which a thread of the test holds until
     // the window has been asked to close.
-    std::promise<void> held;
-    std::promise<void> release;
-    bool released = false;
-    const auto releaseScan = [&] {
-        if (!released) {
-            released = true;
-            release.set_value();
-        }
-    };
-    std::thread holder;
+    std::optional<oxbend_test::HeldLock> holder;
 
     bool scanningWhenAsked = false;
     bool resultPageBusy = false;
@@ -379,7 +231,7 @@ TEST_F(ProductionRunTest, ClosingTheWindowDuringAScanWaitsForTheScan) {
     bool closedByItself = false;
     oxbend_test::WhenModal<CPropertySheetWithLogoDlg>([&](CPropertySheetWithLogoDlg& sheet) {
         // Runs while the Scan's worker waits and the window dispatches.
-        QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, &sheet, [&] {
             scanningWhenAsked = page.IsWorking();
             sheet.GetTabControl()->setCurrentIndex(3);
             // The Later Bad Result page's status line.
@@ -389,23 +241,15 @@ TEST_F(ProductionRunTest, ClosingTheWindowDuringAScanWaitsForTheScan) {
             sheet.close();
             oxbend_test::PumpUntil([] { return false; }, 150);
             upWhileScanning = sheet.isVisible() && page.IsWorking();
-            releaseScan();
+            holder->Release();
         });
-        holder = std::thread([&held, waitForRelease = release.get_future()] {
-            const std::lock_guard<std::mutex> lock(gPortMappingLock);
-            held.set_value();
-            waitForRelease.wait();
-        });
-        held.get_future().wait();
+        holder.emplace(gPortMappingLock);
         page.OnScan();
         scanEnded = !page.IsWorking();
         closedByItself = oxbend_test::PumpUntil([&] { return !sheet.isVisible(); }, 20000);
     });
     EXPECT_FALSE(app.InitInstance());
-    releaseScan();
-    if (holder.joinable()) {
-        holder.join();
-    }
+    holder.reset();
 
     EXPECT_TRUE(scanningWhenAsked);
     EXPECT_TRUE(resultPageBusy);
@@ -413,92 +257,6 @@ TEST_F(ProductionRunTest, ClosingTheWindowDuringAScanWaitsForTheScan) {
     EXPECT_TRUE(scanEnded);
     EXPECT_TRUE(closedByItself);
     EXPECT_EQ(m_Boxes.Texts(), std::vector<std::string>{kCloseWhileWorkingQuestion});
-}
-
-// The sample station as the README starts it: eight USB bridges (slot 7 without a drive),
-// Hubwalk mapping the bridges to the slots; the drives fresh as the bench file makes them.
-class BridgeBenchTest : public ProductionRunTest {
-protected:
-    BridgeBenchTest() {
-        SetStationSetting("VL_U2A", "1");
-        SetStationSetting("SlotNumber", "8");
-        InstallHubwalk();
-    }
-
-    void SetUp() override {
-        ProductionRunTest::SetUp();
-        DeleteHubwalkLoader();
-        std::string error;
-        m_Bench = sim::Bench::Load(".\\bench\\bridge_8_slots.ini", &error);
-        ASSERT_NE(m_Bench, nullptr) << error;
-        m_Mode = std::make_unique<sim_test::StationModeScope>(*m_Bench);
-    }
-
-    void TearDown() override {
-        ProductionRunTest::TearDown();
-        DeleteHubwalkLoader();
-    }
-
-    void RunLine(std::initializer_list<int> stations);
-
-    // As the operator does it: the station chosen on the main page, Scan, and Start once the
-    // identify threads are done.
-    void RunStation(CPropertyPage_VLMP& page, int station) {
-        FindControl<QComboBox>(&page, main_page_ids::kStationList)->setCurrentIndex(station);
-        page.OnSelchangeStation();
-        page.OnScan();
-        ASSERT_TRUE(oxbend_test::PumpUntil([&] { return !page.IsTimerRunning(3); }, 20000));
-        Observe(page, [&] { page.OnStart(); });
-        EXPECT_TRUE(m_Boxes.Texts().empty()) << m_Boxes.Texts().front();
-    }
-};
-
-// The bridge bench's drives as the RDT station leaves them.
-class BridgeBenchRunTest : public BridgeBenchTest {
-protected:
-    void SetUp() override {
-        BridgeBenchTest::SetUp();
-        fs::create_directories(Root() / "Prep" / "D_Reports");
-        for (const auto& slot : m_Bench->Slots()) {
-            const int slotNo = slot->config.slot;
-            if (!slot->config.drive.present) {
-                continue;
-            }
-            CSlotDevice device(sim_test::DriveNumber(*m_Bench, slotNo),
-                               sim_test::LinkModeOf(*m_Bench), 1, slotNo, "C:\\Prep", nullptr,
-                               nullptr);
-            ASSERT_EQ(oxbend_test::PrepareDriveAsAfterRDT(device, false), "") << slotNo;
-        }
-    }
-};
-
-// The line from the main page on fresh drives: the stations chosen in turn, Scan, Start. The two
-// drives with a defect fail at RDTResult and the operator takes them off the bench; every other
-// tile reads "Pass" at every station.
-void BridgeBenchTest::RunLine(std::initializer_list<int> stations) {
-    const auto page = OpenPage();
-    const std::map<int, std::string> rdtResultFailures = {{6, "F_T31"}, {8, "D_T07"}};
-    std::set<int> onLine = {1, 2, 3, 4, 5, 6, 8};
-    for (const int station : stations) {
-        SCOPED_TRACE("station " + std::to_string(station));
-        ASSERT_NO_FATAL_FAILURE(RunStation(*page, station));
-        for (const int slot : std::set<int>(onLine)) {
-            SCOPED_TRACE("slot " + std::to_string(slot));
-            CColorEdit& tile = page->Tile(slot - 1);
-            const auto failure = rdtResultFailures.find(slot);
-            if (station == 2 && failure != rdtResultFailures.end()) {
-                EXPECT_EQ(tile.GetStateText().Get(), "Error") << tile.GetText();
-                EXPECT_EQ(tile.GetErrorCodeText().Get(), tile.GetText().substr(0, 5));
-                EXPECT_EQ(gSlotResult[slot - 1].load(), 0);
-                m_Bench->PullDrive(slot);
-                onLine.erase(slot);
-                continue;
-            }
-            EXPECT_EQ(tile.GetStateText().Get(), "Pass") << tile.GetText();
-            EXPECT_EQ(gSlotResult[slot - 1].load(), 1);
-        }
-    }
-    EXPECT_EQ(onLine.size(), 5u);
 }
 
 // EraseAll, RDT, RDTResult, MP and QC.
@@ -512,8 +270,7 @@ TEST_F(BridgeBenchTest, TheLinePassesAfterTheConfigurationIsSavedUnedited) {
     {
         platform::RecordingMessageBox boxes;
         platform::ScopedMessageBoxProvider provider(boxes);
-        const ShellOpenHandler previous =
-            SetShellOpenHandler([](const std::string&, ShellVerb) {});
+        const ShellOpenHandler previous = SetShellOpenHandler([](const std::string&, ShellVerb) {});
         CThirdPropertyPage setParam;
         setParam.resize(1200, 800);
         setParam.OnSetActive();

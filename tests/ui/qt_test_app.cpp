@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <memory>
 
+#include "qt_test_app.h"
 #include "ui/station_style.h"
 
 namespace {
@@ -30,6 +31,26 @@ private:
     std::unique_ptr<QApplication> m_Application;
 };
 
+// A test leaves no timer behind: a WhenModal step whose window never came is cancelled at the
+// test's end (and fails it) instead of firing in a later test on the locals of this one.
+class PendingModalStepCheck : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestEnd(const ::testing::TestInfo& /*test*/) override {
+        std::vector<QTimer*> left;
+        left.swap(oxbend_test::PendingModalSteps());
+        for (QTimer* timer : left) {
+            delete timer;
+        }
+        EXPECT_TRUE(left.empty())
+            << left.size() << " WhenModal step(s) still waited for a window at the test's end";
+    }
+};
+
 const auto* const gEnvironment = ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+const auto* const gPendingModalStepCheck = [] {
+    auto* check = new PendingModalStepCheck;
+    ::testing::UnitTest::GetInstance()->listeners().Append(check);
+    return check;
+}();
 
 }  // namespace

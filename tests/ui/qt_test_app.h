@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "ui/color_edit.h"
 
@@ -26,14 +28,23 @@ inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
     return done();
 }
 
+// The timers of the WhenModal steps still waiting for their window. A step captures the test's
+// locals: the end of each test stops and deletes those left (qt_test_app.cpp), so none fires
+// inside a later test.
+inline std::vector<QTimer*>& PendingModalSteps() {
+    static std::vector<QTimer*> pending;
+    return pending;
+}
+
 // Runs `step` on the GUI thread once a modal window of class `Window` is the active modal
 // widget (looking every 10 ms). When none comes within five seconds the test fails and the
 // active modal window, if any, is closed, so the test does not hang in its modal loop.
 template <typename Window>
 void WhenModal(std::function<void(Window&)> step) {
     auto* timer = new QTimer;
-    auto* elapsed = new QElapsedTimer;
+    auto elapsed = std::make_shared<QElapsedTimer>();
     elapsed->start();
+    PendingModalSteps().push_back(timer);
     QObject::connect(timer, &QTimer::timeout, [timer, elapsed, step] {
         QWidget* modal = QApplication::activeModalWidget();
         auto* window = dynamic_cast<Window*>(modal);
@@ -42,8 +53,8 @@ void WhenModal(std::function<void(Window&)> step) {
             return;
         }
         timer->stop();
+        std::erase(PendingModalSteps(), timer);
         timer->deleteLater();
-        delete elapsed;
         if (window != nullptr) {
             step(*window);
             return;
