@@ -6,14 +6,11 @@
 #include "file_formats/mp_tool_setting_keys.h"
 #include "file_formats/param_ini_keys.h"
 #include "file_formats/settings_paths.h"
-#include "platform/clock.h"
 #include "platform/device_io.h"
 #include "platform/file_system.h"
 #include "platform/ini_document.h"
 #include "platform/name_case.h"
 #include "platform/text.h"
-#include "steps/info_block_format.h"
-#include "steps/serial_number_text.h"
 
 namespace {
 
@@ -31,24 +28,6 @@ bool IsSettingsLine(std::string_view line) {
 
 std::string Value(const platform::CIniDocument& file, const IniSetting& setting) {
     return file.Find(setting.section, setting.key).value_or("");
-}
-
-// The numeric part of a counter value under the file's mask: its last digits after the prefix.
-bool NumericPartIsANumber(const platform::CIniDocument& file, const std::string& value) {
-    int length = platform::TextToInt(Value(file, mptool_setting::kSerialNumLength));
-    if (Value(file, mptool_setting::kSerialNumLength).empty()) {
-        length = platform::TextToInt(mptool_setting::kSerialNumLength.text);
-    }
-    length = std::min(length, static_cast<int>(infoblock::kSerialChars));
-    const std::string mask = Value(file, mptool_setting::kSerialNumMask);
-    const std::string prefix =
-        serialnumber::MaskPrefix(mask.empty() ? mptool_setting::kSerialNumMask.text : mask, length,
-                                 false, 0, platform::UtcCalendarTime());
-    const auto digits =
-        static_cast<std::size_t>(std::max(length - static_cast<int>(prefix.size()), 1));
-    const std::string numeric = value.size() > digits ? value.substr(value.size() - digits) : value;
-    return !numeric.empty() &&
-           std::all_of(numeric.begin(), numeric.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
@@ -79,9 +58,12 @@ std::string SerialCounterProblem(const std::string& snFile) {
     const std::string counter =
         !lastSN.empty() && lastSN != "0" ? lastSN : Value(file, mptool_setting::kSerialNum);
     if (!counter.empty()) {
-        return NumericPartIsANumber(file, counter)
+        // The counter counts up its last digits: a value that does not end in one counts nothing.
+        const char last = counter.back();
+        return last >= '0' && last <= '9'
                    ? ""
-                   : platform::Format("its counter \"%s\" is not a number", counter.c_str());
+                   : platform::Format("its counter \"%s\" does not end in a number",
+                                      counter.c_str());
     }
     // A fresh station's file holds no counter yet, only the serial-number settings; the station
     // settings file (UseLocalSN) holds others too.

@@ -7,7 +7,7 @@
 #include <string>
 
 // Why the counter file `snFile` cannot be drawn from ("it cannot be read", "it holds lines that
-// are no settings", "its [Global_Setting] Last SN is not a number", "it holds no [Global_Setting]
+// are no settings", "its counter ... does not end in a number", "it holds no [Global_Setting]
 // Last SN"); empty when it can. A missing file, or one without a counter that holds nothing but
 // serial-number settings, is a fresh station's: the draw starts from the configured number.
 std::string SerialCounterProblem(const std::string& snFile);

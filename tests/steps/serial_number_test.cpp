@@ -147,7 +147,7 @@ TEST_F(SerialNumberDraw, ACounterFileThatHoldsNoCounterDrawsNoNumber) {
         {"garbage", garbage, "it holds lines that are no settings"},
         {"text", "counter lost\r\n", "it holds lines that are no settings"},
         {"no number", "[Global_Setting]\r\nLast SN=0000000000000000A12B\r\n",
-         "its counter \"0000000000000000A12B\" is not a number"},
+         "its counter \"0000000000000000A12B\" does not end in a number"},
         {"another file", "[Device Info]\r\nControllerType=BR6120\r\n",
          "it holds no [Global_Setting] Last SN"},
     };
