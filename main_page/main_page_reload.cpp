@@ -99,6 +99,13 @@ void CPropertyPage_VLMP::PrepareStationLogs() {
     if (!prepared.resultsListPath.empty()) {
         gResultsListPath.Set(prepared.resultsListPath);
     }
+    for (const std::string& kept : prepared.keptAsideLists) {
+        platform::ShowMessageBox(
+            platform::Format("A file that is no results list was found and kept aside; a new "
+                             "results list was begun:\r\n%s",
+                             kept.c_str()),
+            {}, platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Warning);
+    }
     if (!prepared.failedResultsList.empty()) {
         platform::ShowMessageBox(
             platform::Format("Results List file cannot be created:\r\n%s\r\n%s",

@@ -25,6 +25,7 @@
 #include "station_flows/run_temp_folder.h"
 #include "station_flows/run_totals.h"
 #include "station_flows/station_log_files.h"
+#include "steps/serial_counter.h"
 #include "tester_link/link_globals.h"
 #include "ui/control_ids.h"
 #include "ui/icon_button.h"
@@ -91,6 +92,16 @@ bool CPropertyPage_VLMP::PassStartChecks(int station) {
     }
     const std::string snFile = SerialNumberSettingsPath();
     const bool barcodeStation = station == 1 || (station >= 3 && station <= 5);
+    // Before the start writes into it: a counter file that holds no counter is said, no slot
+    // draws from it.
+    const std::string param = gParamIniPath.Get();
+    const bool drawing = station == 1 ? DoRDTSwitchOn(param, station) : barcodeStation;
+    if (const std::string problem = drawing ? SerialDrawProblem(param, snFile) : std::string();
+        !problem.empty()) {
+        platform::ShowMessageBox(SerialCounterRefusalText(snFile, problem), {},
+                                 platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Error);
+        return false;
+    }
     if (ReadIniNumber(snFile, mptool_setting::kUseBarCode) != 1 || !barcodeStation) {
         return true;
     }

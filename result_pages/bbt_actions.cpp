@@ -49,7 +49,9 @@ public:
     bool CommonStart() {
         CSlotDevice& device = Device();
         device.SetTestStation(0);
-        StartReport();
+        if (!StartReport()) {
+            return false;
+        }
         Progress(5);
         m_Poll = ReadIniNumber(gParamIniPath.Get(), param_ini::kUsePolling) == 1;
         if (!device.CheckICVersion()) {

@@ -317,7 +317,15 @@ void CReadoutPage::OnBadBlockLimit() {
 void CReadoutPage::OnOpenFile() {
     m_nSlotNo = SelectedSlotNumber();
     BuildPaths();
-    // The desktop gets the report's absolute path; when nothing opens it the operator is told.
+    // The desktop gets the report's absolute path; when there is no report, or nothing opens
+    // it, the operator is told.
+    if (!platform::FileExists(m_strReportPath)) {
+        platform::ShowMessageBox(
+            platform::Format("File is not exist.\r\n%s",
+                             ShellOpenUrl(m_strReportPath).toLocalFile().toStdString().c_str()),
+            "", platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Warning);
+        return;
+    }
     ShellOpen(m_strReportPath, ShellVerb::Open);
 }
 

@@ -14,7 +14,8 @@ public:
     ResultAction(std::uint32_t driveNumber, std::int32_t stationKind, std::int32_t slotNumber,
                  const std::string& logRoot, platform::SlotTile* status,
                  platform::ProgressBar* progress);
-    // The table buffer goes with the action, whatever path it ended on.
+    // The table buffer goes with the action, whatever path it ended on; the report it wrote is
+    // remembered as an action's.
     ~ResultAction();
     ResultAction(const ResultAction&) = delete;
     ResultAction& operator=(const ResultAction&) = delete;
@@ -24,8 +25,11 @@ public:
 
     // Starts the action's slot report. The report takes the name of the report the station
     // wrote for the drive in the same log folder: that one is kept as a time-stamped copy first
-    // (BackupSlotReportCopy), so looking at a drive never loses what its station recorded.
-    void StartReport();
+    // (BackupSlotReportCopy), once per station report (a report an action of this program wrote
+    // is not copied), so looking at a drive never loses what its station recorded. False, with
+    // the reason on the status line, when the copy cannot be made: the station's report then
+    // stays as it is and the action writes nothing and must not go on.
+    bool StartReport();
 
     void Progress(int position);
     void Status(const std::string& text);
@@ -42,6 +46,7 @@ private:
     std::uint32_t m_DriveNumber;
     std::int32_t m_SlotNumber;
     std::string m_LogRoot;
+    bool m_ReportStarted = false;
     platform::SlotTile* m_Status;
     platform::ProgressBar* m_Progress;
 };

@@ -69,7 +69,9 @@ bool LaterBadResultThread(const ReadoutInput& input,
                         input.progress);
     CSlotDevice& device = action.Device();
     device.SetTestStation(6);
-    action.StartReport();
+    if (!action.StartReport()) {
+        return Finish(action, false, gLaterBadRerun);
+    }
     later_bad::View view;
     later_bad::ResetView(view, true);
     action.Status("");
@@ -100,7 +102,9 @@ bool RDTResultThread(const ReadoutInput& input,
                         input.progress);
     CSlotDevice& device = action.Device();
     device.SetTestStation(2);
-    action.StartReport();
+    if (!action.StartReport()) {
+        return Finish(action, false, gRDTResultRerun);
+    }
     rdt_result::View view;
     rdt_result::ResetView(view, true);
     action.Status("");

@@ -25,6 +25,9 @@
 
 namespace {
 
+// Copies of slot reports that one millisecond's name may take ("#2" ... before ".txt").
+constexpr int kMaxCopiesPerName = 1000;
+
 // Characters of the [WaitForUpload] section that one upload pass reads.
 constexpr std::size_t kWaitForUploadChars = 1000;
 
@@ -156,9 +159,11 @@ std::vector<YieldFileFailure> CSlotJobRecords::WriteStationLogs(bool pass) {
     }
     if (!pass) {
         CRecordKeyBook cardless;
-        WriteErrorListEntry(m_Device ? m_Device->m_RecordKeys : cardless, m_ErrorLogPath, t,
-                            m_SlotNo, lastSerial,
-                            "--" + (m_Device ? SafeIniLineText(m_Device->m_ErrorCode) : ""));
+        if (!WriteErrorListEntry(m_Device ? m_Device->m_RecordKeys : cardless, m_ErrorLogPath, t,
+                                 m_SlotNo, lastSerial,
+                                 "--" + (m_Device ? SafeIniLineText(m_Device->m_ErrorCode) : ""))) {
+            failures.push_back({m_ErrorLogPath, platform::GetLastOsError()});
+        }
     }
     {
         const platform::FileLock summaryLock(summary);
@@ -232,17 +237,65 @@ void CSlotJobRecords::BackupSlotReport(std::string reportPath, std::int32_t stat
     BackupSlotReportCopy(reportPath, m_DriveNo, station);
 }
 
-void BackupSlotReportCopy(const std::string& reportPath, std::int32_t driveNo,
-                          std::int32_t station) {
+namespace {
+
+// True when `folder` holds a copy named "<prefix>*.txt" whose bytes are `report`'s.
+bool HoldsCopyOf(const std::string& folder, const std::string& prefix, std::string_view report) {
+    std::vector<platform::FileEntry> copies;
+    if (!platform::FindFiles(platform::Format("%s\\%s*.txt", folder.c_str(), prefix.c_str()),
+                             copies)) {
+        return false;
+    }
+    for (const platform::FileEntry& copy : copies) {
+        std::string bytes;
+        if (!copy.isFolder && copy.size == report.size() &&
+            platform::ReadWholeFile(folder + "\\" + copy.name, bytes) && bytes == report) {
+            return true;
+        }
+    }
+    return false;
+}
+
+SlotReportCopy CopyRefused(std::string path) {
+    return {false, std::move(path), platform::GetLastOsError()};
+}
+
+}  // namespace
+
+SlotReportCopy BackupSlotReportCopy(const std::string& reportPath, std::int32_t driveNo,
+                                    std::int32_t station) {
     const std::string folder = platform::Format("%sLog", gWorkFolder.Get().c_str());
-    CreateFolderPath(folder);
+    if (!CreateFolderPath(folder)) {
+        return CopyRefused(folder);
+    }
+    std::string report;
+    if (!platform::ReadWholeFile(reportPath, report)) {
+        return CopyRefused(reportPath);
+    }
+    const std::string prefix =
+        platform::Format("#%d_%s_", driveNo, CSlotJobRecords::StationWord(station).c_str());
+    if (HoldsCopyOf(folder, prefix, report)) {
+        return {true, folder, 0};
+    }
     const platform::CalendarTime t = platform::LocalCalendarTime();
     const std::string name =
-        platform::Format("#%d_%s_%04d%02d%02d", driveNo,
-                         CSlotJobRecords::StationWord(station).c_str(), t.year, t.month, t.day) +
+        folder + "\\" + prefix + platform::Format("%04d%02d%02d", t.year, t.month, t.day) +
         platform::Format(" %02dh%02dm%02ds%03dms", t.hour, t.minute, t.second, t.milliseconds);
-    platform::CopyFileTo(reportPath, platform::Format("%s\\%s.txt", folder.c_str(), name.c_str()),
-                         false);
+    std::string copy = name + ".txt";
+    for (int n = 2; n <= kMaxCopiesPerName; ++n) {
+        if (platform::CopyFileTo(reportPath, copy, true)) {
+            return {true, copy, 0};
+        }
+        const std::uint32_t error = platform::GetLastOsError();
+        if (error != platform::kErrorFileExists) {
+            // A copy cut short by a full disk is no copy.
+            platform::DeleteFileAt(copy);
+            platform::SetLastOsError(error);
+            break;
+        }
+        copy = platform::Format("%s#%d.txt", name.c_str(), n);
+    }
+    return CopyRefused(copy);
 }
 
 void CSlotJobRecords::WriteFailSNRecord() {

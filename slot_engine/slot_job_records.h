@@ -27,10 +27,19 @@ class CSlotDevice;
 // The slot's block-information file: "<program folder>\Configuration\Temp\#<slot>.bin".
 std::string BlockInfoFilePath(std::int32_t slotNo);
 
-// Copies a slot report to "<work folder>Log\#<drive>_<station word>_<date> <time>.txt" (the
-// folder made when missing); a failed copy is not reported.
-void BackupSlotReportCopy(const std::string& reportPath, std::int32_t driveNo,
-                          std::int32_t station);
+// Where a slot report's copy went, or why it could not be made.
+struct SlotReportCopy {
+    bool kept = false;  // a copy holds the report's bytes (made now, or made before)
+    std::string path;   // the copy, or the folder or file that refused it
+    std::uint32_t osError = 0;
+};
+
+// Keeps a slot report as "<work folder>Log\#<drive>_<station word>_<date> <time>.txt" (the folder
+// made when missing). A report of which that folder already holds a copy under the drive and
+// station word is not copied again, and a copy never replaces another: a name taken in the same
+// millisecond gets "#2" ("#3", ...) before ".txt".
+SlotReportCopy BackupSlotReportCopy(const std::string& reportPath, std::int32_t driveNo,
+                                    std::int32_t station);
 
 namespace platform {
 class SlotTile;
@@ -53,7 +62,7 @@ public:
     std::uint16_t ComputeResultsListChecksum(const std::string& path);
     // Counts one card in the Total, Error and summary logs (the Total and summary log each in one
     // rewrite, all of the card's change or none) and shows the counts the Total log holds.
-    // Returns the Total and summary logs that could not be written.
+    // Returns the logs that could not be written (Total, Error, summary).
     std::vector<YieldFileFailure> WriteStationLogs(bool pass);
     // Ends a flow on a result: paints the tile, releases a locked volume and, with
     // `addSerialNumber`, adds the serial number (and `extra`) to the failure detail.
@@ -61,7 +70,8 @@ public:
                           std::string text, std::string extra);
     // Appends the record to "<program folder>\Configuration\Temp\#<slot>.bin".
     void WriteBlockInfoToFile(BlockInfoRecord record);
-    // Copies the report to "<work folder>Log\#<drive>_<station>_<date> <time>.txt".
+    // Copies the report to "<work folder>Log\#<drive>_<station>_<date> <time>.txt"
+    // (BackupSlotReportCopy).
     void BackupSlotReport(std::string reportPath, std::int32_t station);
     // Records the current card as failed and uploads the records waiting for upload.
     void WriteFailSNRecord();

@@ -186,9 +186,13 @@ void CSlotDevice::WriteErrorReport() {
         }
     }
 
-    WriteErrorListEntry(
-        m_RecordKeys, m_ErrorLogPath, t, m_SlotNo, SafeIniText(m_SerialNumber),
-        platform::Format(" %s:%s", number.c_str(), SafeIniLineText(m_ErrorMessage).c_str()));
+    // A failure entry that does not reach the station's Error_ log is said with the card's
+    // result (m_LostRecordPath).
+    NoteRecordWrite(
+        WriteErrorListEntry(
+            m_RecordKeys, m_ErrorLogPath, t, m_SlotNo, SafeIniText(m_SerialNumber),
+            platform::Format(" %s:%s", number.c_str(), SafeIniLineText(m_ErrorMessage).c_str())),
+        m_ErrorLogPath);
 
     m_WorkText.clear();
 
@@ -197,7 +201,8 @@ void CSlotDevice::WriteErrorReport() {
                                           SafeFileNameText(m_SerialNumber).c_str(), m_SlotNo),
                          false);
 
-    WriteSerialNumberRecord(platform::Format("Port-%d Error", m_SlotNo), t);
+    NoteRecordWrite(WriteSerialNumberRecord(platform::Format("Port-%d Error", m_SlotNo), t),
+                    m_RecordSNPath);
 }
 
 void CSlotDevice::WriteCurrentLog(std::string text, std::int32_t kind) {

@@ -132,6 +132,7 @@ void CSlotJob::RunSinglePath() {
         if (m_Device->m_HasFailDetail && m_JobState != 4) {
             AppendSlotMessage(m_Device->m_FailDetail);
         }
+        SayLostRecord();
         if (m_StopIfFail) {
             gStopOnFail = true;
         }
@@ -170,6 +171,9 @@ void CSlotJob::RunRepeatPath() {
             }
             if (!pass && m_JobState != 4 && m_Device->m_HasFailDetail) {
                 AppendSlotMessage(m_Device->m_FailDetail);
+            }
+            if (!pass) {
+                SayLostRecord();
             }
             if (gStopOnFail) {
                 break;  // the last card stays powered
@@ -223,6 +227,14 @@ bool CSlotJob::FailWithoutFlow() {
 bool CSlotJob::RecordsKept() {
     return m_Device->m_LostRecordPath.empty() ||
            FailRecordLost(m_Device->m_LostRecordPath, m_Device->m_LostRecordError);
+}
+
+void CSlotJob::SayLostRecord() {
+    // A card that failed on a record of its own already says so in its failure.
+    if (m_JobState != 4 && !m_Device->m_LostRecordPath.empty() &&
+        m_Device->m_ErrorCode != kRecordLostCode) {
+        AppendSlotMessage(RecordLostText(m_Device->m_LostRecordPath, m_Device->m_LostRecordError));
+    }
 }
 
 bool CSlotJob::ListCardResult(bool pass) {

@@ -98,6 +98,9 @@ protected:
     bool RecordsKept();
     // Fails the card for a record (its report, a station file) that could not be written.
     bool FailRecordLost(const std::string& path, std::uint32_t osError);
+    // A failed card's record that could not be written (its Error_ entry, ...) on the tile,
+    // after its failure: "Record not saved: <path> (OS error N)".
+    void SayLostRecord();
     // The card's results-list line, once per card of the single path at every station but
     // EraseAll (a passed card's before its pass shows): `pass`, or false for a passed card whose
     // line could not be written (FailRecordLost).

@@ -131,7 +131,7 @@ bool WriteStartSerialNumberRecord(const std::string& folder, const std::string& 
 }
 
 bool CreateResultsList(const std::string& path, const StationLogNames& names,
-                       const StationLogFolder& folder) {
+                       const StationLogFolder& folder, std::string* keptAside) {
     // Two station programs on one log folder may start at once: one makes the list, the other
     // finds it made.
     const platform::FileLock lock(path);
@@ -139,17 +139,34 @@ bool CreateResultsList(const std::string& path, const StationLogNames& names,
     const std::string macTail = mac.size() > 4 ? mac.substr(mac.size() - 4) : mac;
     const std::string header = platform::Format("%s\\%s\\%s\\\r\n", names.workOrder.c_str(),
                                                 folder.headerTag, macTail.c_str());
-    // A list holds more than its header line once made. One that a start on a full disk left
-    // empty, cut short or without its [Base Info] is made whole now, header and work order in
-    // one write, so no entry ever goes into a list without them.
-    platform::FileEntry info;
-    if (platform::GetFileInfo(path, info) && info.size > header.size()) {
-        return true;
+    std::string bytes;
+    if (platform::FileExists(path) && !platform::ReadWholeFile(path, bytes)) {
+        return false;
     }
-    return platform::ModifyProfile(path, [&](platform::CIniDocument& list) {
-        if (!list.SectionNames().empty()) {
+    // A list begins with its work order and station tag (the MAC part may be another
+    // computer's on a shared folder); what a start on a full disk left is a piece of the header.
+    const std::string mark =
+        platform::Format("%s\\%s\\", names.workOrder.c_str(), folder.headerTag);
+    const bool leftByAStart = header.starts_with(bytes);
+    if (!leftByAStart && !bytes.starts_with(mark)) {
+        // Foreign content is no list to add entries to: it is kept aside under a name of its own
+        // and a whole list begun.
+        const platform::CalendarTime t = platform::LocalCalendarTime();
+        const std::string aside =
+            path + platform::Format(".foreign-%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day,
+                                    t.hour, t.minute, t.second);
+        if (!platform::MoveFileTo(path, aside)) {
             return false;
         }
+        if (keptAside != nullptr) {
+            *keptAside = aside;
+        }
+    } else if (!leftByAStart) {
+        return true;
+    }
+    // Missing, empty or cut short (a full disk): made whole now, header and work order in one
+    // write, so no entry ever goes into a list without them.
+    return platform::ModifyProfile(path, [&](platform::CIniDocument& list) {
         list = platform::CIniDocument(header);
         list.Set("Base Info", "WorkOrder", SafeIniLineText(names.workOrder));
         return true;
@@ -176,7 +193,7 @@ FolderPaths PathsOf(const StationLogNames& names, const StationLogFolder& entry)
 
 // Prepares one station folder; false when its results list cannot be created.
 bool PrepareFolder(const FolderPaths& paths, const StationLogNames& names,
-                   const StationLogFolder& entry, const PreparedStationLogs& prepared,
+                   const StationLogFolder& entry, PreparedStationLogs& prepared,
                    const std::string& settingsFile) {
     const std::string& folder = paths.folder;
     CreateFolderPath(platform::Format("%s\\D_Reports\\", folder.c_str()));
@@ -195,8 +212,12 @@ bool PrepareFolder(const FolderPaths& paths, const StationLogNames& names,
         CreateFolderPath(platform::Format("%s\\Current\\", folder.c_str()));
     }
     WriteStartSerialNumberRecord(folder, prepared.serialNumberFilePath, settingsFile);
-    if (!CreateResultsList(paths.resultsList, names, entry)) {
+    std::string aside;
+    if (!CreateResultsList(paths.resultsList, names, entry, &aside)) {
         return false;
+    }
+    if (!aside.empty()) {
+        prepared.keptAsideLists.push_back(paths.resultsList + " -> " + aside);
     }
     CreateFolderPath(platform::Format("%s\\Pass_Log\\", folder.c_str()));
     return true;

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // One station group: its folder name, the tag in its results list's header and the tag in the
 // list's file name.
@@ -91,6 +92,8 @@ struct PreparedStationLogs {
     // the folders after it were not prepared.
     std::string failedResultsList;
     std::uint32_t resultsListError = 0;  // why it could not (an OS error)
+    // Files found in the place of results lists and kept aside, each "<list> -> <kept as>".
+    std::vector<std::string> keptAsideLists;
     // The selection: the station's folder, its Total_ log and results list; the Error_ log of
     // the last folder prepared.
     std::string logRoot;
@@ -131,7 +134,9 @@ void WriteErrorLogLegend(const std::string& errorLogPath);
 void WriteNewSummaryLog(const std::string& summaryPath);
 // Creates a missing results list with its header line "<work order>\<header tag>\<last four
 // characters of the MAC text>\" and its work order, in one write; a list that an earlier start
-// left without them (a full disk) is made whole. False when it cannot be made (the reason in
-// GetLastOsError).
+// left without them (a full disk) is made whole. A file there that does not begin as a list of
+// the work order and station is no list: it is renamed "<path>.foreign-<date>-<time>" (that name
+// in `keptAside`) and a whole list begun. False when the list cannot be made or the file not
+// kept aside (the reason in GetLastOsError).
 bool CreateResultsList(const std::string& path, const StationLogNames& names,
-                       const StationLogFolder& folder);
+                       const StationLogFolder& folder, std::string* keptAside = nullptr);

@@ -7,7 +7,8 @@
 // a gap in the sequence, never a number handed out twice. The counter is the settings file's Last
 // SN (which wins over SerialNum) and SerialNum; Last SN is written first, so a process killed
 // between the two writes still starts from the advanced number. A counter that cannot be written
-// (a full or read-only disk) fails the slot before its drive gets the number.
+// (a full or read-only disk) fails the slot before its drive gets the number, and so does a
+// counter file that holds no counter (overwritten), which would start the sequence again.
 #include "file_formats/mp_tool_setting_keys.h"
 #include "file_formats/param_ini_keys.h"
 #include "platform/clock.h"
@@ -18,6 +19,7 @@
 #include "slot_engine/slot_device.h"
 #include "slot_engine/station_utils.h"
 #include "steps/info_block_format.h"
+#include "steps/serial_counter.h"
 #include "steps/serial_number_text.h"
 #include "tester_link/link_globals.h"
 
@@ -27,6 +29,8 @@ constexpr char kSerialNumberSection[] = "Serial Number";
 constexpr char kLastSerialNumberKey[] = "Last Serial Number";
 // A file could not be saved: the counter that keeps serial numbers apart.
 constexpr char kCounterNotSavedCode[] = "A_x08";
+// The serial-number settings cannot be used: the counter file holds no counter.
+constexpr char kCounterSpoiledCode[] = "S_x29";
 
 bool DrawsNextNumber(std::int32_t stationKind) {
     return stationKind == 1 || stationKind == 10 || stationKind == 11;
@@ -44,6 +48,10 @@ bool CSlotDevice::GenerateSerialNumber(bool noNext) {
                                    ? kMPToolSettingPath
                                    : m_SNSettingPath;
     const platform::FileLock counterLock(snFile);
+    // A counter file that no longer holds a counter would start the sequence again.
+    if (const std::string problem = SerialDrawProblem(param, snFile); !problem.empty()) {
+        return FailStep(kCounterSpoiledCode, SerialCounterRefusalText(snFile, problem));
+    }
 
     // The start value: a fixed serial number when the counter does not count.
     std::string start = Trimmed(snFile, mptool_setting::kSerialNum);

@@ -14,6 +14,7 @@
 #include "result_page_fixture.h"
 #include "result_pages/property_page_dbt.h"
 #include "slot_engine/slot_device.h"
+#include "ui/property_sheet_with_logo_dlg.h"
 
 namespace {
 
@@ -136,7 +137,8 @@ TEST_P(BbtPage, GetWritesTheDrivesTableToTheFileAndListsIt) {
 TEST_P(BbtPage, GetKeepsTheStationsReportOfTheDrive) {
     StartDriveWithTable(true);
     const std::string station = PutStationReport("QC");
-    EXPECT_EQ(Run(&CPropertyPage_DBT::OnGetBBT), "Pass(CheckSum OK, from RDT), please re-plug in!!");
+    EXPECT_EQ(Run(&CPropertyPage_DBT::OnGetBBT),
+              "Pass(CheckSum OK, from RDT), please re-plug in!!");
     EXPECT_NE(PageReport("QC", 1), station);
     EXPECT_EQ(CopiesOf(station), 1);
 }
@@ -216,6 +218,43 @@ TEST_P(BbtPage, ASecondStartWhileAWorkerRunsIsRefused) {
     m_Page->WaitForWorker();
     EXPECT_EQ(m_Page->m_Status->GetText(), kRePlugPass);
     EXPECT_EQ(OnDrive([](sim::Controller& d) { return d.media.eraseTypes.size(); }), 1u);
+}
+
+// Every action is refused while the page's own action runs (its controls stay disabled, the
+// running one's status and list are left alone) and while another page of the sheet works on
+// the drives (the station's busy text, no worker, nothing sent to the drive).
+TEST_P(BbtPage, EveryActionIsRefusedWhileThePageOrAnotherPageWorks) {
+    StartDriveWithTable(true);
+    using Action = void (CPropertyPage_DBT::*)();
+    const Action actions[] = {&CPropertyPage_DBT::OnGetBBT, &CPropertyPage_DBT::OnWriteBBT,
+                              &CPropertyPage_DBT::OnEraseAll};
+    ChooseSlot(*m_Page, 1);
+    m_Page->OnGetBBT();
+    ASSERT_TRUE(m_Page->IsRunning());
+    for (const Action action : actions) {
+        (m_Page.get()->*action)();
+        EXPECT_FALSE(m_Page->m_BtnGetBBT->isEnabled());
+        EXPECT_FALSE(m_Page->m_ComboDisk->isEnabled());
+    }
+    m_Page->WaitForWorker();
+    EXPECT_EQ(m_Page->m_Status->GetText(), "Pass(CheckSum OK, from RDT), please re-plug in!!");
+    EXPECT_FALSE(Listed().empty());
+    EXPECT_TRUE(OnDrive([](sim::Controller& d) { return d.media.eraseTypes.empty(); }));
+
+    result_pages_test::DrivesInUsePage other;
+    CPropertySheetWithLogoDlg sheet(QStringLiteral("title"), nullptr, 0);
+    sheet.AddPage(&other);
+    sheet.AddPage(m_Page.get());
+    other.working = true;
+    for (const Action action : actions) {
+        m_Page->m_Status->SetText("");
+        (m_Page.get()->*action)();
+        EXPECT_FALSE(m_Page->IsRunning());
+        EXPECT_EQ(m_Page->m_Status->GetText(), kStationBusyText);
+        EXPECT_TRUE(m_Page->m_BtnGetBBT->isEnabled());
+    }
+    EXPECT_TRUE(OnDrive([](sim::Controller& d) { return d.media.eraseTypes.empty(); }));
+    other.working = false;
 }
 
 TEST_P(BbtPage, WithoutAChosenDriveAnActionOnlyClearsThePage) {

@@ -18,6 +18,7 @@
 
 #include "flash_media/rdt_log_drives.h"
 #include "platform/window_ui_recorder.h"
+#include "platform/write_fault.h"
 #include "result_page_fixture.h"
 #include "result_pages/property_page_lb_result.h"
 #include "result_pages/property_page_rdt_result.h"
@@ -158,10 +159,10 @@ TEST_P(ReadoutPage, RDTResultShowsTheReadOutOfTheDrivesLogs) {
         return rows;
     };
     using Rows = std::vector<std::vector<std::string>>;
-    EXPECT_EQ(totals(1827), (Rows{{"All Bad", "1", "1", "0"}, {"OBB", "1", "0", "0"},
-                                  {"RBB", "0", "1", "0"}}));
-    EXPECT_EQ(totals(1829), (Rows{{"All Bad", "1", "1", "0"}, {"OBB", "1", "0", "0"},
-                                  {"RBB", "0", "1", "0"}}));
+    EXPECT_EQ(totals(1827),
+              (Rows{{"All Bad", "1", "1", "0"}, {"OBB", "1", "0", "0"}, {"RBB", "0", "1", "0"}}));
+    EXPECT_EQ(totals(1829),
+              (Rows{{"All Bad", "1", "1", "0"}, {"OBB", "1", "0", "0"}, {"RBB", "0", "1", "0"}}));
     EXPECT_GT(rdt.List(1803)->rowCount(), 0);
     EXPECT_EQ(Cell(*rdt.List(1803), 0, 0), "EarlyBad");
     EXPECT_FALSE(rdt.FieldText(1860).isEmpty()) << "the total testing time";
@@ -181,15 +182,6 @@ TEST_P(ReadoutPage, RDTResultRefusesADriveWithoutFlashCode) {
     EXPECT_EQ(Cell(*rdt.List(1829), 2, 8), "0") << "the skeleton rows stay";
 }
 
-// A page of the sheet that works on the drives while the test says so, as the main page does
-// during a run or a Scan.
-class DrivesInUsePage : public CPropertyPage {
-public:
-    DrivesInUsePage() : CPropertyPage(QStringLiteral("Main Function"), QStringLiteral("main")) {}
-    bool IsWorking() const override { return working; }
-    bool working = false;
-};
-
 // While another page of the sheet works on the drives, the page sends nothing to a drive: Show
 // Result and the page's activation say the station is busy and start no read-out (none a second
 // later either). Once the work has ended it reads again, and its own read-out is work the close
@@ -198,7 +190,7 @@ TEST_P(ReadoutPage, WhileAnotherPageWorksOnTheDrivesThePageReadsNone) {
     platform::RecordingMessageBox boxes;
     platform::ScopedMessageBoxProvider provider(boxes);
     StartDrive([](sim::SlotConfig& slot) { slot.drive.icVersionCode = 1; });
-    DrivesInUsePage other;
+    result_pages_test::DrivesInUsePage other;
     CPropertyPage_LBResult lb;
     CPropertySheetWithLogoDlg sheet(QStringLiteral("title"), nullptr, 0);
     sheet.AddPage(&other);
@@ -257,6 +249,62 @@ TEST_P(ReadoutPage, AReadOutKeepsTheStationsReportOfTheDrive) {
     }
 }
 
+// However often a drive is looked at, its station's report is kept once: the page's own earlier
+// reports are no station's. A new station report is kept again.
+TEST_P(ReadoutPage, FiftyLooksKeepOneCopyOfTheStationsReport) {
+    StartDrive([](sim::SlotConfig&) {});  // MP firmware: the RDT read-out fails at once
+    const std::string station = PutStationReport("RDTlog");
+    m_Page = std::make_unique<CPropertyPage_RDTResult>();
+    for (int look = 0; look < 50; ++look) {
+        ReadSlot(*m_Page);
+    }
+    EXPECT_EQ(ReportCopies(), (std::vector<std::string>{station}));
+    const std::string next = PutStationReport("RDTlog") + "[ End ] Time: (11: 0: 0) \r\n";
+    ASSERT_TRUE(platform::WriteWholeFile(SlotReportPath(ResultLogRoot("RDTlog"), 1), next));
+    ReadSlot(*m_Page);
+    ReadSlot(*m_Page);
+    EXPECT_EQ(ReportCopies(), (std::vector<std::string>{station, next}));
+}
+
+// When the station's report cannot be copied (the Log folder read-only, a full disk, a copy cut
+// short), a look keeps the station's report as it is, writes none of its own, reads nothing from
+// the drive and says why on its status line.
+TEST_P(ReadoutPage, ALookThatCannotCopyTheStationsReportKeepsItAndSaysWhy) {
+    StartDrive([](sim::SlotConfig&) {});
+    ASSERT_TRUE(platform::CreateFolders(gWorkFolder.Get() + "Log"));
+    const std::filesystem::path log = platform::ToHostPath(gWorkFolder.Get() + "Log");
+    const struct {
+        platform::WriteFault fault;
+        std::uint64_t allowed;
+        const char* error;
+    } faults[] = {
+        {platform::WriteFault::ReadOnly, 0, "(OS error 5)"},
+        {platform::WriteFault::DiskFull, 0, "(OS error 112)"},
+        {platform::WriteFault::DiskFull, 1000, "(OS error 112)"},
+    };
+    const std::pair<const char*, std::function<std::unique_ptr<CReadoutPage>()>> pages[] = {
+        {"RDTlog", [] { return std::make_unique<CPropertyPage_RDTResult>(); }},
+        {"QC", [] { return std::make_unique<CPropertyPage_LBResult>(); }},
+    };
+    for (const auto& [word, make] : pages) {
+        for (const auto& f : faults) {
+            SCOPED_TRACE(std::string(word) + " " + f.error);
+            const std::string station = PutStationReport(word);
+            m_Page = make();
+            {
+                const platform::ScopedWriteFault fault(f.fault, f.allowed, log);
+                ReadSlot(*m_Page);
+            }
+            EXPECT_EQ(PageReport(word, 1), station);
+            EXPECT_TRUE(ReportCopies().empty());
+            const std::string status = m_Page->m_Status->GetText();
+            EXPECT_EQ(status.rfind("Not started: the station's report ", 0), 0u) << status;
+            EXPECT_NE(status.find(f.error), std::string::npos) << status;
+            EXPECT_EQ(m_Page->m_Progress->GetPos(), 0);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothModes, ReadoutPage,
                          ::testing::Values(sim::BenchMode::Tester, sim::BenchMode::Bridge),
                          steps_test::ModeName);
@@ -295,8 +343,9 @@ TEST_F(ReadoutPageView, LoadDataParsesTheChosenFileAndActivationSetsTheActivePag
 }
 
 // "Open File" hands the desktop the slot report's absolute path, whatever folder the program
-// names it from; when no program opens it the operator is told, naming the file.
-TEST_F(ReadoutPageView, OpenFileHandsTheDesktopTheReportsAbsolutePathAndSaysWhenNothingOpensIt) {
+// names it from; when there is no report, or no program opens it, the operator is told, naming
+// the file.
+TEST_F(ReadoutPageView, OpenFileSaysAMissingReportAndHandsTheDesktopTheReportsAbsolutePath) {
     platform::RecordingMessageBox boxes;
     platform::ScopedMessageBoxProvider provider(boxes);
     std::vector<QUrl> urls;
@@ -314,11 +363,19 @@ TEST_F(ReadoutPageView, OpenFileHandsTheDesktopTheReportsAbsolutePathAndSaysWhen
         page->OnInitDialog();
         page->m_ComboDisk->addItem(QStringLiteral("3"));
         page->m_ComboDisk->setCurrentIndex(0);
+        const std::string report = SlotReportPath(ResultLogRoot(word), 3);
+        const std::string expected =
+            std::filesystem::absolute(platform::ToHostPath(report)).string();
+        // No report yet: said, naming the file, and nothing handed to the desktop.
+        page->OnOpenFile();
+        EXPECT_TRUE(urls.empty());
+        ASSERT_FALSE(boxes.Texts().empty());
+        EXPECT_EQ(boxes.Texts().back(), "File is not exist.\r\n" + expected);
+
+        ASSERT_TRUE(platform::CreateFolders(SlotReportFolder(ResultLogRoot(word))));
+        ASSERT_TRUE(platform::WriteWholeFile(report, "report\r\n"));
         page->OnOpenFile();
         ASSERT_EQ(urls.size(), 1u);
-        const std::string expected =
-            std::filesystem::absolute(platform::ToHostPath(SlotReportPath(ResultLogRoot(word), 3)))
-                .string();
         EXPECT_TRUE(urls[0].isLocalFile());
         EXPECT_TRUE(std::filesystem::path(urls[0].toLocalFile().toStdString()).is_absolute());
         EXPECT_EQ(urls[0].toLocalFile().toStdString(), expected);
@@ -356,10 +413,9 @@ TEST_F(ReadoutPageView, TheRDTResultListsCarryTheirColumnCaptions) {
         }
         return texts;
     };
-    const std::vector<std::string> factory = {"Fail Type",  "CH",        "CE",
-                                              "Plane",      "Physical Address", "Page number",
-                                              "Total Loop", "Run Loop",  "Run Cycle",
-                                              "Time Stamp"};
+    const std::vector<std::string> factory = {
+        "Fail Type",   "CH",         "CE",       "Plane",     "Physical Address",
+        "Page number", "Total Loop", "Run Loop", "Run Cycle", "Time Stamp"};
     std::vector<std::string> rdtFailures = factory;
     rdtFailures[4] = "Physical address";
     EXPECT_EQ(headers(1828), factory);

@@ -6,24 +6,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "flash_media/flash_media_fixture.h"
 #include "platform/device_io.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
 #include "platform/win_path.h"
-#include "slot_engine/station_globals.h"
 #include "result_pages/result_page_frame.h"
 #include "slot_engine/slot_report_path.h"
+#include "slot_engine/station_globals.h"
 #include "support/scripted_device_fake.h"
 #include "tester_link/link_globals.h"
 #include "tester_link/port_mapping_table.h"
+#include "ui/property_page.h"
 #include "ui/result_log_root.h"
 
 namespace result_pages_test {
@@ -47,6 +50,15 @@ public:
 
 private:
     std::array<std::shared_ptr<oxbend_test::ScriptedDevice>, 25> m_Disks;
+};
+
+// A page of the sheet that works on the drives while the test says so, as the main page does
+// during a run or a Scan.
+class DrivesInUsePage : public CPropertyPage {
+public:
+    DrivesInUsePage() : CPropertyPage(QStringLiteral("Main Function"), QStringLiteral("main")) {}
+    bool IsWorking() const override { return working; }
+    bool working = false;
 };
 
 class ResultPageTest : public flash_media_test::FlashMediaTest {
@@ -105,8 +117,8 @@ protected:
     static std::string PutStationReport(const char* word) {
         std::string report = std::string(60, '*') + "\r\n";
         for (int step = 1; report.size() < 3600; ++step) {
-            report += platform::Format("[ Success ] %s step %d of the station, all well \r\n",
-                                       word, step);
+            report += platform::Format("[ Success ] %s step %d of the station, all well \r\n", word,
+                                       step);
         }
         report += "[ End ] Time: (10: 5: 7) \r\n";
         EXPECT_TRUE(platform::WriteWholeFile(SlotReportPath(ResultLogRoot(word), 1), report));
@@ -129,6 +141,24 @@ protected:
                                    std::istreambuf_iterator<char>()};
             copies += text == report ? 1 : 0;
         }
+        return copies;
+    }
+
+    // The bytes of every time-stamped report copy under the work folder's Log folder, sorted.
+    static std::vector<std::string> ReportCopies() {
+        std::vector<std::string> copies;
+        const std::filesystem::path folder = platform::ToHostPath(gWorkFolder.Get() + "Log");
+        if (!std::filesystem::is_directory(folder)) {
+            return copies;
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.is_regular_file() && entry.path().filename().string().front() == '#') {
+                std::ifstream in(entry.path(), std::ios::binary);
+                copies.emplace_back(std::istreambuf_iterator<char>(in),
+                                    std::istreambuf_iterator<char>());
+            }
+        }
+        std::sort(copies.begin(), copies.end());
         return copies;
     }
 

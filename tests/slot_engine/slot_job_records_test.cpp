@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <string>
 #include <thread>
@@ -518,6 +519,65 @@ TEST_F(SlotJobRecordsTest, ReportBackupIsNamedByDriveStationAndTime) {
         std::regex_match(names[1], std::regex(R"(#6_unKnown_\d{8} \d\dh\d\dm\d\ds\d{3}ms\.txt)")))
         << names[1];
     EXPECT_EQ(ReadFile("Log/" + names[1]), "report\r\n");
+}
+
+// The report copies ("#..." files) of the Log folder with their bytes, by name.
+std::map<std::string, std::string> ReportCopies(const std::filesystem::path& log) {
+    std::map<std::string, std::string> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(log)) {
+        const std::string name = entry.path().filename().string();
+        if (name.front() == '#') {
+            std::ifstream in(entry.path(), std::ios::binary);
+            copies[name] = std::string((std::istreambuf_iterator<char>(in)), {});
+        }
+    }
+    return copies;
+}
+
+// A report is kept once however often it is copied; two reports copied within one millisecond
+// (the clock stands still here) both stay, neither in place of the other.
+TEST_F(SlotJobRecordsTest, AReportIsCopiedOnceAndNoCopyReplacesAnother) {
+    const platform::VirtualTimeScope frozen;
+    WriteFile("Log/D_Reports/r.txt", "station report A\r\n");
+    for (int look = 0; look < 3; ++look) {
+        const SlotReportCopy copy = BackupSlotReportCopy("C:\\Log\\D_Reports\\r.txt", 4, 2);
+        EXPECT_TRUE(copy.kept);
+    }
+    WriteFile("Log/D_Reports/r.txt", "station report B\r\n");
+    const SlotReportCopy second = BackupSlotReportCopy("C:\\Log\\D_Reports\\r.txt", 4, 2);
+    EXPECT_TRUE(second.kept);
+    const std::map<std::string, std::string> copies = ReportCopies(Root() / "Log");
+    ASSERT_EQ(copies.size(), 2u);
+    // "...ms#2.txt" sorts before "...ms.txt".
+    const auto& [secondName, secondBytes] = *copies.begin();
+    const auto& [firstName, firstBytes] = *copies.rbegin();
+    EXPECT_EQ(firstBytes, "station report A\r\n");
+    EXPECT_EQ(secondName, firstName.substr(0, firstName.size() - 4) + "#2.txt");
+    EXPECT_EQ(secondBytes, "station report B\r\n");
+}
+
+// A copy that cannot be made is said, with where and why; none is left cut short.
+TEST_F(SlotJobRecordsTest, AReportCopyThatCannotBeMadeIsSaid) {
+    WriteFile("Log/D_Reports/r.txt", std::string(3000, 'r'));
+    const struct {
+        platform::WriteFault fault;
+        std::uint64_t allowed;
+        std::uint32_t error;
+    } cases[] = {
+        {platform::WriteFault::ReadOnly, 0, 5},
+        {platform::WriteFault::DiskFull, 0, 112},
+        {platform::WriteFault::DiskFull, 1000, 112},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.allowed);
+        const platform::ScopedWriteFault fault(c.fault, c.allowed, Root() / "Log");
+        const SlotReportCopy copy = BackupSlotReportCopy("C:\\Log\\D_Reports\\r.txt", 4, 2);
+        EXPECT_FALSE(copy.kept);
+        EXPECT_EQ(copy.osError, c.error);
+        EXPECT_EQ(copy.path.rfind("C:\\Log", 0), 0u) << copy.path;
+        EXPECT_TRUE(ReportCopies(Root() / "Log").empty());
+    }
+    EXPECT_EQ(ReadFile("Log/D_Reports/r.txt"), std::string(3000, 'r'));
 }
 
 TEST_F(SlotJobRecordsTest, FailedSerialNumberRecordCountsQueuesAndUploads) {

@@ -92,11 +92,15 @@ public:  // the cases below read the run's paths and measure a clean run
 
     // Two drives as the RDT station leaves them, and the station logs made afresh, as Start
     // prepares them before any file can fail.
-    void FreshLine() {
+    void FreshLine(const std::function<void(sim::SlotConfig&)>& adjustLosing = {}) {
         // The bench of an earlier line ends first: the new one registers the same devices.
         m_Mode.reset();
         m_Bench.reset();
-        UseBench({Drive(kLosing), Drive(kKeeping)});
+        sim::SlotConfig losing = Drive(kLosing);
+        if (adjustLosing) {
+            adjustLosing(losing);
+        }
+        UseBench({losing, Drive(kKeeping)});
         PrepareAsAfterRDT(kLosing);
         PrepareAsAfterRDT(kKeeping);
         SetStation("MP");
@@ -246,6 +250,28 @@ TEST_P(RecordLoss, ALostRecordFailsItsCardBeforeAnyPassShows) {
             ExpectSlot(*run, slotNo, c.slots[slotNo - 1], files.front());
         }
     }
+}
+
+// A failed card whose entry the station's Error_ log cannot take keeps its own failure and says
+// the lost entry on its tile after it; a passed card is not touched by it.
+TEST_P(RecordLoss, AFailureEntryTheErrorLogCannotTakeIsSaidOnTheTile) {
+    FreshLine([](sim::SlotConfig& slot) { slot.drive.icVersionCode = 1; });
+    std::unique_ptr<RecordedStation> run;
+    {
+        const platform::ScopedWriteFault lost(platform::WriteFault::ReadOnly, 0,
+                                              platform::WriteFaultFiles{{"Error_Init.log"}});
+        run = RunMP();
+    }
+    EXPECT_EQ(run->Result().ResultText(kLosing), "I_V01");
+    const std::string said = platform::Format("*Record not saved: %s\\Error_Init.log (OS error %u)",
+                                              m_Logs.logRoot.c_str(), platform::kErrorAccessDenied);
+    const std::string tile = run->Tile(kLosing).GetText();
+    EXPECT_NE(tile.find(said), std::string::npos) << tile;
+    EXPECT_EQ(run->Result().ResultText(kKeeping), "0_00");
+    EXPECT_EQ(run->Tile(kKeeping).GetText().find("Record not saved"), std::string::npos);
+    EXPECT_TRUE(
+        platform::GetProfileSection(m_Logs.logRoot + "\\Error_Init.log", "Error List").size() <= 1)
+        << "nothing but the legend";
 }
 
 // The records are the same behind a tester or a bridge: one mode keeps the test short.

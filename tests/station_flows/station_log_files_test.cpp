@@ -212,6 +212,47 @@ TEST_F(StationLogFilesTest, AResultsListThatAFailedStartLeftIsMadeWholeAtTheNext
     }
 }
 
+// A results list whose place holds foreign content (garbage of a few to 64 KB) is no list to add
+// entries to: the start keeps that file aside, byte for byte, says where, and begins a whole
+// list; the next start keeps that list. When the file cannot be kept aside, the start refuses.
+TEST_F(StationLogFilesTest, AResultsListWithForeignContentIsKeptAsideAndBegunWhole) {
+    std::string garbage;
+    for (std::uint32_t n = 1; garbage.size() < 64 * 1024; ++n) {
+        garbage += static_cast<char>((n * 2654435761u) >> 24);
+    }
+    const std::string list = Group("MP") + "/WO__MP.txt";
+    const std::string whole = "\\MP\\BBCC\\\r\n[Base Info]\r\nWorkOrder=\r\n";
+    for (const std::size_t size : {std::size_t{3 * 1024}, std::size_t{64 * 1024}}) {
+        SCOPED_TRACE(size);
+        std::filesystem::remove_all(Root() / Group(""));
+        std::filesystem::create_directories(Root() / Group("MP"));
+        WriteFile(list, garbage.substr(0, size));
+        const PreparedStationLogs prepared = PrepareStationLogFiles("C:\\");
+        EXPECT_TRUE(prepared.failedResultsList.empty());
+        EXPECT_EQ(ReadFile(list), whole);
+        ASSERT_EQ(prepared.keptAsideLists.size(), 1u);
+        const std::string& kept = prepared.keptAsideLists[0];
+        const std::string asideName = kept.substr(kept.rfind('\\') + 1);
+        EXPECT_EQ(asideName.rfind("WO__MP.txt.foreign-", 0), 0u) << kept;
+        EXPECT_EQ(ReadFile(Group("MP") + "/" + asideName), garbage.substr(0, size));
+
+        const PreparedStationLogs next = PrepareStationLogFiles("C:\\");
+        EXPECT_TRUE(next.keptAsideLists.empty());
+        EXPECT_EQ(ReadFile(list), whole);
+    }
+
+    WriteFile(list, "not a results list\r\n");
+    {
+        const platform::ScopedWriteFault readOnly(platform::WriteFault::ReadOnly, 0,
+                                                  Root() / Group("MP"));
+        const PreparedStationLogs refused = PrepareStationLogFiles("C:\\");
+        EXPECT_EQ(refused.failedResultsList,
+                  ".\\_" + platform::ComputerName() + "\\MP\\WO__MP.txt");
+        EXPECT_TRUE(refused.keptAsideLists.empty());
+    }
+    EXPECT_EQ(ReadFile(list), "not a results list\r\n");
+}
+
 // The start's rewrite of SATA_RecordSN.ini keeps the records another station program on the same
 // log folder adds meanwhile: the other program writes while the rewrite, slowed down, has read the
 // file and not yet replaced it, and its record is there afterwards.

@@ -2,8 +2,10 @@
 // BuildInfoBlock from the counter file, with the records it keeps.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
+#include "platform/file_system.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "platform/write_fault.h"
@@ -126,6 +128,55 @@ TEST_F(SerialNumberDraw, ACounterThatCannotBeStoredHandsOutNoNumber) {
     ASSERT_TRUE(device.BuildInfoBlock(true, false, nullptr, false));
     EXPECT_EQ(device.m_SerialNumber, "00000000000000000007");
     EXPECT_EQ(Counter("Global_Setting", "Last SN"), "00000000000000000008");
+}
+
+// A counter file that no longer holds a counter (overwritten by garbage or by another settings
+// file, or a counter that is no number) is refused: no number is drawn, nothing is written into
+// the file, and the message names the file and what to do. A file the station made before its
+// first draw still starts from the configured number.
+TEST_F(SerialNumberDraw, ACounterFileThatHoldsNoCounterDrawsNoNumber) {
+    std::string garbage;
+    for (std::uint32_t n = 1; garbage.size() < 4096; ++n) {
+        garbage += static_cast<char>((n * 2654435761u) >> 24);
+    }
+    const struct {
+        const char* name;
+        std::string content;
+        const char* problem;
+    } spoiled[] = {
+        {"garbage", garbage, "it holds lines that are no settings"},
+        {"text", "counter lost\r\n", "it holds lines that are no settings"},
+        {"no number", "[Global_Setting]\r\nLast SN=0000000000000000A12B\r\n",
+         "its counter \"0000000000000000A12B\" does not end in a number"},
+        {"another file", "[Device Info]\r\nControllerType=BR6120\r\n",
+         "it holds no [Global_Setting] Last SN"},
+    };
+    CSlotDevice& device = Start();
+    for (const auto& c : spoiled) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(platform::WriteWholeFile(kCounter, c.content));
+        EXPECT_FALSE(device.BuildInfoBlock(true, false, nullptr, false));
+        EXPECT_EQ(device.m_ErrorCode, "S_x29");
+        EXPECT_EQ(device.m_ErrorMessage.rfind(std::string("The serial-number counter ") + kCounter +
+                                                  " cannot be used: " + c.problem +
+                                                  ". No serial number was drawn. Write the next",
+                                              0),
+                  0u)
+            << device.m_ErrorMessage;
+        EXPECT_EQ(device.m_SerialNumber, "");
+        std::string after;
+        ASSERT_TRUE(platform::ReadWholeFile(kCounter, after));
+        EXPECT_EQ(after, c.content);
+    }
+
+    ASSERT_TRUE(
+        platform::WriteWholeFile(kCounter, "[Global_Setting]\r\nSN_Log_Path=\r\nLast SN=\r\n"));
+    ASSERT_TRUE(device.BuildInfoBlock(true, false, nullptr, false));
+    EXPECT_EQ(device.m_SerialNumber, "00000000000000000001");
+    ASSERT_TRUE(
+        platform::WriteWholeFile(kCounter, "[Global_Setting]\r\nLast SN=00000000000000000042\r\n"));
+    ASSERT_TRUE(device.BuildInfoBlock(true, false, nullptr, false));
+    EXPECT_EQ(device.m_SerialNumber, "00000000000000000042");
 }
 
 TEST_F(SerialNumberDraw, MaskPrefixKeepsTheLength) {
