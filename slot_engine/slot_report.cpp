@@ -186,11 +186,15 @@ void CSlotDevice::WriteErrorReport() {
         }
     }
 
+    m_WorkText.clear();
+    // An empty slot is no failed drive: nothing goes to the station's failure records.
+    if (HoldsNoCard()) {
+        return;
+    }
+
     WriteErrorListEntry(
         m_RecordKeys, m_ErrorLogPath, t, m_SlotNo, SafeIniText(m_SerialNumber),
         platform::Format(" %s:%s", number.c_str(), SafeIniLineText(m_ErrorMessage).c_str()));
-
-    m_WorkText.clear();
 
     platform::CopyFileTo(path,
                          platform::Format("%s\\Fail_Log\\%s(fail)_%d.txt", m_LogRoot.c_str(),
