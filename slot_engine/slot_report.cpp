@@ -13,6 +13,7 @@
 #include "platform/file_lock.h"
 #include "platform/file_system.h"
 #include "platform/profile.h"
+#include "platform/system_message.h"
 #include "platform/text.h"
 #include "slot_engine/error_list_entry.h"
 #include "slot_engine/slot_device.h"
@@ -144,6 +145,14 @@ void CSlotDevice::WriteErrorReport() {
                                    c[10], c[11]) +
                   platform::Format("             OS LastError : [ %d ] \r\n",
                                    static_cast<int>(m_LastOSError)));
+    // A command that never reached the device: the report says which device did not open and
+    // why (device permissions, a drive gone), not only a number.
+    if (m_Tester->LastSendNotOpened()) {
+        m_TextWriter->AppendTextToFile(
+            path, platform::Format("             Device Not Opened : %s, %s \r\n",
+                                   m_Tester->LastOpenPath().c_str(),
+                                   platform::SystemErrorReason(m_LastOSError).c_str()));
+    }
 
     if (m_LastOSError != kErrorSemTimeout) {
         std::uint8_t state = 0;

@@ -111,6 +111,39 @@ TEST_P(UnknownControllerFlows, EveryFlowThatChecksTheICVersionFailsIt) {
     }));
 }
 
+// A drive the station may not open (access denied: device permissions on Linux): the flows keep
+// their codes, and every failure block says the device did not open and why, not "OS error 0".
+class UnopenableDriveFlows : public StationBenchTest {};
+
+TEST_P(UnopenableDriveFlows, EveryFailureBlockSaysTheDeviceDidNotOpen) {
+    sim::SlotConfig denied = Drive(kSlot);
+    denied.openError = platform::kErrorAccessDenied;
+    UseBench({denied});
+    for (const char* station : {"EraseAll", "RDT", "MP", "QC"}) {
+        SCOPED_TRACE(station);
+        auto run = RunStation(station);
+        const flow_test::SlotOutcome outcome = OutcomeOf(*run, kSlot);
+        EXPECT_EQ(outcome.slotResult, 0);
+        EXPECT_EQ(outcome.stateText, "Error");
+        std::size_t blocks = 0;
+        for (std::size_t at = outcome.report.find("[ Fail ]"); at != std::string::npos;
+             at = outcome.report.find("[ Fail ]", at + 1)) {
+            const std::size_t end = outcome.report.find("[ Error End ]", at);
+            const std::string block = outcome.report.substr(at, end - at);
+            EXPECT_NE(block.find("OS LastError : [ 5 ] \r\n"), std::string::npos) << block;
+            EXPECT_NE(block.find("Device Not Opened : "), std::string::npos) << block;
+            EXPECT_NE(block.find(", Access is denied. (OS error 5) \r\n"), std::string::npos)
+                << block;
+            ++blocks;
+        }
+        EXPECT_GE(blocks, 1u) << outcome.report;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, UnopenableDriveFlows,
+                         ::testing::Values(sim::BenchMode::Tester, sim::BenchMode::Bridge),
+                         sim_test::ModeName);
+
 INSTANTIATE_TEST_SUITE_P(BothModes, UnknownControllerFlows,
                          ::testing::Values(sim::BenchMode::Tester, sim::BenchMode::Bridge),
                          sim_test::ModeName);
