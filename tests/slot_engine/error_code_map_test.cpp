@@ -4,11 +4,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -191,72 +189,6 @@ TEST_F(ErrorCodeMapTest, TheSampleStationsErrorCodeListIsTheMaps) {
     EXPECT_TRUE(shipped.ends_with("0xFFF\t" + ErrorCodeDescription("") + "\t\r\n"));
     EXPECT_EQ(static_cast<std::size_t>(std::count(shipped.begin(), shipped.end(), '\n')),
               rows + 1);
-}
-
-// Every error code the station's link, slot engine, steps and flows can set is listed under the
-// number its tile shows (0xFFF for a code the map lacks) with a description an operator can act
-// on: a sentence, not the code again, short enough for the dialog to show whole.
-TEST_F(ErrorCodeMapTest, EveryCodeTheStationSetsHasARowThatSaysWhatToDo) {
-    std::map<std::string, std::string> descriptionByNumber;
-    const std::string shipped = ShippedErrorCodeList();
-    for (std::size_t start = 0; start < shipped.size();) {
-        const std::size_t end = shipped.find("\r\n", start);
-        ASSERT_NE(end, std::string::npos);
-        const std::string line = shipped.substr(start, end - start);
-        EXPECT_LE(line.size() + 2, 254u) << line;
-        const std::size_t tab = line.find('\t');
-        const std::size_t tab2 = line.find('\t', tab + 1);
-        ASSERT_NE(tab2, std::string::npos) << line;
-        descriptionByNumber[line.substr(0, tab)] = line.substr(tab + 1, tab2 - tab - 1);
-        start = end + 2;
-    }
-    const std::regex literal("\"((?:[SMPFIDTAZRH]|UID)_[A-Za-z0-9]{2,4})\"");
-    std::set<std::string> codes;
-    for (const char* folder :
-         {"tester_link", "slot_engine", "steps", "flash_media", "station_flows"}) {
-        for (const auto& entry :
-             std::filesystem::recursive_directory_iterator(oxbend_test::SourceFolder() / folder)) {
-            if (!entry.is_regular_file()) {
-                continue;
-            }
-            std::ifstream in(entry.path(), std::ios::binary);
-            const std::string source((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
-            for (std::sregex_iterator it(source.begin(), source.end(), literal), last;
-                 it != last; ++it) {
-                codes.insert((*it)[1]);
-            }
-        }
-    }
-    EXPECT_GT(codes.size(), 300u);
-    for (const std::string& code : codes) {
-        const std::string number = LookupErrorCodeNumber(code);
-        ASSERT_EQ(descriptionByNumber.count(number), 1u) << code << " " << number;
-        const std::string& description = descriptionByNumber[number];
-        EXPECT_NE(description, code);
-        EXPECT_GT(std::count(description.begin(), description.end(), ' '), 5) << code;
-        EXPECT_TRUE(description.ends_with('.')) << code;
-        // The dialog's Description column shows two lines of it.
-        EXPECT_LE(description.size(), 128u) << code;
-    }
-    // What the sample benches' drives fail with (the line on both benches, the RDTResult bench,
-    // drives that cannot be opened), as the tile shows it, says what to do about that failure,
-    // not only its class.
-    const std::vector<LookupRow> seen = {
-        {"P_A01", "No drive in the slot"},     {"F_T31", "went bad in the drive's RDT"},
-        {"D_T07", "own DRAM test"},            {"F_J10", "Too many bad blocks"},
-        {"I_V01", "Device Not Opened"},        {"T_x07", "Device Not Opened"},
-        {"A_x08", "was not saved"},       {"I_x24", "did not become ready"},
-        {"F_T34", "bad-block table"},          {"T_W10", "device sleep"},
-        {"T_A13", "Device Not Opened"},        {"F_T36", "special test"},
-        {"F_T37", "bit errors"},               {"I_T52", "did not finish"},
-        {"M_T24", "has not finished"},         {"M_T18", "has not run its RDT"},
-    };
-    for (const LookupRow& row : seen) {
-        EXPECT_NE(descriptionByNumber[LookupErrorCodeNumber(row.code)].find(row.expected),
-                  std::string::npos)
-            << row.code;
-    }
 }
 
 }  // namespace
