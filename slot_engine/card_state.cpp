@@ -68,6 +68,10 @@ std::int32_t CSlotDevice::DoCardDetect(std::uint32_t reads) {
     return 0;
 }
 
+bool CSlotDevice::HoldsNoCard() const {
+    return m_ErrorCode == "P_A01" || m_ErrorCode == "P_x01";
+}
+
 bool CSlotDevice::GetCardState(std::uint8_t& state, std::uint32_t& status, std::uint8_t setError) {
     m_CardRecord.fill(0);
     if (!m_Tester->CardDetect(m_CardRecord.data(), m_CardRecord.size())) {

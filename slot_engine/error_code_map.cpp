@@ -145,9 +145,11 @@ std::string ErrorCodeListText() {
     }
     std::string text;
     for (const auto& [number, code] : byNumber) {
-        text += platform::Format("0x%03X\t%s\r\n", static_cast<unsigned>(number), code.c_str());
+        text += platform::Format("0x%03X\t%s\t%s\r\n", static_cast<unsigned>(number),
+                                 ErrorCodeDescription(code).c_str(), code.c_str());
     }
-    return text;
+    return text + platform::Format("0x%03X\t%s\t\r\n", static_cast<unsigned>(kUnknownErrorNumber),
+                                   ErrorCodeDescription("").c_str());
 }
 
 void ClearErrorCodeMap() {

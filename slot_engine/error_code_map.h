@@ -21,9 +21,15 @@ void InitErrorCodeMap();
 void ClearErrorCodeMap();
 
 // The error-code list the Error List dialog shows (Configuration\System\ErrorCodeList.txt), made
-// from the map's codes and the added ones: one line per code in number order, "<number>\t<code>\r\n", the number as
-// the tile shows it and the code with "x" where a step puts its own letter.
+// from the map's codes and the added ones: one line per code in number order,
+// "<number>\t<description>\t<code>\r\n" (the number as the tile shows it, what to do, the code as
+// the results list writes it, with "x" where a step puts its own letter), and last the row of
+// 0xFFF, the number of a code the map lacks, with an empty code.
 std::string ErrorCodeListText();
+
+// What an operator does about `code` (slot_engine/error_code_descriptions.cpp): the code's own
+// text, else its class's; a code of no class (and "") gets the text of the 0xFFF row.
+std::string ErrorCodeDescription(const std::string& code);
 
 // The codes the station reports beyond the map, each with a number of its own on a free place of
 // its category (after the category's last); none equals a number of the map. Filled and emptied

@@ -125,7 +125,8 @@ public:
     // "[ Success ] %s " or with `plain` "   %s ".
     void WriteReport(std::string text, bool plain = false);
     // The failure block for m_ErrorCode / m_ErrorMessage, the station error-log entry, the
-    // Fail_Log copy of the report and the serial-number record entry.
+    // Fail_Log copy of the report and the serial-number record entry. A slot without a card
+    // (HoldsNoCard) gets the block in its report only: it has no drive to record.
     void WriteErrorReport();
     // Current logs: kind 0 idle, 1 write/read, 3 burn-in; other kinds write nothing.
     void WriteCurrentLog(std::string text, std::int32_t kind);
@@ -138,6 +139,9 @@ public:
     bool DoSetAPKeyTries(std::uint8_t verify, int attempts, std::uint32_t pauseMs);
     // 1 card present, 4 no device, 5 detection timed out, 0 failure (T_x07).
     std::int32_t DoCardDetect(std::uint32_t reads);
+    // True when m_ErrorCode says the tester holds no card ("P_A01", "P_x01"): an empty slot,
+    // not a failed drive.
+    bool HoldsNoCard() const;
     bool GetCardState(std::uint8_t& state, std::uint32_t& status, std::uint8_t setError);
     // 1 ready, 0 error (code set), 2 time-out. Restarts the slot stopwatch.
     std::int32_t WaitCardReady(std::uint8_t& state, double timeoutSec);

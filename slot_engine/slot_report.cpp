@@ -13,6 +13,7 @@
 #include "platform/file_lock.h"
 #include "platform/file_system.h"
 #include "platform/profile.h"
+#include "platform/system_message.h"
 #include "platform/text.h"
 #include "slot_engine/error_list_entry.h"
 #include "slot_engine/slot_device.h"
@@ -144,6 +145,14 @@ void CSlotDevice::WriteErrorReport() {
                                    c[10], c[11]) +
                   platform::Format("             OS LastError : [ %d ] \r\n",
                                    static_cast<int>(m_LastOSError)));
+    // A command that never reached the device: the report says which device did not open and
+    // why (device permissions, a drive gone), not only a number.
+    if (m_Tester->LastSendNotOpened()) {
+        m_TextWriter->AppendTextToFile(
+            path, platform::Format("             Device Not Opened : %s, %s \r\n",
+                                   m_Tester->LastOpenPath().c_str(),
+                                   platform::SystemErrorReason(m_LastOSError).c_str()));
+    }
 
     if (m_LastOSError != kErrorSemTimeout) {
         std::uint8_t state = 0;
@@ -186,6 +195,12 @@ void CSlotDevice::WriteErrorReport() {
         }
     }
 
+    m_WorkText.clear();
+    // An empty slot is no failed drive: nothing goes to the station's failure records.
+    if (HoldsNoCard()) {
+        return;
+    }
+
     // A failure entry that does not reach the station's Error_ log is said with the card's
     // result (m_LostRecordPath).
     NoteRecordWrite(
@@ -193,8 +208,6 @@ void CSlotDevice::WriteErrorReport() {
             m_RecordKeys, m_ErrorLogPath, t, m_SlotNo, SafeIniText(m_SerialNumber),
             platform::Format(" %s:%s", number.c_str(), SafeIniLineText(m_ErrorMessage).c_str())),
         m_ErrorLogPath);
-
-    m_WorkText.clear();
 
     platform::CopyFileTo(path,
                          platform::Format("%s\\Fail_Log\\%s(fail)_%d.txt", m_LogRoot.c_str(),

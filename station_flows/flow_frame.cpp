@@ -60,7 +60,19 @@ void CFlowFrame::TakeErrorCode() {
 }
 
 bool CFlowFrame::IsNoCardCode() const {
-    return d.m_ErrorCode == "P_A01" || d.m_ErrorCode == "P_x01";
+    return d.HoldsNoCard();
+}
+
+bool CFlowFrame::TesterHoldsNoCard() {
+    if (d.IsU2AMode()) {
+        return false;
+    }
+    const std::string code = d.m_ErrorCode;
+    const std::string message = d.m_ErrorMessage;
+    const std::int32_t detect = d.DoCardDetect(2);
+    d.m_ErrorCode = code;
+    d.m_ErrorMessage = message;
+    return detect == 4 || detect == 5;
 }
 
 bool CFlowFrame::FailShown(std::int32_t state) {

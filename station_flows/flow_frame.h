@@ -43,6 +43,10 @@ protected:
     bool FailReported(std::int32_t state = 0);
     // Fail exit after CheckIOState: "P_A01" / "P_x01" (no card) shows the no-card tile.
     bool IsNoCardCode() const;
+    // A tester that says it holds no card (card detect 4 or 5) before a flow draws a serial
+    // number: the draw waits until CheckIOState has found a card, so an empty slot takes none.
+    // Always false behind a bridge. Leaves the device's error code and message as they were.
+    bool TesterHoldsNoCard();
     // Sets the code and message the flow words itself, writes the failure block, then
     // returns false for the flow's own fail exit.
     bool SetFailure(const char* code, std::string message);

@@ -45,12 +45,12 @@ bool CMPFlow::TakeDriveSerialNumber() {
     return true;
 }
 
-bool CMPFlow::SettleSerialNumber() {
+bool CMPFlow::SettleSerialNumber(bool afterLock) {
     platform::CriticalSectionLock lock(SerialNumberSection());
     const bool keepSN = ReadIniNumber(kMPToolSettingPath, mptool_setting::kKeepSN) != 0;
     const bool settled =
         keepSN ? TakeDriveSerialNumber() : d.BuildInfoBlock(true, false, nullptr, false);
-    return settled || FailShown();
+    return settled || (afterLock ? Fail() : FailShown());
 }
 
 void CMPFlow::ReadSwitches() {
@@ -68,7 +68,8 @@ void CMPFlow::ReadSwitches() {
 bool CMPFlow::Run() {
     m_Poll = ParamNumber(param_ini::kUsePolling) == 1;
     StartReport();
-    if (!SettleSerialNumber()) {
+    const bool drawAfterCardCheck = TesterHoldsNoCard();
+    if (!drawAfterCardCheck && !SettleSerialNumber(false)) {
         return false;
     }
     ReadSwitches();
@@ -76,6 +77,9 @@ bool CMPFlow::Run() {
     LockVolume();
     if (!d.IsU2AMode() && !d.CheckIOState(1)) {
         return Fail(IsNoCardCode() ? 4 : 0);
+    }
+    if (drawAfterCardCheck && !SettleSerialNumber(true)) {
+        return false;
     }
     Progress(5);
     if (!d.CheckICVersion()) {

@@ -22,7 +22,10 @@ public:
 private:
     // mp_flow.cpp: the opening, one round of the steps, the fail exit.
     bool Fail(std::int32_t state = 0);
-    bool SettleSerialNumber();
+    // The drive's serial number (KeepSN) or a new one, one slot at a time. A failure shows the
+    // tile directly before the frame's volume lock, and through the fail exit (which releases a
+    // held lock) after it (`afterLock`).
+    bool SettleSerialNumber(bool afterLock);
     bool TakeDriveSerialNumber();
     void ReadSwitches();
     bool RunRound();

@@ -30,7 +30,9 @@ public:
 private:
     void ReadSettings();
     bool DrawSerialNumber();
-    bool BringUp();
+    // `drawAfterCardCheck`: the tester held no card at the start; the serial number is drawn
+    // once CheckIOState has found one.
+    bool BringUp(bool drawAfterCardCheck);
     bool Erase();
     bool BootCodePath();
     bool FlashCodePath();
@@ -67,10 +69,13 @@ bool CRDTPreTestFlow::DrawSerialNumber() {
     return d.BuildInfoBlock(true, false, nullptr, false) || FailReported();
 }
 
-bool CRDTPreTestFlow::BringUp() {
+bool CRDTPreTestFlow::BringUp(bool drawAfterCardCheck) {
     Progress(5);
     if (!d.IsU2AMode() && !d.CheckIOState(1)) {
         return FailReported(IsNoCardCode() ? 4 : 0);
+    }
+    if (drawAfterCardCheck && !DrawSerialNumber()) {
+        return false;
     }
     if (!d.CheckICVersion()) {
         SetFailure("I_V01", "IC ver error!!");
@@ -200,7 +205,8 @@ bool CRDTPreTestFlow::Run() {
     StartReport();
     LockVolume();
     ReadSettings();
-    if (!DrawSerialNumber() || !BringUp()) {
+    const bool drawAfterCardCheck = m_DoRDT && TesterHoldsNoCard();
+    if ((!drawAfterCardCheck && !DrawSerialNumber()) || !BringUp(drawAfterCardCheck)) {
         return false;
     }
     if (d.m_OnBootCode && !BootCodePath()) {

@@ -238,7 +238,9 @@ void CSlotJob::SayLostRecord() {
 }
 
 bool CSlotJob::ListCardResult(bool pass) {
-    if (!m_ResultListPending) {
+    // A slot found empty (the no-card tile) lists no card: the list holds drives.
+    if (!m_ResultListPending || (!pass && m_JobState == 4)) {
+        m_ResultListPending = false;
         return pass;
     }
     m_ResultListPending = false;

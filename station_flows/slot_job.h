@@ -103,7 +103,7 @@ protected:
     void SayLostRecord();
     // The card's results-list line, once per card of the single path at every station but
     // EraseAll (a passed card's before its pass shows): `pass`, or false for a passed card whose
-    // line could not be written (FailRecordLost).
+    // line could not be written (FailRecordLost). A slot that showed no card gets no line.
     bool ListCardResult(bool pass);
     // The device's code and message become the job's failure: the creator's text and the tile.
     bool ShowDeviceFailure();

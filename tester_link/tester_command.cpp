@@ -73,6 +73,8 @@ platform::DeviceHandle CTesterCommand::OpenDriveHandle(std::uint32_t driveNo) {
         if (handle != platform::kInvalidDeviceHandle) {
             return handle;
         }
+        m_OpenError = platform::GetLastOsError();
+        m_OpenPath = path;
         platform::SleepMs(kOpenWaitMs);
     }
     return platform::kInvalidDeviceHandle;
@@ -90,7 +92,10 @@ std::int32_t CTesterCommand::SendPassThroughDirect(std::uint32_t driveNo, const 
         length == 0 ? platform::kDataNone : (dataIn != 0 ? platform::kDataIn : platform::kDataOut);
     for (int attempt = 0; attempt < kSendTries; ++attempt) {
         const platform::DeviceHandle handle = OpenDriveHandle(driveNo);
-        if (handle == platform::kInvalidDeviceHandle) {
+        m_LastSendNotOpened = handle == platform::kInvalidDeviceHandle;
+        if (m_LastSendNotOpened) {
+            // The open's own error, so the report says why the device did not open.
+            m_OSLastError = m_OpenError;
             return kResultOpenFailed;
         }
         bool sent = false;

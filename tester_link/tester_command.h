@@ -5,7 +5,8 @@
 // in U2A mode rewrites it into SAT form where the command goes through a plain USB-to-SATA
 // bridge, sends it with SendPassThroughDirect and returns true when the send result is 0.
 // m_APCommand then holds the bytes exactly as sent (unlock key included: callers that show it
-// mask it first, see unlock_key.h) and m_OSLastError the OS error of the last I/O control.
+// mask it first, see unlock_key.h) and m_OSLastError the OS error of the last I/O control, or of
+// the open when the device did not open (-256): a report then says why nothing was sent.
 //
 // Modes (LinkMode, chosen when the object is made): SATA-tester mode opens
 // "\\.\PhysicalDrive<driveNo>"; U2A mode opens the DevicePath of gRootDevice.Map entry
@@ -50,6 +51,10 @@ public:
     platform::DeviceHandle OpenDriveHandle(std::uint32_t driveNo);
     void CloseDriveHandle(platform::DeviceHandle handle);
     void GetLastAPCommand(std::uint8_t* cdb, std::uint32_t& osError) const;
+    // True when the last send ended because the device did not open (-256); m_OSLastError then
+    // holds the open's OS error and LastOpenPath() the path it tried.
+    bool LastSendNotOpened() const { return m_LastSendNotOpened; }
+    const std::string& LastOpenPath() const { return m_OpenPath; }
     bool TestUnitReady();
     // Rewrites an 08 F2 tunnel CDB (classes 71, 50, 48) in place into its SAT form; any other
     // CDB, a SAT one included, is left as it is.
@@ -237,7 +242,7 @@ private:
     bool SendProtocol09(std::uint8_t features, std::uint8_t lbaLow, std::uint8_t lbaHigh);
 
     std::uint8_t m_APCommand[16];
-    std::uint32_t m_OSLastError;
+    std::uint32_t m_OSLastError;  // also the open's error when the device did not open
     std::uint32_t m_DriveNo;
     bool m_U2AMode;
     // U2A mode: the slot's DevicePath as the Map listed it when the object was made. A pulled
@@ -246,4 +251,7 @@ private:
     std::string m_PinnedDevicePath;
     bool m_UnlockHandshakeRead = false;
     std::optional<UnlockHandshake> m_UnlockHandshake;  // nothing: the setting is malformed
+    std::uint32_t m_OpenError = 0;  // the OS error of the last failed open try
+    std::string m_OpenPath;         // the path of that try
+    bool m_LastSendNotOpened = false;
 };

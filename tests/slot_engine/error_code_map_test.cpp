@@ -159,16 +159,18 @@ TEST(ErrorCodeMapLifecycle, EmptyMapGivesUnknownNumber) {
 }  // namespace
 
 namespace {
-
-// The list the sample station ships for the Error List dialog agrees with the map and the codes
-// the station adds: every code once, under the number the tile shows for it (regenerate it with
-// build/tools/error_code_list).
-TEST_F(ErrorCodeMapTest, TheSampleStationsErrorCodeListIsTheMaps) {
+std::string ShippedErrorCodeList() {
     std::ifstream in(oxbend_test::SourceFolder() / "station/Configuration/System/ErrorCodeList.txt",
                      std::ios::binary);
-    ASSERT_TRUE(in);
-    const std::string shipped((std::istreambuf_iterator<char>(in)),
-                              std::istreambuf_iterator<char>());
+    EXPECT_TRUE(in);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The list the sample station ships for the Error List dialog agrees with the map and the codes
+// the station adds: every code once, under the number the tile shows for it, with what to do
+// about it, and last the row of 0xFFF (regenerate it with build/tools/error_code_list).
+TEST_F(ErrorCodeMapTest, TheSampleStationsErrorCodeListIsTheMaps) {
+    const std::string shipped = ShippedErrorCodeList();
     EXPECT_EQ(shipped, ErrorCodeListText());
     std::size_t rows = 0;
     using CodeNumbers = std::map<std::string, std::int32_t>;
@@ -177,13 +179,16 @@ TEST_F(ErrorCodeMapTest, TheSampleStationsErrorCodeListIsTheMaps) {
         for (const auto& [code, number] : *codes) {
             char shown[8];
             std::snprintf(shown, sizeof shown, "0x%03X", static_cast<unsigned>(number));
-            const std::string line = shown + ("\t" + code) + "\r\n";
+            const std::string line =
+                shown + ("\t" + ErrorCodeDescription(code) + "\t" + code) + "\r\n";
             EXPECT_NE(shipped.find(line), std::string::npos) << code;
             ++rows;
         }
     }
     EXPECT_EQ(rows, 342u + AddedErrorCodes().size());
-    EXPECT_EQ(static_cast<std::size_t>(std::count(shipped.begin(), shipped.end(), '\n')), rows);
+    EXPECT_TRUE(shipped.ends_with("0xFFF\t" + ErrorCodeDescription("") + "\t\r\n"));
+    EXPECT_EQ(static_cast<std::size_t>(std::count(shipped.begin(), shipped.end(), '\n')),
+              rows + 1);
 }
 
 }  // namespace

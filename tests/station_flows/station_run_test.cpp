@@ -137,6 +137,8 @@ protected:
                 if (!m_Bench->Slot(slot.slotNo)->config.drive.present) {
                     EXPECT_EQ(result, "P_A01");
                     EXPECT_EQ(gSlotResult[slot.slotNo - 1].load(), 4);
+                    // An empty slot, not a failed drive: the results list holds drives only.
+                    EXPECT_EQ(ResultsList(*run).count(slot.slotNo), 0u);
                 } else if (failure != failures.end() &&
                            std::string(failure->second.station) == station) {
                     EXPECT_EQ(result, failure->second.code) << tile;
@@ -352,7 +354,7 @@ TEST_F(StationRunTest, FourTestersRunMPThenQC) {
 
     auto mp = RunStation("MP");
     const auto lines = ResultsList(*mp);
-    ASSERT_EQ(lines.size(), 4u);
+    ASSERT_EQ(lines.size(), 3u);
     for (int slotNo = 1; slotNo <= 2; ++slotNo) {
         ExpectPassed(*mp, slotNo, lines.at(slotNo));
         // A tester's firmware-name page fills no model or serial text.
@@ -361,13 +363,12 @@ TEST_F(StationRunTest, FourTestersRunMPThenQC) {
     }
     // Slot 3's factory bad blocks are over the limit of none per plane.
     ExpectFailed(*mp, 3, lines.at(3), "F_J10", "Error_Init.log");
-    // Slot 4 holds no card: the no-card state, white and empty; the serial number the flow drew
-    // before it found no card is no failure detail to show.
+    // Slot 4 holds no card: the no-card state, white and empty, and no line in the results list.
     EXPECT_EQ(gSlotResult[3].load(), 4);
     EXPECT_EQ(mp->Result().ResultText(4), "P_A01");
     EXPECT_EQ(mp->View(4).tile.GetText(), "");
     EXPECT_EQ(mp->View(4).tile.BackgroundColor(), platform::Rgb(255, 255, 255));
-    EXPECT_EQ(ResultsListFields(lines.at(4))[10], "P_A01");
+    EXPECT_EQ(lines.count(4), 0u);
 
     auto qc = RunStation("QC");
     const auto qcLines = ResultsList(*qc);

@@ -110,10 +110,10 @@ TEST_F(TransportTest, DataDirectionFollowsFlagAndLength) {
 
 TEST_F(TransportTest, DeviceThatNeverOpensGivesMinus256AfterTenTries) {
     CTesterCommand command(kTesterDriveNo, LinkMode::kSataTester);
-    // An earlier command's OS error stays: the failed open issues no I/O control.
     m_Tester->QueueReply({.osError = platform::kErrorIoDevice});
     ASSERT_NE(Send(command, 1, nullptr, 0), 0);
-    m_Tester->FailOpens(-1, platform::kErrorFileNotFound);
+    EXPECT_FALSE(command.LastSendNotOpened());
+    m_Tester->FailOpens(-1, platform::kErrorAccessDenied);
     const std::uint64_t before = platform::ThreadVirtualElapsedMs();
     const std::size_t requestsBefore = m_Tester->Requests().size();
 
@@ -121,9 +121,20 @@ TEST_F(TransportTest, DeviceThatNeverOpensGivesMinus256AfterTenTries) {
     EXPECT_EQ(m_Tester->Opens(), 1 + 10);
     EXPECT_EQ(platform::ThreadVirtualElapsedMs() - before, 10u * 5u);
     EXPECT_EQ(m_Tester->Requests().size(), requestsBefore);
+    // No I/O control went out: the OS error kept is the open's, not the earlier command's, so
+    // the report says why nothing was sent.
     std::uint32_t osError = 0;
     LastCommand(command, &osError);
-    EXPECT_EQ(osError, platform::kErrorIoDevice);
+    EXPECT_EQ(osError, platform::kErrorAccessDenied);
+    EXPECT_TRUE(command.LastSendNotOpened());
+    EXPECT_EQ(command.LastOpenPath(), "\\\\.\\PhysicalDrive" + std::to_string(kTesterDriveNo));
+
+    // A send that opens again clears it.
+    m_Tester->FailOpens(0, platform::kErrorAccessDenied);
+    EXPECT_EQ(Send(command, 1, nullptr, 0), 0);
+    EXPECT_FALSE(command.LastSendNotOpened());
+    LastCommand(command, &osError);
+    EXPECT_EQ(osError, platform::kErrorSuccess);
 }
 
 TEST_F(TransportTest, OpenThatSucceedsOnTheLastTryStillSends) {
