@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "startup/started_program.h"
@@ -112,11 +113,63 @@ TEST(StationStart, ABenchThatCannotBeLoadedIsSaidOnStderrAndTheStartEndsByItself
     for (std::size_t n = 0; n < programs.size(); ++n) {
         const std::optional<int> status = programs[n]->WaitForEnd();
         const std::string said = ErrorOutput(*folders[n]);
-        EXPECT_TRUE(EndedWith(status, 1)) << cases[n].file << ": " << said;
+        EXPECT_TRUE(EndedWith(status, 2)) << cases[n].file << ": " << said;
         EXPECT_NE(said.find("oxbend: The bench of OXBEND_BENCH cannot be loaded: bench file "),
                   std::string::npos)
             << said;
         EXPECT_NE(said.find(cases[n].said), std::string::npos) << said;
+    }
+}
+
+// The bridges' USB tree is written in the temporary folder: one the program cannot write in is a
+// bench problem like the others (said, status 2), not an abort, and leaves nothing behind.
+TEST(StationStart, ATemporaryFolderThatCannotBeWrittenIsABenchProblem) {
+    struct Case {
+        const char* name;
+        std::function<fs::path(const fs::path& temp)> make;  // gives TMPDIR
+    };
+    std::vector<Case> cases = {
+        {"missing folder", [](const fs::path& temp) { return temp / "missing"; }},
+        {"a file",
+         [](const fs::path& temp) {
+             oxbend_test::WriteBytes(temp / "file", "x");
+             return temp / "file";
+         }},
+    };
+    if (::geteuid() != 0) {  // the superuser writes in any folder
+        cases.push_back({"read-only folder", [](const fs::path& temp) {
+                             fs::create_directory(temp / "read-only");
+                             fs::permissions(temp / "read-only",
+                                             fs::perms::owner_read | fs::perms::owner_exec);
+                             return temp / "read-only";
+                         }});
+    }
+    std::vector<std::unique_ptr<StartFolder>> folders;
+    std::vector<std::unique_ptr<StartedProgram>> programs;
+    for (const Case& c : cases) {
+        folders.push_back(std::make_unique<StartFolder>());
+        const fs::path temp = c.make(folders.back()->Temp());
+        programs.push_back(std::make_unique<StartedProgram>(
+            *folders.back(), oxbend_test::UniqueLockName(), std::string{},
+            std::vector<std::string>{"TMPDIR=" + temp.string()}));
+    }
+    for (std::size_t n = 0; n < programs.size(); ++n) {
+        const std::optional<int> status = programs[n]->WaitForEnd();
+        const std::string said = ErrorOutput(*folders[n]);
+        EXPECT_TRUE(EndedWith(status, 2))
+            << cases[n].name << ": status " << (status ? *status : -1) << "\n"
+            << said;
+        EXPECT_NE(said.find("oxbend: The bench of OXBEND_BENCH cannot be loaded: the USB tree of "
+                            "its bridges cannot be written in the temporary folder "),
+                  std::string::npos)
+            << cases[n].name << ": " << said;
+        std::error_code noSuchFolder;  // the read-only case only
+        fs::permissions(folders[n]->Temp() / "read-only", fs::perms::owner_all,
+                        fs::perm_options::replace, noSuchFolder);
+        for (const auto& entry : fs::recursive_directory_iterator(folders[n]->Temp())) {
+            EXPECT_EQ(entry.path().filename().string().rfind("oxbend-bench-", 0), std::string::npos)
+                << cases[n].name << ": left behind " << entry.path();
+        }
     }
 }
 
