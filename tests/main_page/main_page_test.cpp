@@ -219,8 +219,8 @@ TEST_F(MainPageTest, AFailedCopyKeepsTheActiveParamIniAndSaysSo) {
     page->OnSelchangeParamIni();
     EXPECT_EQ(ReadFile("param.ini"), before);
     ASSERT_FALSE(m_Boxes.Texts().empty());
-    EXPECT_EQ(m_Boxes.Texts().back(),
-              "Cannot copy Gone.ini over param.ini; the previous param.ini is kept.");
+    EXPECT_EQ(m_Boxes.Texts().back(), "Cannot copy " + (Root() / "Gone.ini").string() +
+                                          " over param.ini; the previous param.ini is kept.");
 
     list->setCurrentIndex(list->findText("Base.ini"));
     page->OnSelchangeParamIni();
@@ -264,6 +264,8 @@ TEST_F(MainPageTest, OnlyAProductConfigurationMadeForTheDrivesReplacesParamIni) 
         ASSERT_EQ(m_Boxes.Texts().size(), boxes + 1);
         EXPECT_NE(m_Boxes.Texts().back().find("param.ini is kept"), std::string::npos)
             << m_Boxes.Texts().back();
+        EXPECT_NE(m_Boxes.Texts().back().find((Root() / "INI_files").string()), std::string::npos)
+            << "the folder is named where the operator can open it";
     }
 
     WriteFile("Notes.ini", "[Options]\r\nAssign_Tester=\r\n");
@@ -273,8 +275,9 @@ TEST_F(MainPageTest, OnlyAProductConfigurationMadeForTheDrivesReplacesParamIni) 
     ASSERT_GE(list->currentIndex(), 0);
     page->OnSelchangeParamIni();
     EXPECT_EQ(ReadFile("param.ini"), active);
-    EXPECT_EQ(m_Boxes.Texts().back(),
-              "Notes.ini is no product configuration; the previous param.ini is kept.");
+    EXPECT_EQ(m_Boxes.Texts().back(), (Root() / "Notes.ini").string() +
+                                          " is no product configuration; the previous param.ini "
+                                          "is kept.");
 }
 
 TEST_F(MainPageTest, TheLockDisablesTheListAndIsStored) {
