@@ -173,6 +173,71 @@ TEST(StationStart, ATemporaryFolderThatCannotBeWrittenIsABenchProblem) {
     }
 }
 
+// A start copies the stored configuration over param.ini only when it is one: 4 KB of other bytes
+// there, or in param.ini with nothing to restore, are said (on stderr too, as the box comes
+// before the window) and the start goes on; no log tree is made for an empty work order.
+TEST(StationStart, AStartSaysASpoiledConfigurationAndReplacesParamIniOnlyWithAGoodOne) {
+    const std::string stored = "INI_files/ini_Toshiba(98)/OXBEND_A100_98 3C 98 B3 76 72 08.ini";
+    std::string garbage(4096, '\0');
+    for (std::size_t n = 0; n < garbage.size(); ++n) {
+        garbage[n] = static_cast<char>((n * 7919 + 13) % 251);
+    }
+    const struct {
+        const char* name;
+        const char* spoiled;  // the file given the garbage
+        const char* before;   // the start's box says this, names the file, then says `said`
+        const char* said;
+        bool logTree;  // the work order's log tree is made
+    } cases[] = {
+        {"stored configuration", stored.c_str(), "The stored product configuration ",
+         " is no product configuration.", true},
+        {"param.ini, none stored", "param.ini", "",
+         " is no product configuration and no stored product configuration replaces it", false},
+    };
+    std::vector<std::unique_ptr<StartFolder>> folders;
+    std::vector<std::unique_ptr<StartedProgram>> programs;
+    for (const auto& c : cases) {
+        folders.push_back(std::make_unique<StartFolder>());
+        const fs::path station = folders.back()->Station();
+        if (std::string(c.spoiled) == "param.ini") {
+            const fs::path settings = station / "Configuration" / "System" / "MPToolSetting.ini";
+            std::string text = oxbend_test::ReadBytes(settings);
+            const auto key = text.find("IniFilePath=");
+            text.erase(key, text.find('\n', key) + 1 - key);
+            oxbend_test::WriteBytes(settings, text);
+        }
+        oxbend_test::WriteBytes(station / c.spoiled, garbage);
+        programs.push_back(
+            std::make_unique<StartedProgram>(*folders.back(), oxbend_test::UniqueLockName()));
+    }
+    for (std::size_t n = 0; n < programs.size(); ++n) {
+        SCOPED_TRACE(cases[n].name);
+        const fs::path station = folders[n]->Station();
+        EXPECT_TRUE(programs[n]->OpensItsWindow(*folders[n])) << ErrorOutput(*folders[n]);
+        EXPECT_NE(ErrorOutput(*folders[n])
+                      .find("oxbend: " + std::string(cases[n].before) +
+                            (station / cases[n].spoiled).string() + cases[n].said),
+                  std::string::npos)
+            << ErrorOutput(*folders[n]);
+        const std::string param = oxbend_test::ReadBytes(station / "param.ini");
+        if (std::string(cases[n].spoiled) == "param.ini") {
+            EXPECT_EQ(param, garbage) << "the spoiled param.ini was written";
+        } else {
+            EXPECT_NE(param.find("WorkingNo=WO0001"), std::string::npos)
+                << "param.ini was replaced";
+        }
+        bool emptyWorkOrderTree = false;
+        bool workOrderTree = false;
+        for (const auto& entry : fs::directory_iterator(station)) {
+            const std::string name = entry.path().filename().string();
+            emptyWorkOrderTree = emptyWorkOrderTree || name.rfind('_', 0) == 0;
+            workOrderTree = workOrderTree || name.rfind("WO0001_", 0) == 0;
+        }
+        EXPECT_FALSE(emptyWorkOrderTree) << "a log tree for an empty work order";
+        EXPECT_EQ(workOrderTree, cases[n].logTree);
+    }
+}
+
 // The Hubwalk loader's box comes before the window too: a station without Hubwalk says so on
 // stderr, and its start goes on to the window though nobody answers the box.
 TEST(StationStart, AStationWithoutHubwalkSaysSoOnStderrAndOpensItsWindow) {
