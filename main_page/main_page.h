@@ -153,7 +153,13 @@ private:
     // When the station setting no longer names the page's station (changed outside the page),
     // the page takes it up: station, panel, logs, counters. True when it changed.
     bool FollowStationSetting();
+    // At every start, before the reload: the stored configuration that MPToolSetting.ini's
+    // IniFilePath names replaces param.ini when it is a product configuration; a missing or
+    // spoiled one, and a spoiled param.ini or MPToolSetting.ini with none to restore, are said
+    // in one box naming the files.
     void RestoreConfiguredProductFile();
+    // The list shows that stored configuration as its current entry (none when it lists none).
+    void SelectConfiguredEntry();
     void FillStationList();
     void FillCapacityList(const std::vector<int>& sizes);
     // FindEntryByPrefix over the list's entries.

@@ -9,6 +9,7 @@
 #include "main_page/main_page.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
+#include "platform/win_path.h"
 #include "platform/window_ui.h"
 #include "slot_engine/station_globals.h"
 #include "slot_engine/station_utils.h"
@@ -65,7 +66,8 @@ void CPropertyPage_VLMP::ListParamIniByFlashId() {
     platform::ShowMessageBox(platform::Format(
         "No stored product configuration in %s is made for the drives' flash ID (%s): param.ini "
         "is kept.",
-        vendorFolder.c_str(), id.empty() ? "none read" : id.c_str()));
+        platform::HostPathText(".\\" + vendorFolder).c_str(),
+        id.empty() ? "none read" : id.c_str()));
 }
 
 void CPropertyPage_VLMP::OnSelchangeParamIni() {
@@ -77,7 +79,8 @@ void CPropertyPage_VLMP::OnSelchangeParamIni() {
     }
     const std::string name = m_ParamIniList->itemText(selected).trimmed().toStdString();
     const auto keepActive = [&](const char* why) {
-        platform::ShowMessageBox(platform::Format(why, name.c_str()));
+        platform::ShowMessageBox(
+            platform::Format(why, platform::HostPathText(".\\" + name).c_str()));
         gParamIniChosenIndex = previous;
         m_ParamIniList->setCurrentIndex(previous < m_ParamIniList->count() ? previous : -1);
     };

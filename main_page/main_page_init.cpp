@@ -8,7 +8,11 @@
 #include "file_formats/settings_paths.h"
 #include "main_page/main_page.h"
 #include "main_page/main_page_ids.h"
+#include "platform/file_system.h"
+#include "platform/name_case.h"
+#include "platform/profile.h"
 #include "platform/text.h"
+#include "platform/win_path.h"
 #include "platform/window_ui.h"
 #include "slot_engine/error_code_map.h"
 #include "slot_engine/station_utils.h"
@@ -18,6 +22,7 @@
 #include "ui/caption_loader.h"
 #include "ui/control_ids.h"
 #include "ui/param_ini_list.h"
+#include "ui/start_boxes.h"
 #include "ui/station_text.h"
 
 using namespace main_page_ids;
@@ -65,6 +70,45 @@ void SetChecked(QWidget* page, int id, bool checked) {
     FindControl<QCheckBox>(page, id)->setChecked(checked);
 }
 
+// Why a file cannot serve as a product configuration ("is missing", ...); null when it can.
+const char* ConfigurationFault(const std::string& path) {
+    if (platform::FolderExists(path)) {
+        return "is a folder, not a file";
+    }
+    if (!platform::FileExists(path)) {
+        return "is missing";
+    }
+    return IsProductConfiguration(path) ? nullptr : "is no product configuration";
+}
+
+// Why the station settings file cannot be read as one (empty when it can, or when it is missing:
+// the station then runs on its defaults and writes the file anew). Nothing can restore it.
+std::string StationSettingsFault() {
+    const std::string shown = platform::HostPathText(kMPToolSettingPath);
+    if (platform::FolderExists(kMPToolSettingPath)) {
+        return shown + " is a folder, not the station settings file.";
+    }
+    if (!platform::FileExists(kMPToolSettingPath)) {
+        return {};
+    }
+    for (const std::string& section : platform::GetProfileSectionNames(kMPToolSettingPath)) {
+        if (platform::EqualsNoCase(section, mptool_setting::kGeneralInfo)) {
+            return {};
+        }
+    }
+    return shown +
+           " holds no station settings ([General Info]): the station runs on its defaults and "
+           "knows no stored product configuration. Put the station's settings file back.";
+}
+
+std::string Join(const std::vector<std::string>& lines, const char* separator) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += (text.empty() ? "" : separator) + line;
+    }
+    return text;
+}
+
 }  // namespace
 
 QString CPropertyPage_VLMP::LoadCaption(int controlId) {
@@ -92,13 +136,16 @@ bool CPropertyPage_VLMP::OnInitDialog() {
     LoadStartupSettings();
 
     gParamIniPath.Set(kDefaultParamIniPath);
+    // Before the reload reads param.ini: the panel and the station logs are then those of the
+    // configuration the station runs.
+    RestoreConfiguredProductFile();
     ReloadStationContext();
     InitErrorCodeMap();
     LayoutMainPage();
     m_Initialised = true;
     m_FirstLayoutDone = true;
 
-    RestoreConfiguredProductFile();
+    SelectConfiguredEntry();
     m_LockIni->setChecked(ReadSetting(mptool_setting::kLockIniFile) == "1");
     OnLockIni();
     SetPageTimer(kBlinkTimer, kBlinkPeriodMs);
@@ -141,18 +188,52 @@ void CPropertyPage_VLMP::LoadStartupSettings() {
 }
 
 void CPropertyPage_VLMP::RestoreConfiguredProductFile() {
+    std::vector<std::string> problems;
+    if (const std::string fault = StationSettingsFault(); !fault.empty()) {
+        problems.push_back(fault);
+    }
     const std::string iniFilePath = ReadSetting(mptool_setting::kIniFilePath);
-    const std::string workFolder = gWorkFolder.Get();
-    const std::string entry = ConfiguredListEntry(iniFilePath, workFolder);
+    // A file elsewhere is no entry of the list, and was never one the list chose.
+    const bool stored = !iniFilePath.empty() &&
+                        !ConfiguredListEntry(iniFilePath, platform::WindowsCurrentFolder()).empty();
+    bool restored = false;
+    if (stored) {
+        if (const char* fault = ConfigurationFault(iniFilePath); fault != nullptr) {
+            problems.push_back(platform::Format("The stored product configuration %s %s.",
+                                                platform::HostPathText(iniFilePath).c_str(),
+                                                fault));
+        } else if (!CopyConfigurationOver(iniFilePath, kDefaultParamIniPath)) {
+            problems.push_back(platform::Format("Cannot copy %s over param.ini.",
+                                                platform::HostPathText(iniFilePath).c_str()));
+        } else {
+            restored = true;
+        }
+    }
+    if (!restored) {
+        if (const char* fault = ConfigurationFault(kDefaultParamIniPath); fault != nullptr) {
+            problems.push_back(platform::Format(
+                "%s %s and no stored product configuration replaces it: choose one in the INI "
+                "list or make one on Set Param before Start.",
+                platform::HostPathText(kDefaultParamIniPath).c_str(), fault));
+        } else if (stored) {
+            problems.push_back("The previous param.ini is kept.");
+        }
+    }
+    if (!problems.empty()) {
+        // Before the window opens: also on stderr, and the start goes on without an answer.
+        const CStartBoxes startBoxes;
+        platform::ShowMessageBox(Join(problems, "\r\n"), {}, platform::MessageBoxButtons::Ok,
+                                 platform::MessageBoxIcon::Warning);
+    }
+}
+
+void CPropertyPage_VLMP::SelectConfiguredEntry() {
+    const std::string entry =
+        ConfiguredListEntry(ReadSetting(mptool_setting::kIniFilePath), gWorkFolder.Get());
     const int found = entry.empty() ? -1 : FindListEntry(m_ParamIniList, entry);
     m_ParamIniList->setCurrentIndex(found);
-    if (found < 0) {
-        return;
-    }
-    gParamIniChosenIndex = found;
-    if (!CopyConfigurationOver(iniFilePath, workFolder + "param.ini")) {
-        platform::ShowMessageBox(platform::Format(
-            "Cannot copy %s over param.ini; the previous param.ini is kept.", iniFilePath.c_str()));
+    if (found >= 0) {
+        gParamIniChosenIndex = found;
     }
 }
 

@@ -23,6 +23,7 @@
 #include "tester_link/link_globals.h"
 #include "ui/control_ids.h"
 #include "ui/net_adapter_info.h"
+#include "ui/param_ini_list.h"
 #include "ui/station_text.h"
 
 using namespace main_page_ids;
@@ -90,6 +91,19 @@ void CPropertyPage_VLMP::OnResetCounters() {
 }
 
 void CPropertyPage_VLMP::PrepareStationLogs() {
+    if (ReadStationLogNames().workOrder.empty()) {
+        // The tree and its results list are named by the work order: without one (a spoiled
+        // param.ini) none is made, and Start refuses until there is one.
+        m_Station = GetTestStation();
+        m_LogRoot = " ";
+        m_TotalLogPath.clear();
+        m_ErrorLogPath.clear();
+        gResultsListPath.Set("");
+        if (StationLogFolderIndex(m_Station) >= 0) {
+            ShowStation();
+        }
+        return;
+    }
     const PreparedStationLogs prepared = PrepareStationLogFiles(gWorkFolder.Get());
     m_SerialNumberFilePath = prepared.serialNumberFilePath;
     m_Station = prepared.station;
@@ -166,8 +180,10 @@ void CPropertyPage_VLMP::ShowSetupInfo() {
     if (probedCount && number != 0) {
         cap = cap / number * static_cast<std::uint32_t>(m_ProbedFlashCount);
     }
-    WriteIniText(gParamIniPath.Get(), param_ini::kCurrentDeviceSize,
-                 platform::Format("%d", static_cast<int>(cap)));
+    if (IsProductConfiguration(gParamIniPath.Get())) {  // never into a spoiled or missing one
+        WriteIniText(gParamIniPath.Get(), param_ini::kCurrentDeviceSize,
+                     platform::Format("%d", static_cast<int>(cap)));
+    }
     const std::string sizeText = SizeText(cap);
     SetLabel(this, kDeviceSizeInfo, "Device Size :" + sizeText);
     const std::string ddrSize = ReadParam(param_ini::kDDRSize);

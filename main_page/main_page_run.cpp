@@ -125,6 +125,13 @@ bool CPropertyPage_VLMP::PassStartChecks(int station) {
 bool CPropertyPage_VLMP::StationLogsReady() {
     if (!platform::FileExists(gResultsListPath.Get())) {
         PrepareStationLogs();  // says itself why the list could not be created
+        if (ReadStationLogNames().workOrder.empty()) {
+            platform::ShowMessageBox(
+                "param.ini names no work order ([General Info] WorkingNo): the station logs and "
+                "the results list are named by it. Enter one on Set Param. No slot was run.",
+                {}, platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Error);
+            return false;
+        }
         if (!platform::FileExists(gResultsListPath.Get())) {
             return false;
         }

@@ -64,7 +64,12 @@ void CPropertyPage_VLMP::OnSelchangeCapacity() {
 }
 
 void CPropertyPage_VLMP::OnChangeFlashIdMask() {
-    WriteIniText(gParamIniPath.Get(), param_ini::kFlhIDMask, m_FlashIdMask->text().toStdString());
+    // A write would make a spoiled or missing param.ini look like a configuration at the next
+    // start.
+    if (IsProductConfiguration(gParamIniPath.Get())) {
+        WriteIniText(gParamIniPath.Get(), param_ini::kFlhIDMask,
+                     m_FlashIdMask->text().toStdString());
+    }
 }
 
 void CPropertyPage_VLMP::FillFlashMapCombos() {

@@ -21,6 +21,10 @@ namespace platform {
 inline constexpr char kStationInstanceName[] = "oxbend-station";
 // Names another lock for the station program (tests run their own copies side by side).
 inline constexpr char kInstanceLockEnvironmentVariable[] = "OXBEND_INSTANCE_LOCK";
+// The lock handed over by the process that started this one: the number of an inherited
+// descriptor that already holds the lock (scripts/run holds it while it builds, then starts the
+// program with it, so no other copy can start in between).
+inline constexpr char kInstanceLockHandoverVariable[] = "OXBEND_INSTANCE_LOCK_FD";
 
 // The name the station program locks: that of OXBEND_INSTANCE_LOCK when it is set, otherwise
 // kStationInstanceName.
@@ -34,7 +38,8 @@ public:
         Unavailable     // the lock could not be taken or checked: no copy can be sure it is alone
     };
 
-    // Tries once, without waiting.
+    // Tries once, without waiting. A lock handed over (kInstanceLockHandoverVariable) is taken
+    // over when its descriptor really holds this lock; any other descriptor is left alone.
     explicit InstanceLock(const std::string& name = StationInstanceName());
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;

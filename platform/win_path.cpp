@@ -234,8 +234,8 @@ fs::path Resolve(const fs::path& base, const std::vector<std::string>& parts) {
         const std::string& part = parts[i];
         if (searching) {
             // The component right after the exact prefix is known to be missing as written.
-            const auto entry = i == exact && part != ".." ? FindOtherCase(result, part)
-                                                          : FindEntry(result, part);
+            const auto entry =
+                i == exact && part != ".." ? FindOtherCase(result, part) : FindEntry(result, part);
             if (entry) {
                 result /= *entry;
                 continue;
@@ -282,6 +282,16 @@ fs::path ToHostPath(std::string_view windowsPath) {
         return Resolve(FolderAt(drive->first), SplitComponents(windowsPath, true));
     }
     return Resolve({}, SplitComponents(windowsPath, false));
+}
+
+std::string HostPathText(std::string_view windowsPath) {
+    const fs::path host = ToHostPath(windowsPath);
+    if (host.empty()) {
+        return std::string(windowsPath.substr(0, windowsPath.find('\0')));
+    }
+    std::error_code noFolder;
+    const fs::path absolute = fs::absolute(host, noFolder);
+    return (noFolder ? host : absolute).lexically_normal().string();
 }
 
 std::string ToWindowsPath(const fs::path& hostPath) {

@@ -42,6 +42,11 @@ namespace platform {
 
 std::filesystem::path ToHostPath(std::string_view windowsPath);
 
+// The host path of a Windows path text as the operator opens it, for a message that names a file
+// the system keeps as a Windows text: absolute (a relative text is taken from the current
+// folder); the text itself when no drive holds it.
+std::string HostPathText(std::string_view windowsPath);
+
 // The Windows text of a host path ("C:\Configuration\System"; "C:\" for a drive's root); empty
 // when no drive holds it.
 std::string ToWindowsPath(const std::filesystem::path& hostPath);

@@ -11,6 +11,7 @@
 #include "file_formats/param_ini_keys.h"
 #include "file_formats/settings_paths.h"
 #include "platform/text.h"
+#include "platform/win_path.h"
 #include "platform/window_ui.h"
 #include "set_param/param_ini_values.h"
 #include "set_param/param_ini_writer.h"
@@ -98,7 +99,8 @@ bool SetParamLogic::EndWrite(const ParamIniWriteResult& result, const std::strin
     // The message list is hidden by the page's layout: the operator sees the success here. A
     // computer without a program for .ini files only misses the view of the file.
     platform::ShowMessageBox(shown ? std::string(kWrittenOK)
-                                   : platform::Format(kWrittenNotShown, kWrittenOK, target.c_str()),
+                                   : platform::Format(kWrittenNotShown, kWrittenOK,
+                                                      platform::HostPathText(target).c_str()),
                              {}, platform::MessageBoxButtons::Ok,
                              platform::MessageBoxIcon::Information);
     return true;

@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <system_error>
 
 #include "platform/device_io.h"
+#include "platform/text.h"
 #include "platform/win_path.h"
 #include "sim/bench_file.h"
 #include "sim/device_path.h"
@@ -11,6 +13,20 @@
 #include "sim/topology/bench_topology.h"
 
 namespace sim {
+namespace {
+
+// The temporary folder for a message; the environment's text when it names no folder.
+std::string TemporaryFolderText() {
+    std::error_code noFolder;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(noFolder);
+    if (!noFolder) {
+        return folder.string();
+    }
+    const char* named = std::getenv("TMPDIR");
+    return std::string("TMPDIR=") + (named != nullptr ? named : "");
+}
+
+}  // namespace
 
 std::string SlotDevicePath(BenchMode mode, const SlotConfig& slot) {
     if (mode == BenchMode::Tester) {
@@ -31,15 +47,25 @@ Bench::Bench(const BenchConfig& config) : m_Config(config) {
         m_Paths.push_back(path);
     }
     if (m_Config.mode == BenchMode::Bridge) {
-        m_Topology = std::make_unique<BenchTopology>(m_Config);
+        try {
+            m_Topology = std::make_unique<BenchTopology>(m_Config);
+        } catch (const std::filesystem::filesystem_error&) {
+            // No destructor runs for a bench that was not made.
+            UnregisterDevices();
+            throw;
+        }
+    }
+}
+
+void Bench::UnregisterDevices() {
+    for (const std::string& path : m_Paths) {
+        platform::UnregisterDevice(path);
     }
 }
 
 Bench::~Bench() {
     m_Topology.reset();
-    for (const std::string& path : m_Paths) {
-        platform::UnregisterDevice(path);
-    }
+    UnregisterDevices();
 }
 
 std::unique_ptr<Bench> Bench::Create(const BenchConfig& config) {
@@ -51,7 +77,9 @@ std::unique_ptr<Bench> Bench::Load(const std::string& path, std::string* error,
     std::string windowsPath = path;
     if (path.find('\\') == std::string::npos) {
         // A host path: the profile functions take Windows path texts.
-        windowsPath = platform::ToWindowsPath(std::filesystem::absolute(path));
+        std::error_code noFolder;  // the current folder is gone: the path lies on no drive
+        const std::filesystem::path absolute = std::filesystem::absolute(path, noFolder);
+        windowsPath = noFolder ? std::string{} : platform::ToWindowsPath(absolute);
         if (windowsPath.empty()) {
             if (error != nullptr) {
                 *error = "bench file " + path + " lies on no drive";
@@ -64,7 +92,16 @@ std::unique_ptr<Bench> Bench::Load(const std::string& path, std::string* error,
         return nullptr;
     }
     config->unlock = unlock;
-    return Create(*config);
+    try {
+        return Create(*config);
+    } catch (const std::filesystem::filesystem_error& failure) {
+        if (error != nullptr) {
+            *error = platform::Format(
+                "the USB tree of its bridges cannot be written in the temporary folder %s: %s",
+                TemporaryFolderText().c_str(), failure.code().message().c_str());
+        }
+        return nullptr;
+    }
 }
 
 std::shared_ptr<SimSlot> Bench::Slot(int slotNumber) const {

@@ -31,7 +31,8 @@ public:
     // Builds the slots and registers their devices (replacing devices under the same paths).
     static std::unique_ptr<Bench> Create(const BenchConfig& config);
     // Reads a bench file (a host path or a Windows path text); nothing and the reason in `error`
-    // when the file cannot be read or holds a bad entry. The controllers answer `unlock`.
+    // when the file cannot be read or holds a bad entry, or when the USB tree of its bridges
+    // cannot be written in the temporary folder. The controllers answer `unlock`.
     static std::unique_ptr<Bench> Load(const std::string& path, std::string* error = nullptr,
                                        const UnlockConfig& unlock = {});
     ~Bench();
@@ -60,6 +61,7 @@ public:
 
 private:
     explicit Bench(const BenchConfig& config);
+    void UnregisterDevices();
 
     BenchConfig m_Config;
     std::vector<std::shared_ptr<SimSlot>> m_Slots;

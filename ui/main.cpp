@@ -16,6 +16,12 @@
 
 namespace {
 
+// Exit statuses of a start that does not reach the window: what it runs on is not there (no
+// display, no bench), or another copy runs.
+constexpr int kNoDisplay = 2;
+constexpr int kNoBench = 2;
+constexpr int kAnotherCopy = 3;
+
 bool HasEnvironment(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr && *value != '\0';
@@ -71,7 +77,7 @@ void OnMessageAtStart(QtMsgType type, const QMessageLogContext& context, const Q
                  DisplaySettings().c_str(), kDisplayAdvice);
     std::fflush(stderr);
     // Not exit: the half-made application object must not be destroyed.
-    std::_Exit(2);
+    std::_Exit(kNoDisplay);
 }
 
 void ShowStartBox(const std::string& text, platform::MessageBoxIcon icon) {
@@ -100,7 +106,7 @@ std::string InstanceRefusal(const platform::InstanceLock& instance) {
 
 int main(int argc, char** argv) {
     if (!CanShowWindows()) {
-        return 2;
+        return kNoDisplay;
     }
     gToolkitMessages = qInstallMessageHandler(OnMessageAtStart);
     QApplication application(argc, argv);
@@ -115,12 +121,12 @@ int main(int argc, char** argv) {
     const std::string refusal = InstanceRefusal(instance);
     if (!refusal.empty()) {
         ShowStartBox(refusal, platform::MessageBoxIcon::Error);
-        return 3;
+        return kAnotherCopy;
     }
     const StationBench station = LoadStationBench();
     if (!station.problem.empty()) {
         ShowStartBox(station.problem, platform::MessageBoxIcon::Error);
-        return 1;
+        return kNoBench;
     }
     if (!station.warning.empty()) {
         ShowStartBox(station.warning, platform::MessageBoxIcon::Warning);

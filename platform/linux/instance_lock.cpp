@@ -8,6 +8,7 @@
 // namespace (a container, `unshare -n`) does not see this lock.
 #include "platform/instance_lock.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -18,6 +19,31 @@
 #include <cstring>
 
 namespace platform {
+namespace {
+
+// The inherited descriptor of kInstanceLockHandoverVariable when it is a socket bound to exactly
+// `address`, that is when this process already holds the lock; -1 otherwise.
+int HandedOverLock(const sockaddr_un& address, socklen_t length) {
+    const char* text = std::getenv(kInstanceLockHandoverVariable);
+    if (text == nullptr || *text == '\0' || std::strspn(text, "0123456789") != std::strlen(text) ||
+        std::strlen(text) > 9) {
+        return -1;
+    }
+    const int handle = std::atoi(text);
+    sockaddr_un bound{};
+    auto boundLength = static_cast<socklen_t>(sizeof bound);
+    if (::getsockname(handle, reinterpret_cast<sockaddr*>(&bound), &boundLength) != 0 ||
+        boundLength != length || std::memcmp(&bound, &address, length) != 0) {
+        return -1;
+    }
+    // From here on as the program's own lock: not inherited by programs it starts.
+    if (::fcntl(handle, F_SETFD, FD_CLOEXEC) != 0) {
+        return -1;
+    }
+    return handle;
+}
+
+}  // namespace
 
 std::string StationInstanceName() {
     const char* name = std::getenv(kInstanceLockEnvironmentVariable);
@@ -34,6 +60,11 @@ InstanceLock::InstanceLock(const std::string& name) : m_LockName("@" + name) {
     }
     std::memcpy(address.sun_path + 1, name.data(), name.size());
     const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    if (const int handedOver = HandedOverLock(address, length); handedOver >= 0) {
+        m_Handle = handedOver;
+        m_State = State::Held;
+        return;
+    }
     // Not inherited by programs the station starts (a viewer), which would keep the lock after
     // the station has ended.
     const int handle = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);

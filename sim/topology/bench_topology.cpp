@@ -188,8 +188,15 @@ void AddBridgeOf(platform::UsbFixtureTree& tree, const SlotConfig& slot) {
 
 BenchTopology::BenchTopology(const BenchConfig& config)
     : m_Folder(FreshFolder()), m_SysfsRoot(m_Folder / "sys") {
-    WriteBenchTopology(config, m_SysfsRoot);
-    fs::create_directories(m_Folder / "dev");
+    try {
+        WriteBenchTopology(config, m_SysfsRoot);
+        fs::create_directories(m_Folder / "dev");
+    } catch (const fs::filesystem_error&) {
+        // No destructor runs for a tree that was not made: what was written goes now.
+        std::error_code ignored;
+        fs::remove_all(m_Folder, ignored);
+        throw;
+    }
     m_PreviousEnvironmentRoot = platform::ShareSysfsRoot(m_SysfsRoot);
 }
 

@@ -49,6 +49,8 @@ void WriteBenchTopology(const BenchConfig& config, const std::filesystem::path& 
 // A folder of its own holding the bench's tree, with the USB topology stand-in (and the
 // libraries loaded at run time) pointed at it for as long as the object lives. Afterwards the
 // root goes back to what the environment chose before, and the folder is removed.
+// The folder lies in the temporary folder (TMPDIR, else /tmp); when the tree cannot be written
+// there, the constructor throws std::filesystem::filesystem_error and leaves nothing behind.
 class BenchTopology {
 public:
     explicit BenchTopology(const BenchConfig& config);

@@ -35,6 +35,8 @@ class MainPageRunTest : public oxbend_test::SampleStationTest {
 protected:
     MainPageRunTest() : m_Provider(m_Boxes) {
         WriteParam();
+        // The param.ini written here is the station's one configuration: no stored one to copy.
+        RemoveStationSetting("IniFilePath");
         WriteFile("PC_MAC_Address.txt", "[PC Info]\r\nMAC_Address=0011AABBCC\r\n");
         SetStationSetting("VL_U2A", "0");
         // Start clears the temporary folder under the program's folder, which other test

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,13 +20,13 @@
 #include "platform/profile.h"
 #include "platform/system_info.h"
 #include "platform/window_ui_recorder.h"
-#include "ui/qt_test_app.h"
 #include "slot_engine/station_globals.h"
-#include "ui/station_fixture.h"
 #include "support/sim_bench_fixture.h"
 #include "support/source_tree_helpers.h"
 #include "tester_link/link_globals.h"
 #include "ui/control_ids.h"
+#include "ui/qt_test_app.h"
+#include "ui/station_fixture.h"
 
 namespace {
 
@@ -219,8 +220,8 @@ TEST_F(MainPageTest, AFailedCopyKeepsTheActiveParamIniAndSaysSo) {
     page->OnSelchangeParamIni();
     EXPECT_EQ(ReadFile("param.ini"), before);
     ASSERT_FALSE(m_Boxes.Texts().empty());
-    EXPECT_EQ(m_Boxes.Texts().back(),
-              "Cannot copy Gone.ini over param.ini; the previous param.ini is kept.");
+    EXPECT_EQ(m_Boxes.Texts().back(), "Cannot copy " + (Root() / "Gone.ini").string() +
+                                          " over param.ini; the previous param.ini is kept.");
 
     list->setCurrentIndex(list->findText("Base.ini"));
     page->OnSelchangeParamIni();
@@ -264,6 +265,8 @@ TEST_F(MainPageTest, OnlyAProductConfigurationMadeForTheDrivesReplacesParamIni) 
         ASSERT_EQ(m_Boxes.Texts().size(), boxes + 1);
         EXPECT_NE(m_Boxes.Texts().back().find("param.ini is kept"), std::string::npos)
             << m_Boxes.Texts().back();
+        EXPECT_NE(m_Boxes.Texts().back().find((Root() / "INI_files").string()), std::string::npos)
+            << "the folder is named where the operator can open it";
     }
 
     WriteFile("Notes.ini", "[Options]\r\nAssign_Tester=\r\n");
@@ -273,8 +276,154 @@ TEST_F(MainPageTest, OnlyAProductConfigurationMadeForTheDrivesReplacesParamIni) 
     ASSERT_GE(list->currentIndex(), 0);
     page->OnSelchangeParamIni();
     EXPECT_EQ(ReadFile("param.ini"), active);
+    EXPECT_EQ(m_Boxes.Texts().back(), (Root() / "Notes.ini").string() +
+                                          " is no product configuration; the previous param.ini "
+                                          "is kept.");
+}
+
+// Bytes no settings file holds, as a disk fault or a wrong copy leaves them.
+std::string Garbage(std::size_t size) {
+    std::mt19937 bytes(57);
+    std::string text(size, '\0');
+    for (char& c : text) {
+        c = static_cast<char>(bytes());
+    }
+    return text;
+}
+
+// Every start checks what it copies: only a product configuration replaces param.ini; a missing
+// or spoiled stored configuration, and a spoiled param.ini or MPToolSetting.ini that nothing
+// restores, are said in one box naming each file where the operator can open it; and no station
+// log tree is made for the empty work order of a spoiled param.ini.
+TEST_F(MainPageTest, EveryStartChecksTheStoredConfigurationItCopiesAndSaysWhatIsSpoiled) {
+    const std::string storedName = "INI_files/ini_Toshiba(98)/OXBEND_A100_98 3C 98 B3 76 72 08.ini";
+    const std::string stored = (Root() / storedName).string();
+    const std::string param = (Root() / "param.ini").string();
+    const std::string settings = (SystemFolder() / "MPToolSetting.ini").string();
+    const std::string good = ReadFile("param.ini");
+    const std::string goodSettings = ReadFile(SystemFolder() / "MPToolSetting.ini");
+    const std::string product = "[General Info]\r\nWorkingNo=WO9\r\nModelName=STORED\r\n";
+    const std::string spoiled = Garbage(4096);
+    enum Content { kGood, kSpoiled, kMissing };
+    struct Case {
+        const char* name;
+        Content storedFile;
+        Content paramIni;
+        Content settingsFile;
+        std::vector<std::string> said;  // the box's lines; none: no box
+        // param.ini's model afterwards; "": the spoiled bytes as they were; nullptr: missing
+        const char* modelName;
+    };
+    const Case cases[] = {
+        {"stored good", kGood, kSpoiled, kGood, {}, "STORED"},
+        {"stored spoiled",
+         kSpoiled,
+         kGood,
+         kGood,
+         {"The stored product configuration " + stored + " is no product configuration.",
+          "The previous param.ini is kept."},
+         "OXBEND SSD"},
+        {"stored missing",
+         kMissing,
+         kGood,
+         kGood,
+         {"The stored product configuration " + stored + " is missing.",
+          "The previous param.ini is kept."},
+         "OXBEND SSD"},
+        {"stored and param.ini spoiled",
+         kSpoiled,
+         kSpoiled,
+         kGood,
+         {"The stored product configuration " + stored + " is no product configuration.",
+          param + " is no product configuration and no stored product configuration replaces "
+                  "it: choose one in the INI list or make one on Set Param before Start."},
+         ""},
+        {"stored and param.ini missing",
+         kMissing,
+         kMissing,
+         kGood,
+         {"The stored product configuration " + stored + " is missing.",
+          param + " is missing and no stored product configuration replaces it: choose one in "
+                  "the INI list or make one on Set Param before Start."},
+         nullptr},
+        {"station settings spoiled",
+         kGood,
+         kGood,
+         kSpoiled,
+         {settings + " holds no station settings ([General Info]): the station runs on its "
+                     "defaults and knows no stored product configuration. Put the station's "
+                     "settings file back."},
+         "OXBEND SSD"},
+        {"station settings spoiled, param.ini too",
+         kGood,
+         kSpoiled,
+         kSpoiled,
+         {settings + " holds no station settings ([General Info]): the station runs on its "
+                     "defaults and knows no stored product configuration. Put the station's "
+                     "settings file back.",
+          param + " is no product configuration and no stored product configuration replaces "
+                  "it: choose one in the INI list or make one on Set Param before Start."},
+         ""},
+    };
+    const auto put = [this](const std::string& file, Content content, const std::string& whole,
+                            const std::string& bad) {
+        std::filesystem::remove(Root() / file);
+        if (content != kMissing) {
+            WriteFile(file, content == kGood ? whole : bad);
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* workOrder : {"WO7_", "WO9_"}) {
+            std::filesystem::remove_all(Root() / (workOrder + platform::ComputerName()));
+        }
+        put(storedName, c.storedFile, product, spoiled);
+        put("param.ini", c.paramIni, good, spoiled);
+        put("Configuration/System/MPToolSetting.ini", c.settingsFile, goodSettings, spoiled);
+        const std::string paramBefore = c.paramIni == kMissing ? "" : ReadFile("param.ini");
+        const std::size_t boxes = m_Boxes.Texts().size();
+
+        const auto page = OpenPage();
+        std::string said;
+        for (const std::string& line : c.said) {
+            said += (said.empty() ? "" : "\r\n") + line;
+        }
+        if (c.said.empty()) {
+            EXPECT_EQ(m_Boxes.Texts().size(), boxes);
+        } else {
+            ASSERT_GT(m_Boxes.Texts().size(), boxes);
+            EXPECT_EQ(m_Boxes.Texts()[boxes], said);
+        }
+        if (c.modelName == nullptr) {
+            EXPECT_FALSE(std::filesystem::exists(Root() / "param.ini")) << "a param.ini was made";
+        } else if (std::string(c.modelName).empty()) {
+            EXPECT_EQ(ReadFile("param.ini"), paramBefore) << "the spoiled param.ini was written";
+        } else {
+            EXPECT_EQ(ParamModelName(), c.modelName);
+        }
+        if (c.modelName == nullptr || std::string(c.modelName).empty()) {
+            EXPECT_FALSE(std::filesystem::exists(Root() / ("_" + platform::ComputerName())))
+                << "a log tree for the empty work order";
+            EXPECT_EQ(gResultsListPath.Get(), "");
+        }
+    }
+}
+
+// A product configuration without a work order names no station log tree: none is made, and
+// Start refuses and says why rather than running drives whose records would go nowhere.
+TEST_F(MainPageTest, StartRefusesAConfigurationWithoutAWorkOrderAndMakesNoLogTree) {
+    RemoveStationSetting("IniFilePath");
+    WriteFile("param.ini",
+              "[General Info]\r\nWorkingNo=\r\nModelName=OXBEND SSD\r\n[Device Info]\r\n"
+              "ControllerType=BR6120\r\n");
+    const auto page = OpenPage();
+    EXPECT_TRUE(m_Boxes.Texts().empty()) << m_Boxes.Texts().front();
+    page->OnStart();
+    ASSERT_FALSE(m_Boxes.Texts().empty());
     EXPECT_EQ(m_Boxes.Texts().back(),
-              "Notes.ini is no product configuration; the previous param.ini is kept.");
+              "param.ini names no work order ([General Info] WorkingNo): the station logs and the "
+              "results list are named by it. Enter one on Set Param. No slot was run.");
+    EXPECT_FALSE(std::filesystem::exists(Root() / ("_" + platform::ComputerName())));
 }
 
 TEST_F(MainPageTest, TheLockDisablesTheListAndIsStored) {
@@ -317,6 +466,7 @@ TEST_F(MainPageTest, ChoosingAStationWritesItAndSelectsItsFolder) {
 }
 
 TEST_F(MainPageTest, AResultsListThatCannotBeCreatedIsReportedAndTheStationKeepsItsOwnList) {
+    RemoveStationSetting("IniFilePath");  // the station's param.ini is its only configuration
     const std::string root = "WO7_" + platform::ComputerName();
     std::filesystem::create_directories(Root() / root / "RDTtest" / "WO_WO7_RDTtest.txt");
     const auto page = OpenPage();

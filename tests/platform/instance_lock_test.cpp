@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -158,6 +162,62 @@ TEST_F(InstanceLockTest, ALockThatCannotBeTakenLeavesNoCopySureItIsAlone) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     const platform::InstanceLock after(m_Name);
     EXPECT_TRUE(after.Held());
+}
+
+// A socket of this process bound to `name` ("" leaves it unbound), as a starter holds the lock
+// before it starts the program; -1 when it cannot be made.
+int BoundSocket(const std::string& name) {
+    const int handle = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    name.copy(address.sun_path + 1, sizeof address.sun_path - 2);
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    if (handle >= 0 && !name.empty() &&
+        ::bind(handle, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
+        ::close(handle);
+        return -1;
+    }
+    return handle;
+}
+
+// What a starter hands over is taken over only when it is the lock itself: then the program
+// holds the starter's socket (no moment without the lock), and does not pass it on.
+TEST_F(InstanceLockTest, ALockHandedOverByTheStarterIsTakenOverAndNothingElseIs) {
+    const int handedOver = BoundSocket(m_Name);
+    ASSERT_GE(handedOver, 0);
+    ::setenv(platform::kInstanceLockHandoverVariable, std::to_string(handedOver).c_str(), 1);
+    {
+        const platform::InstanceLock lock(m_Name);
+        EXPECT_EQ(lock.GetState(), State::Held);
+        EXPECT_EQ(::fcntl(handedOver, F_GETFD) & FD_CLOEXEC, FD_CLOEXEC);
+    }
+    EXPECT_EQ(::fcntl(handedOver, F_GETFD), -1) << "the lock's end closes the socket it took over";
+    EXPECT_TRUE(platform::InstanceLock(m_Name).Held()) << "and frees the name";
+
+    // Another lock's socket, an unbound socket, a file, a closed descriptor, a text that is no
+    // number: none of them is this lock.
+    const OtherCopy holder = StartOtherCopy(m_Name, false);
+    ASSERT_TRUE(holder.held);
+    const int others[] = {BoundSocket(m_Name + "-other"), BoundSocket(""),
+                          ::open("/dev/null", O_RDONLY)};
+    std::vector<std::string> texts;
+    for (const int other : others) {
+        ASSERT_GE(other, 0);
+        texts.push_back(std::to_string(other));
+    }
+    texts.insert(texts.end(), {"999", std::to_string(others[0]) + "x", "-1", ""});
+    for (const std::string& text : texts) {
+        SCOPED_TRACE("handed over: \"" + text + "\"");
+        ::setenv(platform::kInstanceLockHandoverVariable, text.c_str(), 1);
+        const platform::InstanceLock lock(m_Name);
+        EXPECT_EQ(lock.GetState(), State::HeldElsewhere);
+    }
+    for (const int other : others) {
+        EXPECT_EQ(::fcntl(other, F_GETFD), 0) << "left alone";
+        ::close(other);
+    }
+    ::unsetenv(platform::kInstanceLockHandoverVariable);
+    Kill(holder.process);
 }
 
 TEST(StationInstanceName, TheFixedNameUnlessTheEnvironmentNamesAnother) {

@@ -175,6 +175,27 @@ TEST_F(WinPathTest, ReverseMappingFollowsTheCurrentFolder) {
     EXPECT_EQ(platform::ToHostPath(platform::ToWindowsPath(outside)), outside);
 }
 
+// What a message names: the host path the operator can open, whatever form the text has.
+TEST_F(WinPathTest, AMessageNamesTheAbsoluteHostPath) {
+    fs::current_path(Root() / "Configuration");
+    const struct {
+        const char* text;
+        std::string shown;
+    } cases[] = {
+        {"C:\\Configuration\\System\\mptoolsetting.ini",
+         (Root() / "Configuration/System/MPToolSetting.ini").string()},
+        {".\\System\\MPToolSetting.ini",
+         (Root() / "Configuration/System/MPToolSetting.ini").string()},
+        {"..\\INI_files\\New.ini", (Root() / "INI_files/New.ini").string()},
+        {"\\param.ini", (Root() / "param.ini").string()},
+        {"Q:\\INI_files\\x.ini", "Q:\\INI_files\\x.ini"},  // no drive: the text as it is
+        {"\\\\server\\share\\x.ini", "\\\\server\\share\\x.ini"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::HostPathText(c.text), c.shown) << c.text;
+    }
+}
+
 TEST_F(WinPathTest, DrivesAreSetAndRemoved) {
     EXPECT_TRUE(platform::SetDriveFolder('d', Root() / "drives/D"));
     EXPECT_EQ(platform::DriveFolder('D'), Root() / "drives/D");

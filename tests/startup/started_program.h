@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -66,18 +67,27 @@ inline std::map<std::string, std::pair<std::string, std::filesystem::file_time_t
     return files;
 }
 
-// True while a socket holds the lock `name` (the abstract name as /proc/net/unix lists it);
-// looking does not take the lock, so it never races the program for it.
-inline bool LockIsHeld(const std::string& name) {
+// The inode of the socket that holds the lock `name` (the abstract name as /proc/net/unix lists
+// it); empty while none does. Looking does not take the lock, so it never races the program.
+inline std::string LockHolder(const std::string& name) {
     std::ifstream sockets("/proc/net/unix");
     const std::string suffix = " @" + name;
     for (std::string line; std::getline(sockets, line);) {
         if (line.size() >= suffix.size() &&
             line.compare(line.size() - suffix.size(), suffix.size(), suffix) == 0) {
-            return true;
+            std::istringstream fields(line);
+            std::string field;
+            for (int column = 0; column < 7; ++column) {  // Num RefCount ... St Inode
+                fields >> field;
+            }
+            return field;
         }
     }
-    return false;
+    return {};
+}
+
+inline bool LockIsHeld(const std::string& name) {
+    return !LockHolder(name).empty();
 }
 
 class StartedProgram {
@@ -90,28 +100,17 @@ public:
         if (bench.empty()) {
             bench = (folder.Station() / "bench" / "bridge_8_slots.ini").string();
         }
-        m_Process = ::fork();
-        if (m_Process != 0) {
-            m_Started = std::chrono::steady_clock::now();
-            return;
-        }
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        ::setenv("OXBEND_BENCH", bench.c_str(), 1);
-        ::setenv("OXBEND_INSTANCE_LOCK", lock.c_str(), 1);
-        ::setenv("TMPDIR", folder.Temp().c_str(), 1);
-        for (const std::string& change : changes) {
-            const auto equals = change.find('=');
-            equals == std::string::npos
-                ? ::unsetenv(change.c_str())
-                : ::setenv(change.substr(0, equals).c_str(), change.substr(equals + 1).c_str(), 1);
-        }
-        const std::string errors = folder.ErrorOutput().string();
-        if (::chdir(folder.Station().c_str()) != 0 || !std::freopen(errors.c_str(), "w", stderr) ||
-            !std::freopen("/dev/null", "w", stdout)) {
-            ::_exit(126);
-        }
-        ::execl(OXBEND_PROGRAM_FILE, "oxbend", static_cast<char*>(nullptr));
-        ::_exit(127);
+        std::vector<std::string> environment = {
+            "QT_QPA_PLATFORM=offscreen", "OXBEND_BENCH=" + bench, "OXBEND_INSTANCE_LOCK=" + lock,
+            "TMPDIR=" + folder.Temp().string()};
+        environment.insert(environment.end(), changes.begin(), changes.end());
+        Start(folder.Station(), {OXBEND_PROGRAM_FILE}, environment, folder.ErrorOutput());
+    }
+    // Starts `command` (a program file and its arguments) in `folder` with the environment of
+    // this process and `changes`, its stderr into `errors`.
+    StartedProgram(const std::filesystem::path& folder, const std::vector<std::string>& command,
+                   const std::vector<std::string>& changes, const std::filesystem::path& errors) {
+        Start(folder, command, changes, errors);
     }
     ~StartedProgram() { Kill(); }
     StartedProgram(const StartedProgram&) = delete;
@@ -137,8 +136,9 @@ public:
 
     // True once the program's window is up, within the deadline of its start: the main page's
     // first load writes the station's PC_MAC_Address.txt, after Hubwalk has been loaded.
-    bool OpensItsWindow(const StartFolder& folder) {
-        const std::filesystem::path written = folder.Station() / "PC_MAC_Address.txt";
+    bool OpensItsWindow(const StartFolder& folder) { return OpensItsWindow(folder.Station()); }
+    bool OpensItsWindow(const std::filesystem::path& station) {
+        const std::filesystem::path written = station / "PC_MAC_Address.txt";
         return RunsUntil([&written] { return std::filesystem::exists(written); });
     }
 
@@ -153,6 +153,32 @@ public:
     }
 
 private:
+    void Start(const std::filesystem::path& folder, const std::vector<std::string>& command,
+               const std::vector<std::string>& changes, const std::filesystem::path& errors) {
+        m_Process = ::fork();
+        if (m_Process != 0) {
+            m_Started = std::chrono::steady_clock::now();
+            return;
+        }
+        for (const std::string& change : changes) {
+            const auto equals = change.find('=');
+            equals == std::string::npos
+                ? ::unsetenv(change.c_str())
+                : ::setenv(change.substr(0, equals).c_str(), change.substr(equals + 1).c_str(), 1);
+        }
+        std::vector<char*> arguments;
+        for (const std::string& argument : command) {
+            arguments.push_back(const_cast<char*>(argument.c_str()));
+        }
+        arguments.push_back(nullptr);
+        if (::chdir(folder.c_str()) != 0 || !std::freopen(errors.c_str(), "w", stderr) ||
+            !std::freopen("/dev/null", "w", stdout)) {
+            ::_exit(126);
+        }
+        ::execv(arguments[0], arguments.data());
+        ::_exit(127);
+    }
+
     // True once `reached` holds while the program runs, within the deadline of its start.
     template <class Condition>
     bool RunsUntil(const Condition& reached) {

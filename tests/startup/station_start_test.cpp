@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "startup/started_program.h"
@@ -112,11 +113,128 @@ TEST(StationStart, ABenchThatCannotBeLoadedIsSaidOnStderrAndTheStartEndsByItself
     for (std::size_t n = 0; n < programs.size(); ++n) {
         const std::optional<int> status = programs[n]->WaitForEnd();
         const std::string said = ErrorOutput(*folders[n]);
-        EXPECT_TRUE(EndedWith(status, 1)) << cases[n].file << ": " << said;
+        EXPECT_TRUE(EndedWith(status, 2)) << cases[n].file << ": " << said;
         EXPECT_NE(said.find("oxbend: The bench of OXBEND_BENCH cannot be loaded: bench file "),
                   std::string::npos)
             << said;
         EXPECT_NE(said.find(cases[n].said), std::string::npos) << said;
+    }
+}
+
+// The bridges' USB tree is written in the temporary folder: one the program cannot write in is a
+// bench problem like the others (said, status 2), not an abort, and leaves nothing behind.
+TEST(StationStart, ATemporaryFolderThatCannotBeWrittenIsABenchProblem) {
+    struct Case {
+        const char* name;
+        std::function<fs::path(const fs::path& temp)> make;  // gives TMPDIR
+    };
+    std::vector<Case> cases = {
+        {"missing folder", [](const fs::path& temp) { return temp / "missing"; }},
+        {"a file",
+         [](const fs::path& temp) {
+             oxbend_test::WriteBytes(temp / "file", "x");
+             return temp / "file";
+         }},
+    };
+    if (::geteuid() != 0) {  // the superuser writes in any folder
+        cases.push_back({"read-only folder", [](const fs::path& temp) {
+                             fs::create_directory(temp / "read-only");
+                             fs::permissions(temp / "read-only",
+                                             fs::perms::owner_read | fs::perms::owner_exec);
+                             return temp / "read-only";
+                         }});
+    }
+    std::vector<std::unique_ptr<StartFolder>> folders;
+    std::vector<std::unique_ptr<StartedProgram>> programs;
+    for (const Case& c : cases) {
+        folders.push_back(std::make_unique<StartFolder>());
+        const fs::path temp = c.make(folders.back()->Temp());
+        programs.push_back(std::make_unique<StartedProgram>(
+            *folders.back(), oxbend_test::UniqueLockName(), std::string{},
+            std::vector<std::string>{"TMPDIR=" + temp.string()}));
+    }
+    for (std::size_t n = 0; n < programs.size(); ++n) {
+        const std::optional<int> status = programs[n]->WaitForEnd();
+        const std::string said = ErrorOutput(*folders[n]);
+        EXPECT_TRUE(EndedWith(status, 2))
+            << cases[n].name << ": status " << (status ? *status : -1) << "\n"
+            << said;
+        EXPECT_NE(said.find("oxbend: The bench of OXBEND_BENCH cannot be loaded: the USB tree of "
+                            "its bridges cannot be written in the temporary folder "),
+                  std::string::npos)
+            << cases[n].name << ": " << said;
+        std::error_code noSuchFolder;  // the read-only case only
+        fs::permissions(folders[n]->Temp() / "read-only", fs::perms::owner_all,
+                        fs::perm_options::replace, noSuchFolder);
+        for (const auto& entry : fs::recursive_directory_iterator(folders[n]->Temp())) {
+            EXPECT_EQ(entry.path().filename().string().rfind("oxbend-bench-", 0), std::string::npos)
+                << cases[n].name << ": left behind " << entry.path();
+        }
+    }
+}
+
+// A start copies the stored configuration over param.ini only when it is one: 4 KB of other bytes
+// there, or in param.ini with nothing to restore, are said (on stderr too, as the box comes
+// before the window) and the start goes on; no log tree is made for an empty work order.
+TEST(StationStart, AStartSaysASpoiledConfigurationAndReplacesParamIniOnlyWithAGoodOne) {
+    const std::string stored = "INI_files/ini_Toshiba(98)/OXBEND_A100_98 3C 98 B3 76 72 08.ini";
+    std::string garbage(4096, '\0');
+    for (std::size_t n = 0; n < garbage.size(); ++n) {
+        garbage[n] = static_cast<char>((n * 7919 + 13) % 251);
+    }
+    const struct {
+        const char* name;
+        const char* spoiled;  // the file given the garbage
+        const char* before;   // the start's box says this, names the file, then says `said`
+        const char* said;
+        bool logTree;  // the work order's log tree is made
+    } cases[] = {
+        {"stored configuration", stored.c_str(), "The stored product configuration ",
+         " is no product configuration.", true},
+        {"param.ini, none stored", "param.ini", "",
+         " is no product configuration and no stored product configuration replaces it", false},
+    };
+    std::vector<std::unique_ptr<StartFolder>> folders;
+    std::vector<std::unique_ptr<StartedProgram>> programs;
+    for (const auto& c : cases) {
+        folders.push_back(std::make_unique<StartFolder>());
+        const fs::path station = folders.back()->Station();
+        if (std::string(c.spoiled) == "param.ini") {
+            const fs::path settings = station / "Configuration" / "System" / "MPToolSetting.ini";
+            std::string text = oxbend_test::ReadBytes(settings);
+            const auto key = text.find("IniFilePath=");
+            text.erase(key, text.find('\n', key) + 1 - key);
+            oxbend_test::WriteBytes(settings, text);
+        }
+        oxbend_test::WriteBytes(station / c.spoiled, garbage);
+        programs.push_back(
+            std::make_unique<StartedProgram>(*folders.back(), oxbend_test::UniqueLockName()));
+    }
+    for (std::size_t n = 0; n < programs.size(); ++n) {
+        SCOPED_TRACE(cases[n].name);
+        const fs::path station = folders[n]->Station();
+        EXPECT_TRUE(programs[n]->OpensItsWindow(*folders[n])) << ErrorOutput(*folders[n]);
+        EXPECT_NE(ErrorOutput(*folders[n])
+                      .find("oxbend: " + std::string(cases[n].before) +
+                            (station / cases[n].spoiled).string() + cases[n].said),
+                  std::string::npos)
+            << ErrorOutput(*folders[n]);
+        const std::string param = oxbend_test::ReadBytes(station / "param.ini");
+        if (std::string(cases[n].spoiled) == "param.ini") {
+            EXPECT_EQ(param, garbage) << "the spoiled param.ini was written";
+        } else {
+            EXPECT_NE(param.find("WorkingNo=WO0001"), std::string::npos)
+                << "param.ini was replaced";
+        }
+        bool emptyWorkOrderTree = false;
+        bool workOrderTree = false;
+        for (const auto& entry : fs::directory_iterator(station)) {
+            const std::string name = entry.path().filename().string();
+            emptyWorkOrderTree = emptyWorkOrderTree || name.rfind('_', 0) == 0;
+            workOrderTree = workOrderTree || name.rfind("WO0001_", 0) == 0;
+        }
+        EXPECT_FALSE(emptyWorkOrderTree) << "a log tree for an empty work order";
+        EXPECT_EQ(workOrderTree, cases[n].logTree);
     }
 }
 

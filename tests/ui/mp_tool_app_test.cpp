@@ -60,7 +60,14 @@ SheetView RunApplication(CMpToolApp& app) {
     return view;
 }
 
-class MpToolAppTest : public oxbend_test::SampleStationTest {};
+class MpToolAppTest : public oxbend_test::SampleStationTest {
+protected:
+    // A station with a configuration of its own and none stored, so its start says nothing.
+    MpToolAppTest() {
+        WriteFile("param.ini", "[General Info]\r\nWorkingNo=WO1\r\n");
+        RemoveStationSetting("IniFilePath");
+    }
+};
 
 TEST_F(MpToolAppTest, ShowsTheMaximisedSheetWithItsFiveTabsInOrderAndEndsWhenItCloses) {
     InstallHubwalk();
@@ -149,7 +156,7 @@ TEST_F(MpToolAppTest, OnlyVlU2AZeroSelectsTesterBoards) {
         CMpToolApp app;
         RunApplication(app);
         EXPECT_EQ(gVL_U2A, c.u2a) << (c.value == nullptr ? "(absent)" : c.value);
-        EXPECT_TRUE(boxes.Texts().empty());
+        EXPECT_TRUE(boxes.Texts().empty()) << ::testing::PrintToString(boxes.Texts());
     }
 }
 
