@@ -10,6 +10,7 @@
 #include "flash_media/bbt_text_sections.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
+#include "slot_engine/ce_numbering.h"
 #include "slot_engine/slot_device.h"
 
 namespace {
@@ -182,10 +183,15 @@ bool CSlotDevice::ReadBBTTextBadBlocks(const std::string& path, std::uint8_t* ta
             continue;
         }
         entryOpen = false;
-        std::uint32_t ce = 0;
+        std::uint32_t position = 0;
         std::uint32_t die = 0;
         bbt::DieLocation at;
-        if (!ParseEntryPosition(collected, ce, die) || ce >= bbt::kCeCodes) {
+        // The entry names its CE by position; the table counts CE indexes.
+        const int index = ParseEntryPosition(collected, position, die)
+                              ? CeNumbering::Of(*this).Index(static_cast<int>(position))
+                              : -1;
+        const auto ce = static_cast<std::uint32_t>(index);
+        if (index < 0 || ce >= bbt::kCeCodes) {
             ++ignored;
         } else if (!bbt::IsAbsentCe(parameterRecord, ce)) {
             if (!bbt::LocateDie(parameterRecord, m_ChannelCount, ce, die, at)) {

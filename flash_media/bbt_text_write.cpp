@@ -6,6 +6,7 @@
 #include "flash_media/bbt_geometry.h"
 #include "flash_media/bbt_text_sections.h"
 #include "flash_media/bbt_walk.h"
+#include "slot_engine/ce_numbering.h"
 #include "platform/device_io.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
@@ -48,6 +49,8 @@ std::string CSlotDevice::WrapBBTTextLine(const std::string& text, std::uint32_t 
 bool CSlotDevice::WriteBBTTextFile(const std::string& path, std::uint32_t ceCount,
                                    const std::uint8_t* parameterRecord,
                                    const std::uint8_t* rdtInfoRecord) {
+    // An entry names its CE by position, as the scan listing and the result pages do.
+    const CeNumbering ces = CeNumbering::Of(*this);
     std::string text;
     for (const bbt::TextSection& section : bbt::kTextSections) {
         text += std::string(section.header) + "\r\n";
@@ -72,7 +75,8 @@ bool CSlotDevice::WriteBBTTextFile(const std::string& path, std::uint32_t ceCoun
                 }
                 text +=
                     WrapBBTTextLine(platform::Format("        CE_%02d/Die_%02d = %s; // Count = %d",
-                                                     ce, die, list.c_str(), count),
+                                                     ces.Position(static_cast<int>(ce)), die,
+                                                     list.c_str(), count),
                                     kEntryWidth, kEntryIndent);
             }
         }

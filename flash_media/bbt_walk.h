@@ -1,11 +1,12 @@
-// How the table-walking operations of the slot context choose CEs, dies and entries: a CE is
-// walked when the record has it, the slot's CE map (when set) has it and, on a dynamic-CE drive,
+// How the table-walking operations of the slot context choose CEs, dies and entries: a CE index
+// is walked when the record has it, the slot's CE map (when set) has its position and, on a dynamic-CE drive,
 // its position is populated; the dies are those of the system information.
 #pragma once
 
 #include <cstdint>
 
 #include "flash_media/bbt_geometry.h"
+#include "slot_engine/ce_numbering.h"
 #include "slot_engine/slot_device.h"
 
 namespace bbt {
@@ -15,10 +16,16 @@ inline bool MapHas(std::uint64_t map, std::uint32_t ce) {
     return ce < 64 && ((map >> ce) & 1) != 0;
 }
 
-// The slot's own choice of a CE, whatever the record holds: its CE map (when set) has it and, on
-// a dynamic-CE drive, its position is populated.
+// Whether the slot's CE map (when set) has CE index `ce`: the map names positions.
+inline bool CeMapSelectsCe(const CSlotDevice& device, std::uint32_t ce) {
+    return device.m_CEMap == 0 ||
+           CeMapHas(device.m_CEMap, CeNumbering::Of(device).Position(static_cast<int>(ce)));
+}
+
+// The slot's own choice of a CE index, whatever the record holds: its CE map (when set) has the
+// CE's position and, on a dynamic-CE drive, its position is populated.
 inline bool SlotSelectsCe(const CSlotDevice& device, std::uint32_t ce) {
-    return (device.m_CEMap == 0 || MapHas(device.m_CEMap, ce)) &&
+    return CeMapSelectsCe(device, ce) &&
            (device.m_IsDynamicCE == 0 || MapHas(device.m_CEPositionMask, ce));
 }
 

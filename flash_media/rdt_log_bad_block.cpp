@@ -45,8 +45,8 @@ std::string KindText(std::uint8_t kind) {
     }
 }
 
-std::string RowText(const std::uint8_t* record) {
-    const int ce = record[1];
+std::string RowText(const std::uint8_t* record, const CeNumbering& ces) {
+    const int ce = ces.Position(record[1]);
     const int channel = record[2];
     const int totalLoops = record[3];
     const int runLoop = record[8];
@@ -94,8 +94,9 @@ void Count(const std::uint8_t* record, std::uint32_t planes, BadBlockCounts& cou
 
 class EccSectionWalker {
 public:
-    EccSectionWalker(const std::uint8_t* log, std::size_t size, std::uint64_t pageBytes)
-        : m_Log(log), m_Size(size), m_PageBytes(pageBytes) {}
+    EccSectionWalker(const std::uint8_t* log, std::size_t size, std::uint64_t pageBytes,
+                     const CeNumbering& ces)
+        : m_Log(log), m_Size(size), m_PageBytes(pageBytes), m_Ces(ces) {}
 
     // Where the section after the end mark at `markOffset` begins: the first page that does not
     // begin below the mark's last byte, when it starts with CC 33 CC 33.
@@ -136,7 +137,8 @@ public:
             if (HasMark(entry, kEccSectionEnd)) {
                 return;
             }
-            eccBit(platform::Format("%d,0x%x,%d", entry[0], Le16(entry + 2), entry[1]));
+            eccBit(platform::Format("%d,0x%x,%d", m_Ces.Position(entry[0]), Le16(entry + 2),
+                                    entry[1]));
             at += kEccEntryBytes;
         }
     }
@@ -145,13 +147,14 @@ private:
     const std::uint8_t* m_Log;
     std::size_t m_Size;
     std::uint64_t m_PageBytes;
+    CeNumbering m_Ces;
 };
 
 }  // namespace
 
 BadBlockScan ScanBadBlockLog(const std::uint8_t* log, std::size_t size, std::uint64_t pageBytes,
-                             std::uint32_t planes, BadBlockCounts& counts, const RowSink& row,
-                             const RowSink& eccBit) {
+                             std::uint32_t planes, const CeNumbering& ces, BadBlockCounts& counts,
+                             const RowSink& row, const RowSink& eccBit) {
     BadBlockScan scan;
     bool endOfLog = false;
     std::size_t offset = 0;
@@ -161,7 +164,7 @@ BadBlockScan ScanBadBlockLog(const std::uint8_t* log, std::size_t size, std::uin
             continue;
         }
         if (HasMark(record, kAA55EndMark)) {
-            const EccSectionWalker section(log, size, pageBytes);
+            const EccSectionWalker section(log, size, pageBytes, ces);
             std::size_t start = 0;
             if (section.SectionAfter(offset, start)) {
                 section.Walk(start, eccBit);
@@ -174,7 +177,7 @@ BadBlockScan ScanBadBlockLog(const std::uint8_t* log, std::size_t size, std::uin
         Count(record, planes, counts);
         endOfLog = endOfLog || record[0] == kEndOfLog;
         if (!endOfLog) {
-            row(RowText(record));
+            row(RowText(record, ces));
             scan.rows = true;
         }
     }
@@ -183,13 +186,13 @@ BadBlockScan ScanBadBlockLog(const std::uint8_t* log, std::size_t size, std::uin
 }
 
 void ScanLoopMarks(const std::uint8_t* log, std::size_t size, std::uint32_t totalLoops,
-                   const RowSink& line) {
+                   const CeNumbering& ces, const RowSink& line) {
     for (std::size_t offset = 0; offset + kBadBlockGroupBytes <= size;
          offset += kBadBlockGroupBytes) {
         const std::uint8_t* record = log + offset;
         if (record[0] == kLoopMark && record[3] == totalLoops) {
-            line(platform::Format("%s,%d,%d,%d,%d", "Loop Mark", record[1], record[2], record[3],
-                                  record[8]));
+            line(platform::Format("%s,%d,%d,%d,%d", "Loop Mark", ces.Position(record[1]),
+                                  record[2], record[3], record[8]));
         }
     }
 }

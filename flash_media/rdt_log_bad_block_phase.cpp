@@ -32,14 +32,14 @@ bool ReadRdtBadBlockLog(CSlotDevice& device, RdtReadout& readout) {
     if (readout.notCompleted) {
         device.WriteReport("Loop Mark,CE,Channel,Total_loop,Loop", true);
         rdtlog::ScanLoopMarks(log.bytes.get(), log.size, device.m_RDTTotalLoops,
-                              [&](const std::string& line) { device.WriteReport(line, true); });
+                              CeNumbering::Of(device), [&](const std::string& line) { device.WriteReport(line, true); });
         return true;
     }
     device.WriteReport("Bad Block Log:", true);
     device.WriteReport(std::string("Fail Type,CE,Channel,plane") + kColumnsTail, true);
     const rdtlog::BadBlockScan scan = rdtlog::ScanBadBlockLog(
         log.bytes.get(), log.size, std::uint64_t{device.m_SysInfoDword40} * 512,
-        device.m_PlaneNumber, readout.counts,
+        device.m_PlaneNumber, CeNumbering::Of(device), readout.counts,
         [&](const std::string& row) {
             badBlockCsv.Append(row + "\r\n");
             device.WriteReport(row, true);

@@ -7,6 +7,7 @@
 #include "flash_media/rdt_log_settings.h"
 #include "platform/text.h"
 #include "slot_engine/block_info_record.h"
+#include "slot_engine/ce_numbering.h"
 #include "slot_engine/slot_device.h"
 #include "slot_engine/station_globals.h"
 
@@ -144,14 +145,13 @@ void EvaluateRdtBadBlocks(CSlotDevice& device, RdtReadout& readout) {
     readout.packages.Clear();
     readout.totalLater = 0;
     const rdtlog::BadBlockCounts& counts = readout.counts;
-    const std::uint64_t mask = device.m_CEPositionMask;
-    const bool dynamicCe = device.m_IsDynamicCE != 0;
+    const CeNumbering ces = CeNumbering::Of(device);
     bool over = false;
     for (int ce = 0; ce < 32; ++ce) {
-        if (!rdtlog::EvaluatesCe(ce, mask, dynamicCe)) {
+        if (!rdtlog::EvaluatesCe(ce, ces.positionMask, ces.dynamicCe)) {
             continue;
         }
-        const int shown = rdtlog::ShownCe(ce, mask, dynamicCe);
+        const int shown = ces.Position(ce);
         for (int ch = 0; ch < 4; ++ch) {
             const auto& early = counts.early[ce][ch];
             const auto& later = counts.later[ce][ch];

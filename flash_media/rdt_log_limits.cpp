@@ -60,19 +60,6 @@ std::uint32_t PageLimitPerPlane(const std::string& text, std::uint32_t blocksPer
                             dies, planes);
 }
 
-int ShownCe(int ceIndex, std::uint64_t positionMask, bool dynamicCe) {
-    if (positionMask == 0 || dynamicCe) {
-        return ceIndex;
-    }
-    int seen = 0;
-    for (int position = 0; position < 64; ++position) {
-        if (((positionMask >> position) & 1) != 0 && seen++ == ceIndex) {
-            return position;
-        }
-    }
-    return ceIndex;
-}
-
 bool EvaluatesCe(int ceIndex, std::uint64_t positionMask, bool dynamicCe) {
     if (positionMask == 0 || !dynamicCe) {
         return true;

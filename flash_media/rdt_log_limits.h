@@ -27,11 +27,6 @@ std::uint32_t DieSizeGB(std::uint32_t capacityCode, std::uint32_t dies);
 std::uint32_t PageLimitPerPlane(const std::string& text, std::uint32_t blocksPerCe,
                                 std::uint32_t dies, std::uint32_t planes);
 
-// The CE number the evaluation lines show for a log's CE index: the index itself without a CE
-// position mask or with a dynamic CE map; else the position of the mask's (index + 1)th set bit,
-// or the index itself when the mask has fewer bits.
-int ShownCe(int ceIndex, std::uint64_t positionMask, bool dynamicCe);
-
 // Whether the evaluation looks at a CE index: every one, except with a CE position mask and a
 // dynamic CE map, where only the indexes whose bit the mask's low 32 bits set.
 bool EvaluatesCe(int ceIndex, std::uint64_t positionMask, bool dynamicCe);

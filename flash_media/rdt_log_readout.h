@@ -11,7 +11,7 @@
 
 #include "flash_media/rdt_log_bad_block.h"
 #include "flash_media/rdt_log_file.h"
-#include "flash_media/rdt_log_packages.h"
+#include "slot_engine/flash_package_list.h"
 #include "flash_media/rdt_log_temperature.h"
 
 class CSlotDevice;

@@ -69,28 +69,28 @@ bool Selects(SpecialTable table, const std::uint8_t* record) {
     return false;
 }
 
-std::string RowText(SpecialTable table, const std::uint8_t* record, std::uint32_t block,
+std::string RowText(SpecialTable table, const std::uint8_t* record, int ce, std::uint32_t block,
                     unsigned page) {
     const std::uint16_t raw = Le16(record + 11);
     const std::string bits = raw == kInvalidBits ? "Invalid" : platform::Format("%d", raw);
     const int temperature = static_cast<std::int8_t>(record[8]);
     if (!IsStl(table)) {
-        return platform::Format("%d,%d,%d,%u,%s,%d,%d,%s", record[1], record[2], record[3], block,
+        return platform::Format("%d,%d,%d,%u,%s,%d,%d,%s", ce, record[2], record[3], block,
                                 bits.c_str(), record[9], temperature, KindText(record[0]));
     }
     const unsigned cycle = Le16(record + 18) * (table == SpecialTable::kSlcStl ? 1000u : 1u);
-    return platform::Format("%u,%d,%d,%d,%u,%u,%.3f,%s,%d,%d,%s", cycle, record[1], record[2],
+    return platform::Format("%u,%d,%d,%d,%u,%u,%.3f,%s,%d,%d,%s", cycle, ce, record[2],
                             record[3], block, page, Le32(record + 14) / 1000.0, bits.c_str(),
                             record[9], temperature, KindText(record[0]));
 }
 
-void CheckCriterion(const std::uint8_t* record, std::uint32_t block,
+void CheckCriterion(const std::uint8_t* record, int ce, std::uint32_t block,
                     std::vector<CriterionEntry>& criteria) {
     const int cycle = Le16(record + 18);
     for (const CriterionRow& bound : kTlcCriterion) {
         if (bound.cycleBelow > cycle) {
             if (record[11] > bound.errorBits && criteria.size() < kCriterionListLimit) {
-                criteria.push_back({record[1], record[2], record[3], block, cycle, record[11]});
+                criteria.push_back({ce, record[2], record[3], block, cycle, record[11]});
             }
             return;
         }
@@ -121,8 +121,8 @@ const char* SpecialTableHeader(SpecialTable table) {
 }
 
 void ScanSpecialTable(const std::uint8_t* log, std::size_t size, SpecialTable table,
-                      SpecialCounts& counts, std::vector<CriterionEntry>& criteria,
-                      const RowSink& row) {
+                      const CeNumbering& ces, SpecialCounts& counts,
+                      std::vector<CriterionEntry>& criteria, const RowSink& row) {
     for (std::size_t offset = 0; offset + kSpecialRecordBytes <= size;
          offset += kSpecialRecordBytes) {
         const std::uint8_t* record = log + offset;
@@ -141,9 +141,10 @@ void ScanSpecialTable(const std::uint8_t* log, std::size_t size, SpecialTable ta
             ++counts.failures[record[1]][record[2]];
         }
         counts.overEcc = counts.overEcc || kind == 5;
-        row(RowText(table, record, block, page));
+        const int ce = ces.Position(record[1]);
+        row(RowText(table, record, ce, block, page));
         if (table == SpecialTable::kTlcStl) {
-            CheckCriterion(record, block, criteria);
+            CheckCriterion(record, ce, block, criteria);
         }
     }
 }

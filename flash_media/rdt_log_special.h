@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "flash_media/rdt_log_scan.h"
+#include "slot_engine/ce_numbering.h"
 
 namespace rdtlog {
 
@@ -26,7 +27,7 @@ const char* SpecialTableTitle(SpecialTable table);
 // The column header of the STL or the BTL tables.
 const char* SpecialTableHeader(SpecialTable table);
 
-// Failures (erase, program, uncorrectable read) per CE and channel.
+// Failures (erase, program, uncorrectable read) per CE index and channel.
 using CeChannelCounts = std::array<std::array<std::uint32_t, 4>, 32>;
 
 struct SpecialCounts {
@@ -36,7 +37,7 @@ struct SpecialCounts {
 
 // A TLC special-test record whose error bits exceed the criterion of its program/erase cycle.
 struct CriterionEntry {
-    int ce = 0;
+    int ce = 0;  // its position
     int channel = 0;
     int plane = 0;
     std::uint32_t block = 0;
@@ -44,11 +45,12 @@ struct CriterionEntry {
     int errorBits = 0;
 };
 
-// Lists the rows of one table, counts its failures into `counts` and, for the TLC STL table,
-// adds the records over the criterion to `criteria` (at most kCriterionListLimit entries).
+// Lists the rows of one table (each CE by its position, `ces`), counts its failures into
+// `counts` by CE index and, for the TLC STL table, adds the records over the criterion to
+// `criteria` (at most kCriterionListLimit entries).
 void ScanSpecialTable(const std::uint8_t* log, std::size_t size, SpecialTable table,
-                      SpecialCounts& counts, std::vector<CriterionEntry>& criteria,
-                      const RowSink& row);
+                      const CeNumbering& ces, SpecialCounts& counts,
+                      std::vector<CriterionEntry>& criteria, const RowSink& row);
 
 // "[Error] Max Error Bit Over Criteria On CE_..., Die_0 Plane_..." for one criterion entry.
 std::string CriterionLine(const CriterionEntry& entry);

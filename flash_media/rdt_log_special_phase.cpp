@@ -27,8 +27,8 @@ bool ListTable(CSlotDevice& device, const RdtLogBuffer& log, SpecialTable table,
         return device.FailStep("A_T08", platform::Format("Open Log Save File: %s Failed!!!",
                                                          device.m_ReportPath.c_str()));
     }
-    rdtlog::ScanSpecialTable(log.bytes.get(), log.size, table, counts, criteria,
-                             [&](const std::string& row) {
+    rdtlog::ScanSpecialTable(log.bytes.get(), log.size, table, CeNumbering::Of(device), counts,
+                             criteria, [&](const std::string& row) {
                                  if (toFile) {
                                      report.Append("   " + row + " \r\n");
                                  } else {
@@ -43,10 +43,12 @@ bool Judge(CSlotDevice& device, RdtReadout& readout, const char* name,
            const rdtlog::SpecialCounts& counts, int limit,
            const std::vector<rdtlog::CriterionEntry>* criteria) {
     readout.packages.Clear();
+    const CeNumbering ces = CeNumbering::Of(device);
     bool over = false;
-    for (int ce = 0; ce < 32; ++ce) {
+    for (int index = 0; index < 32; ++index) {
+        const int ce = ces.Position(index);
         for (int channel = 0; channel < 4; ++channel) {
-            const std::uint32_t count = counts.failures[ce][channel];
+            const std::uint32_t count = counts.failures[index][channel];
             if (static_cast<std::int64_t>(count) > limit) {
                 device.m_ErrorMessage = platform::Format(
                     "[Error] (CENo_%d,CHNo_%d)%s Later Bad Number(%u) over Spec(%d)", ce, channel,

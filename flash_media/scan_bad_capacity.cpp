@@ -30,7 +30,7 @@ std::uint32_t TargetCapacity(CSlotDevice& device) {
 std::int32_t FirstCeAtLimit(const Run& run, std::uint32_t limit) {
     const CSlotDevice& device = run.device;
     for (std::uint32_t ce = 0; ce < run.ceLoopCount; ++ce) {
-        if (device.m_CEMap != 0 && !bbt::MapHas(device.m_CEMap, ce)) {
+        if (!bbt::CeMapSelectsCe(device, ce)) {
             continue;
         }
         for (std::uint32_t die = 0; die < run.Dies(); ++die) {
@@ -95,7 +95,7 @@ bool SelectCapacity(Run& run) {
         }
         run.MarkOverLimit(static_cast<std::uint32_t>(failing));
         run.packages.Clear();
-        run.packages.Add(failing);
+        run.packages.Add(CeNumbering::Of(device).Position(failing));
     }
     return false;
 }
@@ -109,11 +109,14 @@ bool DecideResult(Run& run) {
         if (run.autoCapacity == 0) {
             device.WriteReport("Following Flash Bad Block Over Spec. Replace it:", true);
             int number = 0;
+            const CeNumbering ces = CeNumbering::Of(device);
             for (std::uint32_t ce = 0; ce < run.ceLoopCount; ++ce) {
                 if (run.overLimitCe[ce]) {
-                    device.WriteReport(platform::Format("   %d. CENo= %d", ++number, ce), true);
+                    const int position = ces.Position(static_cast<int>(ce));
+                    device.WriteReport(platform::Format("   %d. CENo= %d", ++number, position),
+                                       true);
                     failure = true;
-                    run.packages.Add(static_cast<int>(ce));
+                    run.packages.Add(position);
                 }
             }
         }

@@ -16,6 +16,7 @@
 #include "platform/text.h"
 #include "platform/window_ui.h"
 #include "slot_engine/block_info_record.h"
+#include "slot_engine/ce_numbering.h"
 #include "slot_engine/station_globals.h"
 #include "slot_engine/step_stopwatch.h"
 
@@ -49,8 +50,7 @@ std::int32_t Run::Position(std::uint32_t ce) const {
     if (!bbt::SlotSelectsCe(device, ce)) {
         return -1;
     }
-    return rdtlog::ShownCe(static_cast<int>(ce), device.m_CEPositionMask,
-                           device.m_IsDynamicCE != 0);
+    return CeNumbering::Of(device).Position(static_cast<int>(ce));
 }
 
 void Run::MarkOverLimit(std::uint32_t ce) {

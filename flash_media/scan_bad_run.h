@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "flash_media/rdt_log_packages.h"
+#include "slot_engine/flash_package_list.h"
 #include "slot_engine/slot_device.h"
 
 namespace scanbad {

@@ -1,6 +1,6 @@
 #include "flash_media/sdll_fail_ce.h"
 
-#include "flash_media/rdt_log_packages.h"
+#include "slot_engine/flash_package_list.h"
 #include "platform/text.h"
 
 namespace sdll {

@@ -29,6 +29,7 @@ inline bool FuzzRdtLogParsers(const std::uint8_t* data, std::size_t size) {
     const std::uint32_t loops = data[3];
     const std::uint8_t* log = data + kSettings;
     const std::size_t length = size - kSettings;
+    const CeNumbering ces{rdtlog::Le32(data), (data[0] & 2) != 0};
 
     std::size_t rows = 0;
     const rdtlog::RowSink count = [&rows](const std::string&) { ++rows; };
@@ -48,7 +49,7 @@ inline bool FuzzRdtLogParsers(const std::uint8_t* data, std::size_t size) {
     std::vector<rdtlog::CriterionEntry> criteria;
     for (const rdtlog::SpecialTable table : rdtlog::kSpecialTables) {
         rows = 0;
-        rdtlog::ScanSpecialTable(log, length, table, counts, criteria, count);
+        rdtlog::ScanSpecialTable(log, length, table, ces, counts, criteria, count);
         ok = ok && rows <= length / rdtlog::kSpecialRecordBytes;
     }
     ok = ok && criteria.size() <= rdtlog::kCriterionListLimit;
@@ -57,16 +58,16 @@ inline bool FuzzRdtLogParsers(const std::uint8_t* data, std::size_t size) {
     std::size_t eccBits = 0;
     rdtlog::BadBlockCounts planesCount;
     const auto badBlocks =
-        rdtlog::ScanBadBlockLog(log, length, pageBytes, planes, planesCount, count,
+        rdtlog::ScanBadBlockLog(log, length, pageBytes, planes, ces, planesCount, count,
                                 [&eccBits](const std::string&) { ++eccBits; });
     ok = ok && rows <= badBlocks.groupsRead && badBlocks.groupsRead * 32 <= length &&
          eccBits <= length / 4;
-    rdtlog::ScanLoopMarks(log, length, loops, count);
+    rdtlog::ScanLoopMarks(log, length, loops, ces, count);
 
     const std::string asText(reinterpret_cast<const char*>(log), length);
     rdtlog::EarlyBadLimit(asText, asText, planes * 97);
     rdtlog::PageLimitPerPlane(asText, loops * 1031, data[1], planes);
-    rdtlog::ShownCe(data[3] & 31, rdtlog::Le32(data), (data[0] & 2) != 0);
+    ces.Index(data[3] & 63);
     return ok;
 }
 

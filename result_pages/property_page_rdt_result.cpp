@@ -84,6 +84,15 @@ ReadoutPageLayout RDTResultLayout() {
     return layout;
 }
 
+// The narrowest the status line gets on a narrow page.
+constexpr int kMinStatusWidth = 200;
+
+// The height a list needs to show its heading and `rows` rows whole.
+int ListHeightFor(const QTableWidget& list, int rows) {
+    return list.horizontalHeader()->sizeHint().height() +
+           rows * list.verticalHeader()->defaultSectionSize() + 2 * list.frameWidth();
+}
+
 }  // namespace
 
 CPropertyPage_RDTResult::CPropertyPage_RDTResult(QWidget* parent)
@@ -97,17 +106,32 @@ void CPropertyPage_RDTResult::LayoutControls(const QRect& client) {
     const int T = client.top();
     const int W = client.width();
     const int H = client.height();
+    // The status line runs to the progress bar at the right edge, so its text shows whole on a
+    // narrow page.
+    const int progressWidth = m_Progress->width();
+    const int xProgress = std::max(L + W - 10 - progressWidth, m_Status->x() + kMinStatusWidth + 5);
+    Place(*m_Progress, xProgress, m_Progress->y(), progressWidth, m_Progress->height());
+    Place(*m_Status, m_Status->x(), m_Status->y(), xProgress - 5 - m_Status->x(),
+          m_Status->height());
     const int ya = static_cast<int>(T + H / 6 + 37.5);
     const int wa = W / 2 - 10;
     const int ha = 9 * H / 40 - 5;
-    const int y1828 = T + H / 2 - 8;
-    const int y1830 = T + 3 * H / 4;
+    // On a short page each channel's totals still show their three rows ("All Bad", "OBB",
+    // "RBB") and the failure lists move down, each keeping room for two rows.
+    const int hTotals = std::max(ha / 2, ListHeightFor(*List(1827), 3));
+    const int y1829 = std::max(3 * ya / 2, ya + hTotals + 2);
+    const int h1803 = std::max(ha, y1829 + hTotals - ya);
+    const int minFailures = ListHeightFor(*List(1828), 2);
+    const int y1828 = std::max(T + H / 2 - 8, y1829 + hTotals + 20);
+    const int h1828 = std::max(T + H / 2 - 8 + 9 * H / 40 - y1828, minFailures);
+    const int y1830 = std::max(T + 3 * H / 4, y1828 + h1828 + 20);
+    const int h1830 = std::max(T + H - y1830, minFailures);
     const struct {
         int id, x, y, width, height;
     } places[] = {
-        {1827, L + 10, ya, wa, ha / 2},       {1829, L + 10, 3 * ya / 2, wa, ha / 2},
-        {1803, L + W / 2, ya, wa, ha},        {1828, L + 10, y1828, W - 20, 9 * H / 40},
-        {1830, L + 10, y1830, W - 20, H / 4}, {1837, L + 10, ya - 15, 150, 15},
+        {1827, L + 10, ya, wa, hTotals},      {1829, L + 10, y1829, wa, hTotals},
+        {1803, L + W / 2, ya, wa, h1803},     {1828, L + 10, y1828, W - 20, h1828},
+        {1830, L + 10, y1830, W - 20, h1830}, {1837, L + 10, ya - 15, 150, 15},
         {1838, L + W / 2, ya - 15, 150, 15},  {1839, L + 10, y1828 - 15, 150, 15},
         {1840, L + 10, y1830 - 15, 150, 15},
     };

@@ -19,7 +19,9 @@ namespace {
 
 constexpr std::size_t kMaxPathChars = 259;  // MAX_PATH less its terminating zero
 constexpr int kFlashPackageCount = 4;
-constexpr int kMaxCeNumber = 15;
+// The flash map names CE positions (channel x 8 + bank): all 64, so a drive on four channels
+// (positions up to 31) has its packages named too.
+constexpr int kMaxCeNumber = 63;
 constexpr int kCreateFolderAttempts = 10;
 
 struct StationWord {
@@ -53,12 +55,12 @@ bool LocateFlashMap(std::string& file, std::string& section) {
 }
 
 // CEs of one package: "CE%d," per CE, the last one "CE%d;", which ends the list.
-std::uint16_t PackageCeMask(const std::string& file, const std::string& section, int package) {
+std::uint64_t PackageCeMask(const std::string& file, const std::string& section, int package) {
     const std::string value = platform::Trim(platform::GetProfileString(
         file, section, platform::Format("F%d", package), "", kMaxPathChars));
-    std::uint16_t mask = 0;
+    std::uint64_t mask = 0;
     for (int ce = 0; ce <= kMaxCeNumber; ++ce) {
-        const std::uint16_t bit = static_cast<std::uint16_t>(1u << ce);
+        const std::uint64_t bit = std::uint64_t{1} << ce;
         if (value.find(platform::Format("CE%d;", ce)) != std::string::npos) {
             mask |= bit;
             break;
@@ -70,7 +72,7 @@ std::uint16_t PackageCeMask(const std::string& file, const std::string& section,
     return mask;
 }
 
-bool ReadPackageMasks(std::uint16_t (&masks)[kFlashPackageCount]) {
+bool ReadPackageMasks(std::uint64_t (&masks)[kFlashPackageCount]) {
     std::string file;
     std::string section;
     if (!LocateFlashMap(file, section)) {
@@ -143,25 +145,25 @@ std::string GetDefaultParamPath() {
 }
 
 std::string GetFlashPackageOfCE(int ce, bool numberOnly) {
-    std::uint16_t masks[kFlashPackageCount] = {};
+    std::uint64_t masks[kFlashPackageCount] = {};
     if (ce < 0 || ce > kMaxCeNumber || !ReadPackageMasks(masks)) {
         return "";
     }
     for (int package = 0; package < kFlashPackageCount; ++package) {
-        if (masks[package] & (1u << ce)) {
+        if ((masks[package] >> ce) & 1) {
             return platform::Format(numberOnly ? "%d" : "F%d", package);
         }
     }
     return "";
 }
 
-std::uint16_t GetFlashCEMap() {
-    std::uint16_t masks[kFlashPackageCount] = {};
+std::uint64_t GetFlashCEMap() {
+    std::uint64_t masks[kFlashPackageCount] = {};
     if (!ReadPackageMasks(masks)) {
         return 0;
     }
-    std::uint16_t all = 0;
-    for (std::uint16_t mask : masks) {
+    std::uint64_t all = 0;
+    for (std::uint64_t mask : masks) {
         all |= mask;
     }
     return all;

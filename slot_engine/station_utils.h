@@ -29,11 +29,13 @@ std::string GetLanguageIniPath();
 std::string GetDefaultParamPath();
 
 // The flash package ("F0" to "F3", or "0" to "3" with `numberOnly`) whose CE list in the flash
-// map file holds `ce`; empty text when none does or the flash map is not configured.
+// map file holds CE position `ce` (0-63: channel x 8 + bank); empty text when none does or the
+// flash map is not configured.
 std::string GetFlashPackageOfCE(int ce, bool numberOnly);
 
-// The union of the CE masks of the four flash packages; 0 when the flash map is not configured.
-std::uint16_t GetFlashCEMap();
+// The union of the CE position masks of the four flash packages; 0 when the flash map is not
+// configured.
+std::uint64_t GetFlashCEMap();
 
 // Creates every missing folder of a Windows path text, at most five levels per call. 1 when the
 // whole path exists afterwards, 0 otherwise; folders created on the way are kept either way.

@@ -95,7 +95,7 @@ bool CReadRDTLogFlow::Run() {
     Progress(95);
     const std::int32_t slotCount = ReadIniNumber(kMPToolSettingPath, mptool_setting::kSlotNumber);
     if (!PassShown("Read RDT Log, Total take(sec): %.3f sec.",
-                   slotCount == 8 ? RDTPassText(m_BlockInfo) : "Pass", 1)) {
+                   slotCount == 8 ? RDTPassText(m_BlockInfo, CeNumbering::Of(d)) : "Pass", 1)) {
         return false;
     }
     m_Job.BackupSlotReport(m_ReportPath, JobStation());

@@ -258,12 +258,14 @@ bool CSlotDevice::CheckCEScan(const CEScanMatch& match, std::uint16_t expectedMa
                                          static_cast<unsigned>(match.foundMap)),
                         false);
     }
-    const std::uint16_t fileMap = GetFlashCEMap();
+    const std::uint64_t fileMap = GetFlashCEMap();
     if (fileMap != 0 && fileMap != match.foundMap) {
-        return FailStep("F_x02",
-                        platform::Format("Got Different Flash ID CE Map from CE Map file(%X != %x)",
-                                         fileMap, static_cast<unsigned>(match.foundMap)),
-                        false);
+        return FailStep(
+            "F_x02",
+            platform::Format("Got Different Flash ID CE Map from CE Map file(%llX != %llx)",
+                             static_cast<unsigned long long>(fileMap),
+                             static_cast<unsigned long long>(match.foundMap)),
+            false);
     }
     bool allSame = match.allSame;
     if (!allSame) {

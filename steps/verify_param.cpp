@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <vector>
 
 #include "file_formats/flash_id_text.h"
 #include "file_formats/flash_makers.h"
@@ -14,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "platform/text.h"
+#include "slot_engine/flash_package_list.h"
 #include "slot_engine/slot_device.h"
 #include "slot_engine/station_utils.h"
 #include "slot_engine/step_stopwatch.h"
@@ -226,8 +226,7 @@ bool CSlotDevice::CheckFlashSettings() {
                                          deviceIdText.c_str(), configuredId.c_str()));
     }
     bool ceMismatch = false;
-    std::string packages;
-    std::vector<std::string> listedPackages;
+    FlashPackageList packages;
     for (int ce = 0; ce < kCePositions; ++ce) {
         const std::string& entry = m_TextTable[ce];
         const std::string head = entry.substr(0, 11);
@@ -243,21 +242,11 @@ bool CSlotDevice::CheckFlashSettings() {
         m_ErrorCode = "M_D06";
         m_ErrorMessage = platform::Format(
             "CE No-%d: Flash ID String Is Not Match param.ini Setting(%s)", ce, entry.c_str());
-        // Each package that holds a failing CE is named once: "[F1,3".
-        const std::string packageNumber = GetFlashPackageOfCE(ce, true);
-        if (listedPackages.empty()) {
-            packages = "[" + GetFlashPackageOfCE(ce, false);
-            listedPackages.push_back(packageNumber);
-        } else if (std::find(listedPackages.begin(), listedPackages.end(), packageNumber) ==
-                   listedPackages.end()) {
-            packages += "," + packageNumber;
-            listedPackages.push_back(packageNumber);
-        }
+        // Each package that holds a failing CE is named once: "[F1,3]".
+        packages.Add(ce);
     }
     if (ceMismatch) {
-        if (!packages.empty()) {
-            m_ErrorMessage += packages + "]";
-        }
+        m_ErrorMessage += packages.Closed();
         WriteErrorReport();
         return false;
     }

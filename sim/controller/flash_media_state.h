@@ -22,7 +22,8 @@ struct BbtCommand {
 struct FlashMediaState {
     // Lives in flash: survives power cycles.
     BadBlockTable table;
-    // Set by SetCEMap (bit n = CE n; 0 = every CE) with its dynamic-CE flag; lost at power-off.
+    // Set by SetCEMap (bit n = CE position n; 0 = every CE) with its dynamic-CE flag; lost at
+    // power-off.
     std::uint16_t ceMap = 0;
     std::uint8_t dynamicCe = 0;
 

@@ -41,8 +41,8 @@ std::uint32_t AtLeastOne(std::uint32_t count) {
     return std::max<std::uint32_t>(count, 1);
 }
 
-// A CE of the drive as the logs name it: by its position, on that position's channel (so a
-// two-channel drive's channel-1 CEs are 8-15).
+// A CE of the drive as the logs name it: by its CE index, on the channel of its position (so a
+// two-channel drive's CEs 2 and 3, at positions 8 and 9, are on channel 1).
 struct LoggedCe {
     std::uint8_t ce;
     std::uint8_t channel;
@@ -50,12 +50,7 @@ struct LoggedCe {
 
 LoggedCe LogCe(const Controller& drive, std::uint32_t ce) {
     const std::uint32_t position = drive.nand.Ces().Position(ce);
-    return {static_cast<std::uint8_t>(position), static_cast<std::uint8_t>(CeLayout::Channel(position))};
-}
-
-// The RDT ran on every CE of the drive: bit c for CE c.
-std::uint16_t AllCesMap(const FlashGeometry& g) {
-    return g.ceCount >= 16 ? 0xFFFF : static_cast<std::uint16_t>((1u << g.ceCount) - 1);
+    return {static_cast<std::uint8_t>(ce), static_cast<std::uint8_t>(CeLayout::Channel(position))};
 }
 
 std::uint8_t PlaneOf(const FlashGeometry& g, std::uint32_t block) {
@@ -80,7 +75,7 @@ std::array<std::uint8_t, 64> BuildRdtInfoRecord(const Controller& drive) {
     record[9] = static_cast<std::uint8_t>(badCount);
     record[10] = static_cast<std::uint8_t>(badCount >> 8);
     record[11] = static_cast<std::uint8_t>(badCount >> 16);
-    PutLe16(&record[19], AllCesMap(drive.config.geometry));
+    PutLe16(&record[19], drive.nand.Ces().AllCesMap());
     const auto [low, high] = std::minmax_element(rdt.temperatures.begin(), rdt.temperatures.end());
     if (low != rdt.temperatures.end()) {
         record[47] = static_cast<std::uint8_t>(*low);

@@ -7,7 +7,7 @@ namespace sim {
 namespace {
 
 // Parameter block: "RDT" mark, DRAM test enable (byte 3), flash test enable (byte 28), the CE
-// map (bytes 416-417; 0 = every CE).
+// map (bytes 416-417, bit n = CE position n; 0 = every CE).
 constexpr std::size_t kDramTestByte = 3;
 constexpr std::size_t kFlashTestByte = 28;
 constexpr std::size_t kCeMapBytes = 416;
@@ -77,7 +77,9 @@ void RunRdt(Controller& drive) {
     const BadBlockTable& table = drive.media.table;
     if (table.Built()) {
         const std::uint16_t tableMap = table.CeMap();
-        record[12] |= kCeMapKept;
+        if (tableMap != 0) {
+            record[12] |= kCeMapKept;
+        }
         record[17] |= kBuiltTable;
         record[19] = static_cast<std::uint8_t>(tableMap);
         record[20] = static_cast<std::uint8_t>(tableMap >> 8);

@@ -17,10 +17,6 @@ void PutLe16(std::uint8_t* at, std::uint32_t value) {
     at[1] = static_cast<std::uint8_t>(value >> 8);
 }
 
-bool InMap(std::uint16_t ceMap, std::uint32_t ce) {
-    return ceMap == 0 || (ce < 16 && ((ceMap >> ce) & 1) != 0);
-}
-
 // The first code byte (not the absent mark) the station reads as CE code `key`.
 std::uint8_t CodeReadAs(std::uint32_t key, std::uint32_t channels) {
     for (std::uint32_t b = 0; b < 256; ++b) {
@@ -63,6 +59,7 @@ void BadBlockTable::Clear() {
     m_CeSlots = 0;
     m_MappedCes = 0;
     m_CeSlotOf.fill(-1);
+    m_CeMap = 0;
     m_WriteCursor = 0;
     m_ChecksumBytes = 0;
 }
@@ -72,10 +69,18 @@ void BadBlockTable::PlaceCes(const NandModel& nand, std::uint16_t ceMap,
     const FlashGeometry& g = nand.Geometry();
     codes.fill(kAbsentCe);
     std::vector<std::uint32_t> mapped;
+    m_CeMap = 0;
+    bool mapReaches = true;  // every mapped CE at a position a 16-bit map names
     for (std::uint32_t ce = 0; ce < g.ceCount && ce < kCeCodes; ++ce) {
-        if (InMap(ceMap, ce)) {
+        if (nand.Ces().InMap(ceMap, ce)) {
             mapped.push_back(ce);
+            const std::uint32_t position = nand.Ces().Position(ce);
+            mapReaches = mapReaches && position < 16;
+            m_CeMap = static_cast<std::uint16_t>(m_CeMap | (position < 16 ? 1u << position : 0));
         }
+    }
+    if (!mapReaches) {
+        m_CeMap = 0;
     }
     m_MappedCes = static_cast<std::uint32_t>(mapped.size());
     std::vector<std::uint32_t> keys;
@@ -179,16 +184,6 @@ std::uint16_t BadBlockTable::Checksum() const {
         }
     }
     return static_cast<std::uint16_t>(~crc);
-}
-
-std::uint16_t BadBlockTable::CeMap() const {
-    std::uint16_t map = 0;
-    for (std::uint32_t ce = 0; ce < 16; ++ce) {
-        if (m_CeSlotOf[ce] >= 0) {
-            map = static_cast<std::uint16_t>(map | 1u << ce);
-        }
-    }
-    return map;
 }
 
 std::size_t BadBlockTable::EntryIndex(std::uint32_t ce, std::uint32_t block) const {

@@ -3,7 +3,8 @@
 // byte per block of every CE. The controller builds it from the NAND model's factory bad blocks
 // and takes a table the station sends back in chunks.
 //
-// Layout the drive chooses: one CE slot per CE of the CE map (every CE without a map), whose
+// Layout the drive chooses: one CE slot per CE the CE map names by its position (every CE
+// without a map), stored under its CE index, whose
 // code byte is the CE's position (channel x 8 + bank, sim/nand/ce_layout.h), at the slot the
 // station reads from that code: with two channels the channels take turns, so four CEs on two
 // channels (positions 0, 1, 8, 9) fill the slots as 0, 8, 1, 9. Where the positions would leave
@@ -37,7 +38,7 @@ public:
     bool Built() const { return m_Built; }
     // A full erase: no parameter page, no table.
     void Clear();
-    // Builds the table for the CEs of `ceMap` (bit c = CE index c; 0 = every CE).
+    // Builds the table for the CEs of `ceMap` (bit n = CE position n; 0 = every CE).
     void Build(const NandModel& nand, std::uint16_t ceMap);
     // A table as a test wants it: the parameter page and the data as given (the page's size
     // field need not match the data: reads past the data are refused).
@@ -51,8 +52,9 @@ public:
     // The table's checksum as the station computes it: CRC-16/GENIBUS over the bytes its
     // checksum covers (blocks of one plane x CEs x planes).
     std::uint16_t Checksum() const;
-    // The CEs of the map the table was built for (bit c = CE index c).
-    std::uint16_t CeMap() const;
+    // The CE map of the CEs the table was built for (bit n = position n); 0 when one of them sits
+    // past position 15, where no map reaches.
+    std::uint16_t CeMap() const { return m_CeMap; }
 
     // Index of the flag byte of NAND block `block` of CE index `ce`; SIZE_MAX for a CE outside
     // the map the table was built for.
@@ -84,6 +86,7 @@ private:
     std::uint32_t m_CeSlots = 0;
     std::uint32_t m_MappedCes = 0;
     std::array<std::int32_t, kCeCodes> m_CeSlotOf{};  // CE index -> CE slot, -1 outside the map
+    std::uint16_t m_CeMap = 0;
     std::uint32_t m_WriteCursor = 0;  // table bytes received by the write in progress
     std::size_t m_ChecksumBytes = 0;
 };

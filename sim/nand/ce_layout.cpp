@@ -42,4 +42,13 @@ std::uint32_t CeLayout::Position(std::uint32_t ce) const {
     return ce;
 }
 
+bool CeLayout::InMap(std::uint16_t ceMap, std::uint32_t ce) const {
+    const std::uint32_t position = Position(ce);
+    return ceMap == 0 || (position < 16 && ((ceMap >> position) & 1) != 0);
+}
+
+std::uint16_t CeLayout::AllCesMap() const {
+    return m_Mask > 0xFFFF ? 0 : static_cast<std::uint16_t>(m_Mask);
+}
+
 }  // namespace sim

@@ -1,6 +1,8 @@
-// Where a drive's CEs sit. The drive counts its CEs 0 to CEs - 1 (the CE of the bench keys, the
-// NAND model, the bad-block table and the CE map); CE n sits on the n-th populated CE position
-// (0-63), the number the flash-ID scan, the bad-block table's CE codes and the RDT logs carry.
+// Where a drive's CEs sit. The drive counts its CEs 0 to CEs - 1 (its CE index: the CE of the
+// bench keys, the NAND model, the bad-block table's CE code slots and the RDT logs, which carry
+// the CE index with the channel it sits on); CE n sits on the n-th populated CE position (0-63),
+// the number the flash-ID scan, the bad-block table's CE codes and every CE map carry (the map
+// the station sends, the RDT parameter block's and the RDT info record's, bit n = position n).
 // A position is channel x 8 + bank: positions 0-7 are channel 0, 8-15 channel 1, and so on.
 #pragma once
 
@@ -28,6 +30,10 @@ public:
     // populated positions keeps its own number.
     std::uint32_t Position(std::uint32_t ce) const;
     static std::uint32_t Channel(std::uint32_t position) { return position / kBanksPerChannel; }
+    // Whether CE `ce` is in a 16-bit CE map of positions (0: every CE).
+    bool InMap(std::uint16_t ceMap, std::uint32_t ce) const;
+    // The drive's CEs as a CE map; 0 when a CE sits past position 15, where no map reaches.
+    std::uint16_t AllCesMap() const;
 
 private:
     std::uint64_t m_Mask = 0;

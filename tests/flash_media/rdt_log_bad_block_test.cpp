@@ -50,12 +50,13 @@ struct ScanResult {
     std::vector<std::string> eccBits;
 };
 
-ScanResult Scan(const Bytes& log, std::uint64_t pageBytes = 16384, std::uint32_t planes = 2) {
+ScanResult Scan(const Bytes& log, std::uint64_t pageBytes = 16384, std::uint32_t planes = 2,
+                CeNumbering ces = {}) {
     ScanResult result;
     Rows rows;
     Rows ecc;
-    result.scan = rdtlog::ScanBadBlockLog(log.data(), log.size(), pageBytes, planes, result.counts,
-                                          rows.Sink(), ecc.Sink());
+    result.scan = rdtlog::ScanBadBlockLog(log.data(), log.size(), pageBytes, planes, ces,
+                                          result.counts, rows.Sink(), ecc.Sink());
     result.rows = rows.lines;
     result.eccBits = ecc.lines;
     return result;
@@ -235,7 +236,7 @@ TEST(RdtBadBlockLog, LoopMarksOfAnUnfinishedRun) {
     Add(log, kEndMark);  // not looked for
     Add(log, BadBlock({.kind = 15, .ce = 40, .channel = 7, .totalLoops = 10, .runLoop = 4}));
     Rows lines;
-    rdtlog::ScanLoopMarks(log.data(), log.size(), 10, lines.Sink());
+    rdtlog::ScanLoopMarks(log.data(), log.size(), 10, {}, lines.Sink());
     EXPECT_EQ(lines.lines, (std::vector<std::string>{"Loop Mark,0,0,10,3", "Loop Mark,40,7,10,4"}));
 }
 

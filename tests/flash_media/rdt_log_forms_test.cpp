@@ -194,9 +194,9 @@ TEST_F(RdtForms, DynamicCeMapMarksTheRecord) {
     Param("Options", "AutoCapacity_DynamicCE_En", "1");
     StartRdtDrive(PassingDrive);
     ASSERT_TRUE(Read()) << m_Device->m_ErrorMessage;
-    EXPECT_TRUE(HasLine("   Get CE Map=f, bIsDynamicCE=1 "));
+    EXPECT_TRUE(HasLine("   Get CE Map=303, bIsDynamicCE=1 "));  // positions 0, 1, 8, 9
     EXPECT_EQ(m_Record[12], 0x02);
-    EXPECT_EQ(m_Device->m_CEMap, 0x000F);
+    EXPECT_EQ(m_Device->m_CEMap, 0x0303);
 }
 
 TEST_F(RdtForms, TotalTestingTimeAddsFlashDramAndWaitTimes) {

@@ -1,4 +1,5 @@
 #include "flash_media/rdt_log_limits.h"
+#include "slot_engine/ce_numbering.h"
 
 #include <gtest/gtest.h>
 
@@ -74,9 +75,32 @@ TEST(RdtLogLimits, ShownAndEvaluatedCes) {
         {31, 1ull << 31, true, 31, true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(rdtlog::ShownCe(c.ce, c.mask, c.dynamic), c.shown) << c.ce << " " << c.mask;
+        EXPECT_EQ((CeNumbering{c.mask, c.dynamic}.Position(c.ce)), c.shown)
+            << c.ce << " " << c.mask;
         EXPECT_EQ(rdtlog::EvaluatesCe(c.ce, c.mask, c.dynamic), c.evaluated)
             << c.ce << " " << c.mask;
+    }
+}
+
+// Back from a position to the CE index there; no index where no CE sits.
+TEST(RdtLogLimits, ThePositionOfEachCEIndexLeadsBackToIt) {
+    const CeNumbering sample{0x0303, false};
+    const CeNumbering fourChannels{0x0F0F'0F0F, false};
+    struct Case {
+        CeNumbering ces;
+        int position;
+        int index;
+    };
+    const Case cases[] = {
+        {sample, 0, 0},        {sample, 1, 1},         {sample, 8, 2},  {sample, 9, 3},
+        {sample, 2, -1},       {sample, 64, -1},       {sample, -1, -1}, {fourChannels, 17, 9},
+        {fourChannels, 27, 15}, {fourChannels, 12, -1}, {{0, false}, 5, 5}, {{0x0303, true}, 2, 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.ces.Index(c.position), c.index) << c.position;
+        if (c.index >= 0) {
+            EXPECT_EQ(c.ces.Position(c.index), c.position) << c.index;
+        }
     }
 }
 

@@ -30,7 +30,7 @@ TEST_P(RdtReadout, PassingDriveListsEveryLogAndPasses) {
         "   Cycle,Step,Temp1,Temp2,Temp3,Temp4,Temp5,Temp6,Time(ms) ",
         "   0,0,30,30,30,,,,3600000 ",
         "   0,1,40,40,40,,,,7200000 ",
-        "   Get CE Map=f, bIsDynamicCE=0 ",
+        "   Get CE Map=303, bIsDynamicCE=0 ",
         "   RDT total time= 2:0:0 (h/m/s) ",
         "   TLC ECC Threshold = 60, SLC ECC Threshold = 40 ",
         "   TLC RDT Loop = 1, SLC RDT Loop = 0 ",
@@ -129,7 +129,7 @@ TEST_P(RdtReadout, PassingDriveListsEveryLogAndPasses) {
                               "1,1,30,SDR Test PASS,60000\r\n");
 
     EXPECT_EQ(std::memcmp(m_Record.data(), "VLRT", 4), 0);
-    EXPECT_EQ(m_Record[19], 0x0F);
+    EXPECT_EQ(m_Record[19] | m_Record[20] << 8, 0x0303);  // the CEs' positions
     EXPECT_EQ(m_Device->m_RDTResultCode, 0u);
     EXPECT_EQ(m_Device->m_RDTTotalSeconds, 7320u);
     EXPECT_EQ(m_Device->m_RDTFWVersion, "RDT0A100");
@@ -140,10 +140,11 @@ TEST_P(RdtReadout, PassingDriveListsEveryLogAndPasses) {
     EXPECT_EQ(m_BlockInfo.MaxBadPerPlane, 20u);
     EXPECT_EQ(m_BlockInfo.MaxBadTotal, 40u);
     EXPECT_EQ(m_BlockInfo.FactoryBad[0][0][0], 1u);
-    EXPECT_EQ(m_BlockInfo.FactoryBad[8][1][1], 1u);
+    // The record counts by CE index: CEs 2 and 3 sit at positions 8 and 9.
+    EXPECT_EQ(m_BlockInfo.FactoryBad[2][1][1], 1u);
     EXPECT_EQ(m_BlockInfo.RDTBad[1][0][1][0], 1u);  // the SLC-mode program fail
-    EXPECT_EQ(m_BlockInfo.RDTBad[9][1][0][0], 1u);
-    EXPECT_EQ(m_BlockInfo.RDTBad[9][1][0][1], 0u);
+    EXPECT_EQ(m_BlockInfo.RDTBad[3][1][0][0], 1u);
+    EXPECT_EQ(m_BlockInfo.RDTBad[3][1][0][1], 0u);
     EXPECT_FALSE(ReportHas("[ Fail ]"));
 }
 

@@ -49,10 +49,10 @@ struct SpecialScanResult {
     std::vector<rdtlog::CriterionEntry> criteria;
 };
 
-SpecialScanResult Scan(const Bytes& log, SpecialTable table) {
+SpecialScanResult Scan(const Bytes& log, SpecialTable table, CeNumbering ces = {}) {
     SpecialScanResult result;
     Rows rows;
-    rdtlog::ScanSpecialTable(log.data(), log.size(), table, result.counts, result.criteria,
+    rdtlog::ScanSpecialTable(log.data(), log.size(), table, ces, result.counts, result.criteria,
                              rows.Sink());
     result.rows = rows.lines;
     return result;

@@ -10,14 +10,14 @@ using scan_bad_test::PlaneBlocks;
 
 class ScanBadScanMode : public scan_bad_test::ScanBadTest {
 protected:
-    // Four flash packages, CE n in package Fn: F2 also names CE 0 and 1, which stay with the
-    // first package that names them.
+    // Four flash packages, CE n (at positions 0, 1, 8 and 9) in package Fn: F2 also names
+    // positions 0 and 1, which stay with the first package that names them.
     void WriteFlashMap() {
         platform::WriteProfileString(kMPToolSettingPath, "General Info", "FlashTypeFile",
                                      "Map.ini");
         platform::WriteProfileString(kMPToolSettingPath, "General Info", "FlashCEType", "One");
         WriteFile("Configuration/Flash Map Cfg/Map.ini",
-                  "[One]\r\nF0=CE0;\r\nF1=CE1;\r\nF2=CE0,CE1,CE2;\r\nF3=CE3;\r\n");
+                  "[One]\r\nF0=CE0;\r\nF1=CE1;\r\nF2=CE0,CE1,CE8;\r\nF3=CE9;\r\n");
     }
 
     // The RDT record's checksum as the drive keeps it.
@@ -110,7 +110,7 @@ TEST_P(ScanBadScanMode, OverTheLimitListsTheCesAndTheirPackages) {
                               Plain("Following Flash Bad Block Over Spec. Replace it:"));
     ASSERT_NE(at, lines.end());
     EXPECT_EQ(*(at + 1), Plain("   1. CENo= 1"));
-    EXPECT_EQ(*(at + 2), Plain("   2. CENo= 2"));
+    EXPECT_EQ(*(at + 2), Plain("   2. CENo= 8"));  // CE 2, by its position
     EXPECT_TRUE(HasFailureBlock("F_J10"));
     EXPECT_EQ(device.m_SelectedCapacity, 0u);
     EXPECT_EQ(device.m_BBTBuffer, nullptr);
@@ -287,13 +287,14 @@ TEST_P(ScanBadScanMode, RdtRecordsCeMapSelectsTheCes) {
     });
     OnDrive([](sim::Controller& drive) {
         drive.rdtInfoRecord[12] = 0x02;
-        drive.rdtInfoRecord[19] = 0x05;
+        drive.rdtInfoRecord[19] = 0x01;  // positions 0 and 8: CEs 0 and 2
+        drive.rdtInfoRecord[20] = 0x01;
         return true;
     });
     ASSERT_TRUE(Scan()) << device.m_ErrorMessage;
-    EXPECT_EQ(device.m_CEMap, 0x0005);
+    EXPECT_EQ(device.m_CEMap, 0x0101);
     EXPECT_EQ(device.m_CECount, 2u);
-    EXPECT_EQ(OnDrive([](sim::Controller& drive) { return drive.media.ceMap; }), 0x0005);
+    EXPECT_EQ(OnDrive([](sim::Controller& drive) { return drive.media.ceMap; }), 0x0101);
     EXPECT_TRUE(HasLine(Plain("     CENo_8/Die_0-> Early Bad Count: Plane0=0, Plane1=0")));
     EXPECT_FALSE(HasLine(Plain("     CENo_1/Die_0-> Early Bad Count: Plane0=30, Plane1=0")));
     EXPECT_EQ(m_Record.FactoryBad[1][0][0], 0u);

@@ -4,6 +4,7 @@
 // the burner code's jump leaves it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -113,7 +114,7 @@ TEST_F(RdtRun, TheRdtFirmwareRunsTheTestAtItsStartAndLeavesTableRecordLogsAndMar
     EXPECT_EQ(std::memcmp(record.data(), "VLRT", 4), 0);
     EXPECT_EQ(record[4], 0);          // result: passed
     EXPECT_EQ(record[12] & 0x02, 2);  // the CE map is in bytes 19-20
-    EXPECT_EQ(record[19] | record[20] << 8, 0x0F);
+    EXPECT_EQ(record[19] | record[20] << 8, 0x0303);  // the CEs' positions 0, 1, 8 and 9
     EXPECT_EQ(record[17] & 0x10, 0x10);  // the run built the table
     const std::size_t checksumBytes = 1024 * 4;  // blocks of a plane x CEs x planes
     EXPECT_EQ(record[21] | record[22] << 8, Crc(table.Data(), checksumBytes));
@@ -137,13 +138,16 @@ TEST_F(RdtRun, TheRdtFirmwareRunsTheTestAtItsStartAndLeavesTableRecordLogsAndMar
     EXPECT_EQ(d.media.table.Data()[d.media.table.EntryIndex(0, 0)], 0x41);
 }
 
+// The map names positions: 0101 is the first CE of each channel, CEs 0 and 2.
 TEST_F(RdtRun, TheTestCoversTheCeMapOfTheParameterBlock) {
     RunBurnerCode();
-    PrepareRdt(0x0005);
+    PrepareRdt(0x0101);
     sim::Controller& d = Drive();
     d.Restart(d.flashBootCode);
-    EXPECT_EQ(d.media.table.CeMap(), 0x0005);
-    EXPECT_EQ(d.rdtInfoRecord[19] | d.rdtInfoRecord[20] << 8, 0x0005);
+    EXPECT_EQ(d.media.table.CeMap(), 0x0101);
+    EXPECT_EQ(d.rdtInfoRecord[19] | d.rdtInfoRecord[20] << 8, 0x0101);
+    EXPECT_NE(d.media.table.EntryIndex(2, 0), SIZE_MAX);
+    EXPECT_EQ(d.media.table.EntryIndex(1, 0), SIZE_MAX);
 }
 
 TEST_F(RdtRun, ADramFaultFailsEveryPassOfTheRdtsDramTest) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "platform/system_info.h"
 #include "platform/win_path.h"
 #include "slot_engine/station_globals.h"
+#include "support/source_tree_helpers.h"
 #include "support/station_folder_fixture.h"
 #include "tester_link/link_globals.h"
 
@@ -96,7 +99,7 @@ TEST(StationPaths, DefaultParamPathAndModuleDirectory) {
 TEST_F(StationUtilsTest, PackageCeMasksFollowTheTokenRules) {
     struct Row {
         std::string value;
-        std::uint16_t mask;
+        std::uint64_t mask;
     };
     const std::vector<Row> rows = {
         {"CE0,CE1,CE2,CE3;", 0x000F},
@@ -104,6 +107,9 @@ TEST_F(StationUtilsTest, PackageCeMasksFollowTheTokenRules) {
         {"CE12;", 0x1000},
         {"CE15,CE14;", 0x4000},  // CE15 is past the end of the list
         {"CE1,CE11,", 0x0802},
+        // Positions on channels 2 and 3 (a four-channel drive) up to the last one, 63.
+        {"CE16,CE24,CE27;", 0x0000'0000'0901'0000},
+        {"CE63;", 0x8000'0000'0000'0000},
         {"CE3", 0x0000},  // no separator, no token
         {"", 0x0000},
     };
@@ -127,13 +133,50 @@ TEST_F(StationUtilsTest, LowestPackageHoldingTheCeWins) {
     const std::vector<Row> rows = {
         {0, "F0", "0"}, {1, "F0", "0"}, {2, "F1", "1"},
         {3, "F1", "1"}, {4, "F2", "2"}, {5, "", ""},  // only in another package type
-        {16, "", ""},   {-1, "", ""},
+        {16, "", ""},   {-1, "", ""},   {64, "", ""},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(GetFlashPackageOfCE(row.ce, false), row.package) << row.ce;
         EXPECT_EQ(GetFlashPackageOfCE(row.ce, true), row.number) << row.ce;
     }
-    EXPECT_EQ(GetFlashCEMap(), 0x001F);
+    EXPECT_EQ(GetFlashCEMap(), 0x001Fu);
+}
+
+// A four-channel drive's packages: positions past 15 are named as any other.
+TEST_F(StationUtilsTest, PackagesOfPositionsOnEveryChannelAreNamed) {
+    WriteSettings("FlashTypeFile=Map.ini\r\nFlashCEType=TypeA\r\n");
+    WriteFile("Configuration/Flash Map Cfg/Map.ini",
+              "[TypeA]\r\nF0=CE0,CE1,CE2,CE3;\r\nF1=CE8,CE9,CE10,CE11;\r\n"
+              "F2=CE16,CE17,CE18,CE19;\r\nF3=CE24,CE25,CE26,CE27;\r\n");
+    EXPECT_EQ(GetFlashPackageOfCE(17, false), "F2");
+    EXPECT_EQ(GetFlashPackageOfCE(27, true), "3");
+    EXPECT_EQ(GetFlashPackageOfCE(20, false), "");
+    EXPECT_EQ(GetFlashCEMap(), 0x0F0F'0F0Full);
+}
+
+// Every settings file the sample station ships ends each line with CR LF, as the station's own
+// writes do (the simulated benches in bench/ are not the station's).
+TEST(SampleStationFiles, EverySettingsFileEndsItsLinesWithCrLf) {
+    const fs::path station = oxbend_test::SourceFolder() / "station";
+    std::size_t files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(station)) {
+        const fs::path relative = fs::relative(entry.path(), station);
+        if (!entry.is_regular_file() || *relative.begin() == "bench" ||
+            (entry.path().extension() != ".ini" && entry.path().filename() != "ErrorCodeList.txt")) {
+            continue;
+        }
+        ++files;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        std::size_t bareLineFeeds = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            bareLineFeeds += text[i] == '\n' && (i == 0 || text[i - 1] != '\r') ? 1 : 0;
+        }
+        EXPECT_EQ(bareLineFeeds, 0u) << relative;
+        EXPECT_TRUE(!text.empty() && text.back() == '\n') << relative;
+    }
+    EXPECT_GE(files, 9u);
 }
 
 TEST_F(StationUtilsTest, MissingFlashMapSettingsGiveNoCes) {
@@ -155,7 +198,7 @@ TEST_F(StationUtilsTest, MissingFlashMapSettingsGiveNoCes) {
         if (row.writeMap) {
             WriteFile("Configuration/Flash Map Cfg/Map.ini", map);
         }
-        EXPECT_EQ(GetFlashCEMap(), 0) << row.settings;
+        EXPECT_EQ(GetFlashCEMap(), 0u) << row.settings;
         EXPECT_EQ(GetFlashPackageOfCE(0, false), "") << row.settings;
     }
 }

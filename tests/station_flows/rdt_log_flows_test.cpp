@@ -82,7 +82,7 @@ TEST(RDTPassText, SumsThePlanesOfEachCEOnItsChannel) {
     record.FactoryBad[12][1][0] = 11;
     record.RDTBad[15][1][3][0] = 6;
     record.RDTBad[15][0][3][0] = 8;  // channel 0 of CE 15: not shown
-    EXPECT_EQ(RDTPassText(record),
+    EXPECT_EQ(RDTPassText(record, {}),
               "Pass*CE:OB/RB*00:3/0*01:0/0*02:0/0*03:0/0*04:0/0*05:0/0*06:0/0*07:0/4*08:0/0*"
               "09:0/0*10:0/0*11:0/0*12:11/0*13:0/0*14:0/0*15:0/6");
 }

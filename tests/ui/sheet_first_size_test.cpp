@@ -8,7 +8,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QHeaderView>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "main_page/main_page.h"
 #include "main_page/main_page_ids.h"
 #include "qt_test_app.h"
+#include "result_pages/property_page_rdt_result.h"
 #include "sheet_pages.h"
 #include "station_fixture.h"
 #include "ui/control_ids.h"
@@ -92,6 +95,23 @@ TEST_F(SheetFirstSizeTest, OpensWithEveryPageWholeWhereTheScreenAllows) {
             }
             if (wanted.height() <= available.height()) {
                 EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+            }
+            // RDT Result on a screen from 1024 wide: its status line ends inside the visible
+            // width, and each channel's totals show their three rows ("All Bad", "OBB", "RBB")
+            // whole.
+            if (dynamic_cast<CPropertyPage_RDTResult*>(page) != nullptr &&
+                available.width() >= kNarrowestScreen) {
+                const QWidget* status = FindControl(page, 1215);
+                ASSERT_NE(status, nullptr);
+                const int right = status->mapTo(area->viewport(), QPoint(status->width(), 0)).x();
+                EXPECT_LE(right, area->viewport()->width()) << "status line";
+                for (const int id : {1827, 1829}) {
+                    const auto* list = qobject_cast<const QTableWidget*>(FindControl(page, id));
+                    ASSERT_NE(list, nullptr) << id;
+                    EXPECT_GE(list->viewport()->height(),
+                              3 * list->verticalHeader()->defaultSectionSize())
+                        << "list " << id << " of height " << list->height();
+                }
             }
             // The operator reaches them without scrolling sideways on a screen from 1024 wide.
             if (dynamic_cast<CPropertyPage_VLMP*>(page) != nullptr &&
