@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <initializer_list>
 #include <map>
@@ -88,6 +89,7 @@ protected:
 
     // The bench of `config`, each drive it holds as the RDT station leaves it.
     void UseTesterBench(const sim::BenchConfig& config) {
+        ASSERT_TRUE(oxbend_test::RunMPWithoutRDTLogs(Root()));
         m_Bench = sim::Bench::Create(config);
         m_Mode = std::make_unique<sim_test::StationModeScope>(*m_Bench);
         fs::create_directories(Root() / "Prep" / "D_Reports");
@@ -147,6 +149,23 @@ protected:
         sampler.stop();
         return seen;
     }
+
+    // As the operator does it: the station chosen on the main page, Scan, and Start once the
+    // identify threads are done.
+    void RunStation(CPropertyPage_VLMP& page, int station) {
+        FindControl<QComboBox>(&page, main_page_ids::kStationList)->setCurrentIndex(station);
+        page.OnSelchangeStation();
+        page.OnScan();
+        ASSERT_TRUE(oxbend_test::PumpUntil([&] { return !page.IsTimerRunning(3); }, 20000));
+        Observe(page, [&] { page.OnStart(); });
+        EXPECT_TRUE(m_Boxes.Texts().empty()) << m_Boxes.Texts().front();
+    }
+
+    // The line from the main page, the stations chosen in turn: every drive of `onLine` passes
+    // each station but the drives of `rdtResultFailures`, which fail at RDTResult with their
+    // codes and are then taken off the bench.
+    void RunBenchLine(CPropertyPage_VLMP& page, std::initializer_list<int> stations,
+                      std::set<int> onLine, const std::map<int, std::string>& rdtResultFailures);
 
     static bool IsTesting(CColorEdit& tile) { return tile.GetText().rfind("Testing", 0) == 0; }
     static bool AnyTileTesting(CPropertyPage_VLMP& page, int slots) {
@@ -439,25 +458,19 @@ protected:
         DeleteHubwalkLoader();
     }
 
-    void RunLine(std::initializer_list<int> stations);
-
-    // As the operator does it: the station chosen on the main page, Scan, and Start once the
-    // identify threads are done.
-    void RunStation(CPropertyPage_VLMP& page, int station) {
-        FindControl<QComboBox>(&page, main_page_ids::kStationList)->setCurrentIndex(station);
-        page.OnSelchangeStation();
-        page.OnScan();
-        ASSERT_TRUE(oxbend_test::PumpUntil([&] { return !page.IsTimerRunning(3); }, 20000));
-        Observe(page, [&] { page.OnStart(); });
-        EXPECT_TRUE(m_Boxes.Texts().empty()) << m_Boxes.Texts().front();
+    // The bench's drives from EraseAll on; the two with a defect fail at RDTResult.
+    void RunLine(std::initializer_list<int> stations) {
+        const auto page = OpenPage();
+        RunBenchLine(*page, stations, {1, 2, 3, 4, 5, 6, 8}, {{6, "F_T31"}, {8, "D_T07"}});
     }
 };
 
-// The bridge bench's drives as the RDT station leaves them.
+// The bridge bench's drives as the RDT station leaves them, without RDT logs.
 class BridgeBenchRunTest : public BridgeBenchTest {
 protected:
     void SetUp() override {
         BridgeBenchTest::SetUp();
+        ASSERT_TRUE(oxbend_test::RunMPWithoutRDTLogs(Root()));
         fs::create_directories(Root() / "Prep" / "D_Reports");
         for (const auto& slot : m_Bench->Slots()) {
             const int slotNo = slot->config.slot;
@@ -472,19 +485,19 @@ protected:
     }
 };
 
-// The line from the main page on fresh drives: the stations chosen in turn, Scan, Start. The two
+// The line from the main page on fresh drives: the stations chosen in turn, Scan, Start. The
 // drives with a defect fail at RDTResult and the operator takes them off the bench; every other
 // tile reads "Pass" at every station.
-void BridgeBenchTest::RunLine(std::initializer_list<int> stations) {
-    const auto page = OpenPage();
-    const std::map<int, std::string> rdtResultFailures = {{6, "F_T31"}, {8, "D_T07"}};
-    std::set<int> onLine = {1, 2, 3, 4, 5, 6, 8};
+void ProductionRunTest::RunBenchLine(CPropertyPage_VLMP& page,
+                                     std::initializer_list<int> stations, std::set<int> onLine,
+                                     const std::map<int, std::string>& rdtResultFailures) {
+    const std::size_t passing = onLine.size() - rdtResultFailures.size();
     for (const int station : stations) {
         SCOPED_TRACE("station " + std::to_string(station));
-        ASSERT_NO_FATAL_FAILURE(RunStation(*page, station));
+        ASSERT_NO_FATAL_FAILURE(RunStation(page, station));
         for (const int slot : std::set<int>(onLine)) {
             SCOPED_TRACE("slot " + std::to_string(slot));
-            CColorEdit& tile = page->Tile(slot - 1);
+            CColorEdit& tile = page.Tile(slot - 1);
             const auto failure = rdtResultFailures.find(slot);
             if (station == 2 && failure != rdtResultFailures.end()) {
                 EXPECT_EQ(tile.GetStateText().Get(), "Error") << tile.GetText();
@@ -498,7 +511,7 @@ void BridgeBenchTest::RunLine(std::initializer_list<int> stations) {
             EXPECT_EQ(gSlotResult[slot - 1].load(), 1);
         }
     }
-    EXPECT_EQ(onLine.size(), 5u);
+    EXPECT_EQ(onLine.size(), passing);
 }
 
 // EraseAll, RDT, RDTResult, MP and QC.
@@ -528,6 +541,98 @@ TEST_F(BridgeBenchTest, TheLinePassesAfterTheConfigurationIsSavedUnedited) {
     }
     EXPECT_EQ(platform::GetProfileString(".\\param.ini", "Flash Info", "Flh_Number", "", 0), "4");
     RunLine({0, 1, 2, 3});
+}
+
+// The sample's tester bench (slot 4 holds no card; slot 3's blocks go bad under its RDT).
+class TesterBenchTest : public ProductionRunTest {
+protected:
+    TesterBenchTest() { SetStationSetting("SlotNumber", "8"); }
+
+    void SetUp() override {
+        ProductionRunTest::SetUp();
+        std::string error;
+        m_Bench = sim::Bench::Load(".\\bench\\tester_4_slots.ini", &error);
+        ASSERT_NE(m_Bench, nullptr) << error;
+        m_Mode = std::make_unique<sim_test::StationModeScope>(*m_Bench);
+    }
+};
+
+// One of the Set Param page's writing actions, run at MP with nothing edited.
+struct UneditedWrite {
+    const char* name;
+    std::function<void(CThirdPropertyPage&, platform::RecordingMessageBox&)> run;
+};
+
+class TesterBenchUneditedTest : public TesterBenchTest,
+                                public ::testing::WithParamInterface<UneditedWrite> {};
+
+// The operator writes the sample's configuration on the Set Param page, editing nothing, and the
+// next start takes the stored configuration over param.ini: the line runs on what was written as
+// it ran on the sample.
+TEST_P(TesterBenchUneditedTest, TheLinePassesOnWhatWasWritten) {
+    {
+        platform::RecordingMessageBox boxes;
+        platform::ScopedMessageBoxProvider provider(boxes);
+        const ShellOpenHandler previous =
+            SetShellOpenHandler([](const std::string&, ShellVerb) {});
+        CThirdPropertyPage setParam;
+        setParam.resize(1200, 800);
+        setParam.OnSetActive();
+        setParam.Logic().BeginEditing();
+        GetParam().run(setParam, boxes);
+        setParam.WaitForWrite();
+        SetShellOpenHandler(previous);
+        ASSERT_FALSE(boxes.Texts().empty());
+        ASSERT_EQ(boxes.Texts().back(), "Create config. ini file OK.")
+            << ::testing::PrintToString(boxes.Texts());
+    }
+    const auto page = OpenPage();
+    RunBenchLine(*page, {0, 1, 2, 3, 6}, {1, 2, 3}, {{3, "F_T31"}});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SampleStation, TesterBenchUneditedTest,
+    ::testing::Values(
+        UneditedWrite{"CreateIni",
+                      [](CThirdPropertyPage& page, platform::RecordingMessageBox& boxes) {
+                          boxes.QueueAnswer(platform::DialogResult::Ok);   // the drive's summary
+                          boxes.QueueAnswer(platform::DialogResult::Yes);  // the DDR size
+                          boxes.QueueAnswer(platform::DialogResult::Yes);  // replace the file
+                          page.Logic().OnCreateIni();
+                      }},
+        UneditedWrite{"Save",
+                      [](CThirdPropertyPage& page, platform::RecordingMessageBox&) {
+                          page.Logic().OnSaveIni();
+                      }},
+        UneditedWrite{"SaveAs",
+                      [](CThirdPropertyPage& page, platform::RecordingMessageBox&) {
+                          page.Logic().OnSaveIniAs(std::string("saved as.ini"));
+                      }}),
+    [](const ::testing::TestParamInfo<UneditedWrite>& info) { return info.param.name; });
+
+// MP checks the RDT table each drive's RDT left: a drive that has passed MP runs its MP firmware
+// and is refused by MP, with the reason on its tile; ReMP, whose section of the sample does not
+// check the table, runs MP on it again.
+TEST_F(TesterBenchTest, ADriveThatPassedMPRunsMPAgainAtReMP) {
+    const auto page = OpenPage();
+    ASSERT_NO_FATAL_FAILURE(RunBenchLine(*page, {0, 1, 2, 3}, {1, 2, 3}, {{3, "F_T31"}}));
+    ASSERT_NO_FATAL_FAILURE(RunStation(*page, 3));
+    // The codes of "Device run on Normal Code(...), Can't get RDT Table.!!!" (M_T23, M_T29) and
+    // "... And have RDT Good Card Mark!!!" (M_T49).
+    const std::set<std::string> normalCode = {"0x116", "0x11C", "0x130"};
+    for (const int slot : {1, 2}) {
+        SCOPED_TRACE("slot " + std::to_string(slot));
+        EXPECT_EQ(gSlotResult[slot - 1].load(), 0);
+        EXPECT_TRUE(normalCode.count(page->Tile(slot - 1).GetErrorCodeText().Get()))
+            << page->Tile(slot - 1).GetText();
+    }
+    ASSERT_NO_FATAL_FAILURE(RunStation(*page, 4));
+    for (const int slot : {1, 2}) {
+        SCOPED_TRACE("slot " + std::to_string(slot));
+        EXPECT_EQ(gSlotResult[slot - 1].load(), 1);
+        EXPECT_EQ(page->Tile(slot - 1).GetStateText().Get(), "Pass")
+            << page->Tile(slot - 1).GetText();
+    }
 }
 
 TEST_F(BridgeBenchRunTest, ScanIdentifiesEachDriveOnItsTileAndStartRunsThem) {
