@@ -96,8 +96,10 @@ void SetParamLogic::StartWrite(ParamIniContent content, bool makeActive,
     m_WriteRunner([content = std::move(content), makeActive,
                    result] { *result = WriteParamIniFiles(content, makeActive); },
                   [this, result, done = std::move(done)] {
-                      m_Writing = false;
+                      // Still writing while the end is shown: a close asked meanwhile waits
+                      // for the operator to have read it.
                       done(*result);
+                      m_Writing = false;
                   });
 }
 
@@ -108,13 +110,18 @@ bool SetParamLogic::EndWrite(const ParamIniWriteResult& result, const std::strin
         return false;
     }
     EndAction(false);
-    const bool shown = !m_Controls.IsChecked(kOpenConfigFile) || TryShellOpen(target, ShellVerb::Open);
+    // An operator closing the window wants neither the file opened nor the success said.
+    const bool shown = m_WindowClosing || !m_Controls.IsChecked(kOpenConfigFile) ||
+                       TryShellOpen(target, ShellVerb::Open);
     ClearMessages();
     AppendMessage(kWrittenOK);
     if (result.outcome == ParamIniWriteResult::Outcome::kNotActive) {
         EndAction(true);
         ReportStop(result);
         return false;
+    }
+    if (m_WindowClosing) {
+        return true;
     }
     // The message list is hidden by the page's layout: the operator sees the success here. A
     // computer without a program for .ini files only misses the view of the file.

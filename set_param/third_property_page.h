@@ -43,6 +43,7 @@ public:
     // until it has ended.
     bool IsWorking() const override { return m_Logic.IsWriting(); }
     std::string CloseWhileWorkingQuestion() const override;
+    void OnSheetClosing() override { m_Logic.OnWindowClosing(); }
 
     void OnEdit();
     void OnLoadMpBin();
