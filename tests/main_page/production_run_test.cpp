@@ -43,6 +43,7 @@
 #include "ui/property_sheet_with_logo_dlg.h"
 #include "set_param/third_property_page.h"
 #include "ui/qt_test_app.h"
+#include "ui/set_param_busy.h"
 #include "ui/shell_open.h"
 #include "ui/station_fixture.h"
 
@@ -370,6 +371,38 @@ TEST_F(ProductionRunTest, ClosingTheWindowDuringARunWaitsForTheSlotsAndTheTotals
     EXPECT_EQ(dynamic_cast<CPropertySheetWithLogoDlg*>(page.window()), nullptr) << "sheet gone";
 }
 
+// Holds the port mapping's lock on a thread of the test while it lives or until released: a
+// Scan's worker waits for it meanwhile, and the window dispatches.
+class PortMappingHold {
+public:
+    PortMappingHold() {
+        std::promise<void> held;
+        m_Thread = std::thread([&held, release = m_Release.get_future()] {
+            const std::lock_guard<std::mutex> lock(gPortMappingLock);
+            held.set_value();
+            release.wait();
+        });
+        held.get_future().wait();
+    }
+    ~PortMappingHold() {
+        Release();
+        m_Thread.join();
+    }
+    PortMappingHold(const PortMappingHold&) = delete;
+    PortMappingHold& operator=(const PortMappingHold&) = delete;
+    void Release() {
+        if (!m_Released) {
+            m_Released = true;
+            m_Release.set_value();
+        }
+    }
+
+private:
+    std::promise<void> m_Release;
+    bool m_Released = false;
+    std::thread m_Thread;
+};
+
 // The operator closes the window while a Scan asks the testers, and confirms: the window stays up
 // until the Scan has ended, then closes by itself. The Later Bad Result page, opened meanwhile,
 // says the station is busy and asks no drive.
@@ -378,18 +411,7 @@ TEST_F(ProductionRunTest, ClosingTheWindowDuringAScanWaitsForTheScan) {
     InstallHubwalk();
     CMpToolApp app;
     auto& page = dynamic_cast<CPropertyPage_VLMP&>(*app.MainPage());
-    // The Scan's worker waits for the port mapping's lock, which a thread of the test holds until
-    // the window has been asked to close.
-    std::promise<void> held;
-    std::promise<void> release;
-    bool released = false;
-    const auto releaseScan = [&] {
-        if (!released) {
-            released = true;
-            release.set_value();
-        }
-    };
-    std::thread holder;
+    std::unique_ptr<PortMappingHold> hold;
 
     bool scanningWhenAsked = false;
     bool resultPageBusy = false;
@@ -408,23 +430,15 @@ TEST_F(ProductionRunTest, ClosingTheWindowDuringAScanWaitsForTheScan) {
             sheet.close();
             oxbend_test::PumpUntil([] { return false; }, 150);
             upWhileScanning = sheet.isVisible() && page.IsWorking();
-            releaseScan();
+            hold->Release();
         });
-        holder = std::thread([&held, waitForRelease = release.get_future()] {
-            const std::lock_guard<std::mutex> lock(gPortMappingLock);
-            held.set_value();
-            waitForRelease.wait();
-        });
-        held.get_future().wait();
+        hold = std::make_unique<PortMappingHold>();
         page.OnScan();
         scanEnded = !page.IsWorking();
         closedByItself = oxbend_test::PumpUntil([&] { return !sheet.isVisible(); }, 20000);
     });
     EXPECT_FALSE(app.InitInstance());
-    releaseScan();
-    if (holder.joinable()) {
-        holder.join();
-    }
+    hold.reset();
 
     EXPECT_TRUE(scanningWhenAsked);
     EXPECT_TRUE(resultPageBusy);
@@ -432,6 +446,50 @@ TEST_F(ProductionRunTest, ClosingTheWindowDuringAScanWaitsForTheScan) {
     EXPECT_TRUE(scanEnded);
     EXPECT_TRUE(closedByItself);
     EXPECT_EQ(m_Boxes.Texts(), std::vector<std::string>{kCloseWhileWorkingQuestion});
+}
+
+// While a Scan asks the testers, the Set Param page writes no configuration and sends no drive
+// anything: each of its actions says the station is busy.
+TEST_F(ProductionRunTest, WhileAScanAsksTheTestersSetParamRefusesItsActions) {
+    ASSERT_NO_FATAL_FAILURE(BuildBench(3));
+    InstallHubwalk();
+    CMpToolApp app;
+    auto& page = dynamic_cast<CPropertyPage_VLMP&>(*app.MainPage());
+    std::unique_ptr<PortMappingHold> hold;
+    const char* const files[] = {"param.ini", "Configuration/System/MPToolSetting.ini",
+                                 "INI_files/ini_Toshiba(98)/OXBEND_A100_98 3C 98 B3 76 72 08.ini"};
+    bool scanningThroughout = false;
+    std::vector<std::string> changed;
+    oxbend_test::SetParamBusyOutcome outcome;
+    oxbend_test::WhenModal<CPropertySheetWithLogoDlg>([&](CPropertySheetWithLogoDlg& sheet) {
+        QTimer::singleShot(0, [&] {
+            auto& setParam = dynamic_cast<CThirdPropertyPage&>(*sheet.GetPage(1));
+            const bool scanning = page.IsWorking();
+            std::vector<std::string> before;
+            for (const char* file : files) {
+                before.push_back(ReadFile(file));
+            }
+            outcome = oxbend_test::TrySetParamActions(setParam, m_Boxes);
+            for (std::size_t i = 0; i < std::size(files); ++i) {
+                if (ReadFile(files[i]) != before[i]) {
+                    changed.emplace_back(files[i]);
+                }
+            }
+            scanningThroughout = scanning && page.IsWorking();
+            hold->Release();
+        });
+        hold = std::make_unique<PortMappingHold>();
+        page.OnScan();
+        sheet.close();
+    });
+    EXPECT_FALSE(app.InitInstance());
+    hold.reset();
+
+    EXPECT_TRUE(scanningThroughout);
+    EXPECT_EQ(outcome.said, std::vector<std::string>(6, kStationBusyText));
+    EXPECT_FALSE(outcome.saveDialogOpened);
+    EXPECT_TRUE(changed.empty()) << ::testing::PrintToString(changed);
+    EXPECT_FALSE(Exists("busy.ini"));
 }
 
 // The sample station as the README starts it: eight USB bridges (slot 7 without a drive),

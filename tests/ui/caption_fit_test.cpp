@@ -1,8 +1,9 @@
 // Every caption whole: on every page and dialog, at its template size and the pages in the sheet
 // on a large, a middling and a small screen at the stations that show other controls, the text
 // of each label, check box, radio button, push button, group title, list header section and the
-// current entry of each drop-down list fits its control (its font's advance within the rectangle
-// the style gives the text), and no control lies outside its parent.
+// current entry of each drop-down list fits its control (its font's advance, and for a list the
+// ink of its letters, within the rectangle the style gives the text), and no control lies outside
+// its parent.
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
@@ -162,6 +163,16 @@ void CheckHeaders(const QWidget& window, const QWidget& list, std::vector<std::s
     }
 }
 
+// The width the text's letters cover drawn from the left of a room in `font`: from the pen's
+// start, or the first letter's ink where it reaches further left, to the pen's end or the last
+// letter's ink, whichever lies further right. The font's own measure of the text, not the
+// advance alone that the program sizes its lists by.
+int InkWidth(const QFont& font, const QString& text) {
+    const QFontMetrics metrics(font);
+    const QRect ink = metrics.boundingRect(text);
+    return std::max(metrics.horizontalAdvance(text), ink.right() + 1) - std::min(0, ink.left());
+}
+
 // The room a drop-down list's box leaves the current entry: its edit field less, for a list one
 // cannot type in, the pixel each side the style draws the text in by.
 QRect ComboTextRoom(const QComboBox& combo) {
@@ -200,7 +211,7 @@ void CheckControl(const QWidget& window, const QWidget& control,
         // An entry is shown as it is: an ampersand is no mnemonic there.
         const QString text = combo->currentText();
         const QRect room = ComboTextRoom(*combo);
-        const QSize needed(QFontMetrics(combo->font()).horizontalAdvance(text), 0);
+        const QSize needed(InkWidth(combo->font(), text), 0);
         if (!text.trimmed().isEmpty() && needed.width() > room.width()) {
             findings.push_back(Cut(control, text, needed, room) + " (current entry)");
         }
