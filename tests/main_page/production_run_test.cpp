@@ -340,13 +340,17 @@ TEST_F(ProductionRunTest, ClosingTheWindowDuringARunWaitsForTheSlotsAndTheTotals
         }
     });
     closer.start(20);
-    // Should the sheet never close by itself, the test ends it rather than hang.
-    QTimer::singleShot(60000, [&] {
+    // Should the sheet never close by itself, the test ends it rather than hang. The timer goes
+    // with the test: it must not fire inside a later one.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
         if (auto* sheet = dynamic_cast<CPropertySheetWithLogoDlg*>(page.window())) {
             ADD_FAILURE() << "the sheet did not close after the run";
             sheet->done(0);
         }
     });
+    watchdog.start(60000);
 
     Observe(page, [&] { EXPECT_FALSE(app.InitInstance()); });
     closer.stop();
