@@ -5,9 +5,11 @@
 
 #include <string>
 
-// What the written file starts from: the file the Path field names, the active configuration
-// (Save as) or nothing (Create Ini).
-enum class IniSeed { kTarget, kActive, kEmpty };
+// What the written file starts from: the file the Path field names (Save), the active
+// configuration (Save as), or a new configuration (Create Ini): the page's every value, the ones
+// written only into a file that holds none included, over what the file the Path field names
+// holds of the keys the page does not show.
+enum class IniSeed { kTarget, kActive, kNew };
 
 struct ParamIniContent {
     std::string target;  // the Path field's text, trimmed

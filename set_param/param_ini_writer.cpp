@@ -28,8 +28,8 @@ ParamIniWriteResult ParamIniWriter::Write(bool makeActive) {
     const std::string work = target + kWorkSuffix;
     const std::string seedFile = m_Content.seed == IniSeed::kActive ? kDefaultParamIniPath : target;
     std::string seedBytes;
-    const bool seedRead = m_Content.seed == IniSeed::kEmpty || !platform::FileExists(seedFile) ||
-                          platform::ReadWholeFile(seedFile, seedBytes);
+    const bool seedRead =
+        !platform::FileExists(seedFile) || platform::ReadWholeFile(seedFile, seedBytes);
     NoteFailure(seedRead && platform::WriteWholeFile(work, seedBytes), target, m_FailedFiles);
     if (m_FailedFiles.empty()) {
         WriteStationAndSerialSettings(work);
@@ -63,6 +63,14 @@ bool ParamIniWriter::MakeActive() const {
     std::string bytes;
     return platform::ReadWholeFile(m_Content.target, bytes) &&
            platform::WriteWholeFile(kDefaultParamIniPath, bytes);
+}
+
+void ParamIniWriter::WriteShown(const ParamIniWrite& file, const IniSetting& key, bool on) const {
+    if (m_Content.seed == IniSeed::kNew) {
+        file.Flag(key, on);
+    } else {
+        file.IfAbsent(key, on ? "1" : "0");
+    }
 }
 
 void ParamIniWriter::WriteStationAndSerialSettings(const std::string& work) {
@@ -114,6 +122,6 @@ void ParamIniWriter::WriteDeviceInfo(const std::string& work) {
     file.Always(param_ini::kISPMPBinCode, m_Content.mpBinCode);
     file.Always(param_ini::kISPRDTBinCode, m_Content.rdtBinCode);
     file.Always(param_ini::kSSDSize, m_Content.ssdSize);
-    file.IfAbsent(param_ini::kIndustrialSpecification, m_Content.industrial ? "1" : "0");
+    WriteShown(file, param_ini::kIndustrialSpecification, m_Content.industrial);
     file.Number(param_ini::kMPBoardType, m_Content.boardType);
 }

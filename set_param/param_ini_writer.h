@@ -41,6 +41,9 @@ private:
     // The page's station into MPToolSetting.ini, the work order and model, the serial-number
     // settings into their file, and the target into MPToolSetting.ini.
     void WriteStationAndSerialSettings(const std::string& work);
+    // A flag the page shows but writes only into a file that holds none: a new configuration
+    // takes the page's value.
+    void WriteShown(const ParamIniWrite& file, const IniSetting& key, bool on) const;
     void WriteFlashInfo(const std::string& work);
     void WriteDeviceInfo(const std::string& work);
     void WriteOptions(const std::string& work, const std::string& stationSection);

@@ -33,10 +33,10 @@ void ParamIniWriter::WriteOptions(const std::string& work, const std::string& st
     const int station = c.station;
     const bool inOptions = station == Logic::kRDTResult || station == Logic::kQC;
     file.In(inOptions ? pi::kOptions : stationSection, pi::kForceToEraseKey, Bit(c.forceToErase));
-    file.IfAbsent(pi::kDEVSLPEnable, Bit(c.devslpControl));
-    file.IfAbsent(pi::kPutThermalSensor, Bit(c.putThermalSensor));
+    WriteShown(file, pi::kDEVSLPEnable, c.devslpControl);
+    WriteShown(file, pi::kPutThermalSensor, c.putThermalSensor);
     file.Number(pi::kDDRSize, c.ddrSizeMB == 0 ? 32 : c.ddrSizeMB);
-    file.IfAbsent(pi::kOnlyDoISP, Bit(c.onlyUpgradeIc));
+    WriteShown(file, pi::kOnlyDoISP, c.onlyUpgradeIc);
     const std::string rdtOrOptions = station == Logic::kRDT ? stationSection : pi::kOptions;
     const IniSetting skipScanBad{rdtOrOptions.c_str(), pi::kSkipScanBadKey};
     file.IfAbsent(skipScanBad, "0");

@@ -53,7 +53,7 @@ void PlaceStandardSettings(Placer& p, const Sizes& s) {
     p.Place(kDeviceTypeLabel, L + 10, T + 97, 90, 20);
     p.Place(kDeviceTypeList, L + 100, T + 95, 180, 20);
     p.Place(kSataSpeedBox, M, T + 95, 10, 20);
-    p.Place(kSataSpeedLabel, M + 15, T + 100, 75, 20);
+    p.Place(kSataSpeedLabel, M + 15, T + 97, 75, 20);
     p.Place(kSataSpeedList, M + 90, T + 95, 180, 20);
     p.Place(kCapacityLabel, L + 10, T + 122, 140, 20);
     p.Place(kCapacity, L + 150, T + 120, 60, 20);

@@ -80,8 +80,12 @@ public:
     using WriteRunner =
         std::function<void(std::function<void()> write, std::function<void()> done)>;
     void SetWriteRunner(WriteRunner runner) { m_WriteRunner = std::move(runner); }
-    // True from the start of an action's write until its end has run on the window's thread.
+    // True from the start of an action's write until its end has run on the window's thread,
+    // the box that says the end included.
     bool IsWriting() const { return m_Writing; }
+    // The operator has confirmed closing the window: a write under way ends without its success
+    // being shown (a failure is still said), so the window closes when it has ended.
+    void OnWindowClosing() { m_WindowClosing = true; }
     // The page's configuration as the writer writes it, taken from the fields and the controls
     // (the lists whose text may be typed are selected again, an out-of-range fixed temperature is
     // unchecked; the flash fields and the serial-number defaults are set).
@@ -222,5 +226,6 @@ private:
         done();
     };
     bool m_Writing = false;
+    bool m_WindowClosing = false;
     std::function<bool()> m_StationBusy;
 };

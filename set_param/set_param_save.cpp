@@ -6,10 +6,12 @@
 // The checks, the card read-out and the taking of the page's values run on the window's thread;
 // the files are written through the write runner, on the page's worker, while the animation
 // plays and the page stays locked; the end is shown on the window's thread again.
+#include <filesystem>
 #include <memory>
 
 #include "file_formats/param_ini_keys.h"
 #include "file_formats/settings_paths.h"
+#include "platform/file_system.h"
 #include "platform/text.h"
 #include "platform/win_path.h"
 #include "platform/window_ui.h"
@@ -31,6 +33,24 @@ constexpr char kNoUnit[] = "The value Unit of Total Capacity must be MB/GB/TB.";
 constexpr char kWrittenOK[] = "Create config. ini file OK.";
 constexpr char kWrittenNotShown[] = "%s\n%s is not shown: no program on this computer opens it.";
 constexpr char kWriteFailed[] = "Create config. ini file Failed: %s cannot be written !!";
+constexpr char kReplaceQuestion[] =
+    "%s exists.\n\nReplace it with the configuration this page shows? The settings this page "
+    "does not show keep their values in it.";
+
+// A configuration file as the operator finds it on this computer.
+std::string ShownPath(const std::string& file) {
+    return std::filesystem::absolute(platform::ToHostPath(file)).lexically_normal().string();
+}
+
+// Yes to `question`; No is the default, so Enter changes nothing.
+bool OperatorAgrees(const std::string& question) {
+    platform::MessageBoxRequest request;
+    request.text = question;
+    request.buttons = platform::MessageBoxButtons::YesNo;
+    request.icon = platform::MessageBoxIcon::Question;
+    request.defaultButton = 1;
+    return platform::ShowMessageBox(request) == platform::DialogResult::Yes;
+}
 
 }  // namespace
 
@@ -76,8 +96,10 @@ void SetParamLogic::StartWrite(ParamIniContent content, bool makeActive,
     m_WriteRunner([content = std::move(content), makeActive,
                    result] { *result = WriteParamIniFiles(content, makeActive); },
                   [this, result, done = std::move(done)] {
-                      m_Writing = false;
+                      // Still writing while the end is shown: a close asked meanwhile waits
+                      // for the operator to have read it.
                       done(*result);
+                      m_Writing = false;
                   });
 }
 
@@ -88,13 +110,18 @@ bool SetParamLogic::EndWrite(const ParamIniWriteResult& result, const std::strin
         return false;
     }
     EndAction(false);
-    const bool shown = !m_Controls.IsChecked(kOpenConfigFile) || TryShellOpen(target, ShellVerb::Open);
+    // An operator closing the window wants neither the file opened nor the success said.
+    const bool shown = m_WindowClosing || !m_Controls.IsChecked(kOpenConfigFile) ||
+                       TryShellOpen(target, ShellVerb::Open);
     ClearMessages();
     AppendMessage(kWrittenOK);
     if (result.outcome == ParamIniWriteResult::Outcome::kNotActive) {
         EndAction(true);
         ReportStop(result);
         return false;
+    }
+    if (m_WindowClosing) {
+        return true;
     }
     // The message list is hidden by the page's layout: the operator sees the success here. A
     // computer without a program for .ini files only misses the view of the file.
@@ -200,8 +227,13 @@ void SetParamLogic::OnCreateIni() {
                                          m_KeyInCapacityMB));
         }
     }
-    // Every check has passed: the new configuration starts from an empty file.
-    StartWrite(TakeParamIniContent(IniSeed::kEmpty), false,
+    // Every check has passed. A file there is replaced only when the operator says so; the keys
+    // of it the page does not show stay as they are.
+    if (platform::FileExists(target) &&
+        !OperatorAgrees(platform::Format(kReplaceQuestion, ShownPath(target).c_str()))) {
+        return stop("");
+    }
+    StartWrite(TakeParamIniContent(IniSeed::kNew), false,
                [this, target](const ParamIniWriteResult& result) { EndWrite(result, target); });
 }
 

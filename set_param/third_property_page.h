@@ -39,10 +39,13 @@ public:
     bool OnSetActive() override;
     void FindMinimumSize() override;
     bool OnKillActive() override;
+    // Closing the window with unsaved edits asks as leaving the page does.
+    bool OnQueryClose() override { return OnKillActive(); }
     // A write of Create Ini, Save or Save as is work: the sheet stays on this page and open
     // until it has ended.
     bool IsWorking() const override { return m_Logic.IsWriting(); }
     std::string CloseWhileWorkingQuestion() const override;
+    void OnSheetClosing() override { m_Logic.OnWindowClosing(); }
 
     void OnEdit();
     void OnLoadMpBin();

@@ -18,6 +18,9 @@ public:
     virtual bool OnSetActive() { return true; }
     // The page stops being the current one; false keeps it current.
     virtual bool OnKillActive() { return true; }
+    // The window is to close while no page works; false keeps it open (the operator chose to keep
+    // what the page holds unsaved).
+    virtual bool OnQueryClose() { return true; }
 
     // The page is still working on the drives or the station's files (a run, a Scan, a read-out,
     // a configuration write): the sheet stays open meanwhile, so that no process drives them

@@ -219,7 +219,9 @@ void CPropertySheetWithLogoDlg::reject() {
         m_Pages.begin(), m_Pages.end(),
         [](const CPropertyPage* page) { return page != nullptr && page->IsWorking(); });
     if (working == m_Pages.end()) {
-        QDialog::reject();
+        if (m_CurrentPage == nullptr || m_CurrentPage->OnQueryClose()) {
+            QDialog::reject();
+        }
         return;
     }
     if (m_ClosePending || m_AskingToClose) {

@@ -40,8 +40,9 @@ public:
     // Text painted as a logo below the pages; empty (nothing painted) unless set.
     void SetLogoText(const QString& text);
 
-    // Every close request ends here. While no page is working the sheet closes at once;
-    // otherwise the operator is asked whether it shall close when the work has ended.
+    // Every close request ends here. While no page is working the sheet closes at once, unless
+    // the current page keeps it (OnQueryClose); otherwise the operator is asked whether it shall
+    // close when the work has ended.
     void reject() override;
     // The operator has confirmed a close that waits for the pages' work to end.
     bool IsClosePending() const { return m_ClosePending; }

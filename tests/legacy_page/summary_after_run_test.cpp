@@ -33,6 +33,11 @@ constexpr int kRunSlots = 4;
 
 class SummaryAfterRunTest : public oxbend_test::RunStationTest {
 protected:
+    // The drives come to MP without an RDT.
+    void SetUp() override {
+        RunStationTest::SetUp();
+        ASSERT_TRUE(oxbend_test::RunMPWithoutRDTLogs(Root()));
+    }
     void TearDown() override {
         m_Mode.reset();
         m_Bench.reset();

@@ -45,6 +45,8 @@ protected:
     void SetUp() override {
         LegacyPageTest::SetUp();
         oxbend_test::CopySampleStation(Root());
+        // The drives come to MP without an RDT.
+        ASSERT_TRUE(oxbend_test::RunMPWithoutRDTLogs(Root()));
         WriteFile("PC_MAC_Address.txt", "[PC Info]\r\nMAC_Address=0011AABBCC\r\n");
         platform::WriteProfileString(kMPToolSettingPath, "General Info", "VL_U2A", "0");
         platform::WriteProfileString(kMPToolSettingPath, "General Info", "SlotNumber", "24");

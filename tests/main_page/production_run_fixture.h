@@ -118,6 +118,7 @@ protected:
 
     // The bench of `config`, each drive it holds as the RDT station leaves it.
     void UseTesterBench(const sim::BenchConfig& config) {
+        ASSERT_TRUE(oxbend_test::RunMPWithoutRDTLogs(Root()));
         m_Bench = sim::Bench::Create(config);
         m_Mode = std::make_unique<sim_test::StationModeScope>(*m_Bench);
         std::filesystem::create_directories(Root() / "Prep" / "D_Reports");
@@ -179,6 +180,23 @@ protected:
         return seen;
     }
 
+    // As the operator does it: the station chosen on the main page, Scan, and Start once the
+    // identify threads are done.
+    void RunStation(CPropertyPage_VLMP& page, int station) {
+        FindControl<QComboBox>(&page, main_page_ids::kStationList)->setCurrentIndex(station);
+        page.OnSelchangeStation();
+        page.OnScan();
+        ASSERT_TRUE(oxbend_test::PumpUntil([&] { return !page.IsTimerRunning(3); }, 20000));
+        Observe(page, [&] { page.OnStart(); });
+        EXPECT_TRUE(m_Boxes.Texts().empty()) << m_Boxes.Texts().front();
+    }
+
+    // The line from the main page, the stations chosen in turn: every drive of `onLine` passes
+    // each station but the drives of `rdtResultFailures`, which fail at RDTResult with their
+    // codes and are then taken off the bench.
+    void RunBenchLine(CPropertyPage_VLMP& page, std::initializer_list<int> stations,
+                      std::set<int> onLine, const std::map<int, std::string>& rdtResultFailures);
+
     static bool IsTesting(CColorEdit& tile) { return tile.GetText().rfind("Testing", 0) == 0; }
     static bool AnyTileTesting(CPropertyPage_VLMP& page, int slots) {
         for (int slot = 1; slot <= slots; ++slot) {
@@ -225,25 +243,19 @@ protected:
         DeleteHubwalkLoader();
     }
 
-    void RunLine(std::initializer_list<int> stations);
-
-    // As the operator does it: the station chosen on the main page, Scan, and Start once the
-    // identify threads are done.
-    void RunStation(CPropertyPage_VLMP& page, int station) {
-        FindControl<QComboBox>(&page, main_page_ids::kStationList)->setCurrentIndex(station);
-        page.OnSelchangeStation();
-        page.OnScan();
-        ASSERT_TRUE(oxbend_test::PumpUntil([&] { return !page.IsTimerRunning(3); }, 20000));
-        Observe(page, [&] { page.OnStart(); });
-        EXPECT_TRUE(m_Boxes.Texts().empty()) << m_Boxes.Texts().front();
+    // The bench's drives from EraseAll on; the two with a defect fail at RDTResult.
+    void RunLine(std::initializer_list<int> stations) {
+        const auto page = OpenPage();
+        RunBenchLine(*page, stations, {1, 2, 3, 4, 5, 6, 8}, {{6, "F_T31"}, {8, "D_T07"}});
     }
 };
 
-// The bridge bench's drives as the RDT station leaves them.
+// The bridge bench's drives as the RDT station leaves them, without RDT logs.
 class BridgeBenchRunTest : public BridgeBenchTest {
 protected:
     void SetUp() override {
         BridgeBenchTest::SetUp();
+        ASSERT_TRUE(oxbend_test::RunMPWithoutRDTLogs(Root()));
         std::filesystem::create_directories(Root() / "Prep" / "D_Reports");
         for (const auto& slot : m_Bench->Slots()) {
             const int slotNo = slot->config.slot;
@@ -258,19 +270,20 @@ protected:
     }
 };
 
-// The line from the main page on fresh drives: the stations chosen in turn, Scan, Start. The two
-// drives with a defect fail at RDTResult and the operator takes them off the bench; every other
-// tile reads "Pass" at every station.
-inline void BridgeBenchTest::RunLine(std::initializer_list<int> stations) {
-    const auto page = OpenPage();
-    const std::map<int, std::string> rdtResultFailures = {{6, "F_T31"}, {8, "D_T07"}};
-    std::set<int> onLine = {1, 2, 3, 4, 5, 6, 8};
+// The line from the main page: the stations chosen in turn, Scan, Start. The drives with a defect
+// fail at RDTResult and the operator takes them off the bench; every other tile reads "Pass" at
+// every station.
+inline void ProductionRunTest::RunBenchLine(CPropertyPage_VLMP& page,
+                                            std::initializer_list<int> stations,
+                                            std::set<int> onLine,
+                                            const std::map<int, std::string>& rdtResultFailures) {
+    const std::size_t passing = onLine.size() - rdtResultFailures.size();
     for (const int station : stations) {
         SCOPED_TRACE("station " + std::to_string(station));
-        ASSERT_NO_FATAL_FAILURE(RunStation(*page, station));
+        ASSERT_NO_FATAL_FAILURE(RunStation(page, station));
         for (const int slot : std::set<int>(onLine)) {
             SCOPED_TRACE("slot " + std::to_string(slot));
-            CColorEdit& tile = page->Tile(slot - 1);
+            CColorEdit& tile = page.Tile(slot - 1);
             const auto failure = rdtResultFailures.find(slot);
             if (station == 2 && failure != rdtResultFailures.end()) {
                 EXPECT_EQ(tile.GetStateText().Get(), "Error") << tile.GetText();
@@ -284,7 +297,7 @@ inline void BridgeBenchTest::RunLine(std::initializer_list<int> stations) {
             EXPECT_EQ(gSlotResult[slot - 1].load(), 1);
         }
     }
-    EXPECT_EQ(onLine.size(), 5u);
+    EXPECT_EQ(onLine.size(), passing);
 }
 
 }  // namespace oxbend_test

@@ -10,12 +10,14 @@
 #include <QPushButton>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "production_run_fixture.h"
+#include "ui/set_param_busy.h"
 
 namespace {
 
@@ -259,6 +261,50 @@ TEST_F(ProductionRunTest, ClosingTheWindowDuringAScanWaitsForTheScan) {
     EXPECT_EQ(m_Boxes.Texts(), std::vector<std::string>{kCloseWhileWorkingQuestion});
 }
 
+// While a Scan asks the testers, the Set Param page writes no configuration and sends no drive
+// anything: each of its actions says the station is busy.
+TEST_F(ProductionRunTest, WhileAScanAsksTheTestersSetParamRefusesItsActions) {
+    ASSERT_NO_FATAL_FAILURE(BuildBench(3));
+    InstallHubwalk();
+    CMpToolApp app;
+    auto& page = dynamic_cast<CPropertyPage_VLMP&>(*app.MainPage());
+    std::optional<oxbend_test::HeldLock> hold;
+    const char* const files[] = {"param.ini", "Configuration/System/MPToolSetting.ini",
+                                 "INI_files/ini_Toshiba(98)/OXBEND_A100_98 3C 98 B3 76 72 08.ini"};
+    bool scanningThroughout = false;
+    std::vector<std::string> changed;
+    oxbend_test::SetParamBusyOutcome outcome;
+    oxbend_test::WhenModal<CPropertySheetWithLogoDlg>([&](CPropertySheetWithLogoDlg& sheet) {
+        QTimer::singleShot(0, [&] {
+            auto& setParam = dynamic_cast<CThirdPropertyPage&>(*sheet.GetPage(1));
+            const bool scanning = page.IsWorking();
+            std::vector<std::string> before;
+            for (const char* file : files) {
+                before.push_back(ReadFile(file));
+            }
+            outcome = oxbend_test::TrySetParamActions(setParam, m_Boxes);
+            for (std::size_t i = 0; i < std::size(files); ++i) {
+                if (ReadFile(files[i]) != before[i]) {
+                    changed.emplace_back(files[i]);
+                }
+            }
+            scanningThroughout = scanning && page.IsWorking();
+            hold->Release();
+        });
+        hold.emplace(gPortMappingLock);
+        page.OnScan();
+        sheet.close();
+    });
+    EXPECT_FALSE(app.InitInstance());
+    hold.reset();
+
+    EXPECT_TRUE(scanningThroughout);
+    EXPECT_EQ(outcome.said, std::vector<std::string>(6, kStationBusyText));
+    EXPECT_FALSE(outcome.saveDialogOpened);
+    EXPECT_TRUE(changed.empty()) << ::testing::PrintToString(changed);
+    EXPECT_FALSE(Exists("busy.ini"));
+}
+
 // EraseAll, RDT, RDTResult, MP and QC.
 TEST_F(BridgeBenchTest, FreshDrivesPassTheWholeLineFromTheMainPage) {
     RunLine({0, 1, 2, 3, 6});
@@ -285,6 +331,98 @@ TEST_F(BridgeBenchTest, TheLinePassesAfterTheConfigurationIsSavedUnedited) {
     }
     EXPECT_EQ(platform::GetProfileString(".\\param.ini", "Flash Info", "Flh_Number", "", 0), "4");
     RunLine({0, 1, 2, 3});
+}
+
+// The sample's tester bench (slot 4 holds no card; slot 3's blocks go bad under its RDT).
+class TesterBenchTest : public ProductionRunTest {
+protected:
+    TesterBenchTest() { SetStationSetting("SlotNumber", "8"); }
+
+    void SetUp() override {
+        ProductionRunTest::SetUp();
+        std::string error;
+        m_Bench = sim::Bench::Load(".\\bench\\tester_4_slots.ini", &error);
+        ASSERT_NE(m_Bench, nullptr) << error;
+        m_Mode = std::make_unique<sim_test::StationModeScope>(*m_Bench);
+    }
+};
+
+// One of the Set Param page's writing actions, run at MP with nothing edited.
+struct UneditedWrite {
+    const char* name;
+    std::function<void(CThirdPropertyPage&, platform::RecordingMessageBox&)> run;
+};
+
+class TesterBenchUneditedTest : public TesterBenchTest,
+                                public ::testing::WithParamInterface<UneditedWrite> {};
+
+// The operator writes the sample's configuration on the Set Param page, editing nothing, and the
+// next start takes the stored configuration over param.ini: the line runs on what was written as
+// it ran on the sample.
+TEST_P(TesterBenchUneditedTest, TheLinePassesOnWhatWasWritten) {
+    {
+        platform::RecordingMessageBox boxes;
+        platform::ScopedMessageBoxProvider provider(boxes);
+        const ShellOpenHandler previous =
+            SetShellOpenHandler([](const std::string&, ShellVerb) {});
+        CThirdPropertyPage setParam;
+        setParam.resize(1200, 800);
+        setParam.OnSetActive();
+        setParam.Logic().BeginEditing();
+        GetParam().run(setParam, boxes);
+        setParam.WaitForWrite();
+        SetShellOpenHandler(previous);
+        ASSERT_FALSE(boxes.Texts().empty());
+        ASSERT_EQ(boxes.Texts().back(), "Create config. ini file OK.")
+            << ::testing::PrintToString(boxes.Texts());
+    }
+    const auto page = OpenPage();
+    RunBenchLine(*page, {0, 1, 2, 3, 6}, {1, 2, 3}, {{3, "F_T31"}});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SampleStation, TesterBenchUneditedTest,
+    ::testing::Values(
+        UneditedWrite{"CreateIni",
+                      [](CThirdPropertyPage& page, platform::RecordingMessageBox& boxes) {
+                          boxes.QueueAnswer(platform::DialogResult::Ok);   // the drive's summary
+                          boxes.QueueAnswer(platform::DialogResult::Yes);  // the DDR size
+                          boxes.QueueAnswer(platform::DialogResult::Yes);  // replace the file
+                          page.Logic().OnCreateIni();
+                      }},
+        UneditedWrite{"Save",
+                      [](CThirdPropertyPage& page, platform::RecordingMessageBox&) {
+                          page.Logic().OnSaveIni();
+                      }},
+        UneditedWrite{"SaveAs",
+                      [](CThirdPropertyPage& page, platform::RecordingMessageBox&) {
+                          page.Logic().OnSaveIniAs(std::string("saved as.ini"));
+                      }}),
+    [](const ::testing::TestParamInfo<UneditedWrite>& info) { return info.param.name; });
+
+// MP checks the RDT table each drive's RDT left: a drive that has passed MP runs its MP firmware
+// and is refused by MP, with the reason on its tile; ReMP, whose section of the sample does not
+// check the table, runs MP on it again.
+TEST_F(TesterBenchTest, ADriveThatPassedMPRunsMPAgainAtReMP) {
+    const auto page = OpenPage();
+    ASSERT_NO_FATAL_FAILURE(RunBenchLine(*page, {0, 1, 2, 3}, {1, 2, 3}, {{3, "F_T31"}}));
+    ASSERT_NO_FATAL_FAILURE(RunStation(*page, 3));
+    // The codes of "Device run on Normal Code(...), Can't get RDT Table.!!!" (M_T23, M_T29) and
+    // "... And have RDT Good Card Mark!!!" (M_T49).
+    const std::set<std::string> normalCode = {"0x116", "0x11C", "0x130"};
+    for (const int slot : {1, 2}) {
+        SCOPED_TRACE("slot " + std::to_string(slot));
+        EXPECT_EQ(gSlotResult[slot - 1].load(), 0);
+        EXPECT_TRUE(normalCode.count(page->Tile(slot - 1).GetErrorCodeText().Get()))
+            << page->Tile(slot - 1).GetText();
+    }
+    ASSERT_NO_FATAL_FAILURE(RunStation(*page, 4));
+    for (const int slot : {1, 2}) {
+        SCOPED_TRACE("slot " + std::to_string(slot));
+        EXPECT_EQ(gSlotResult[slot - 1].load(), 1);
+        EXPECT_EQ(page->Tile(slot - 1).GetStateText().Get(), "Pass")
+            << page->Tile(slot - 1).GetText();
+    }
 }
 
 TEST_F(BridgeBenchRunTest, ScanIdentifiesEachDriveOnItsTileAndStartRunsThem) {

@@ -24,6 +24,7 @@
 #include "result_pages/property_page_rdt_result.h"
 #include "slot_engine/station_globals.h"
 #include "ui/property_sheet_with_logo_dlg.h"
+#include "ui/set_param_busy.h"
 #include "ui/shell_open.h"
 
 namespace {
@@ -224,6 +225,40 @@ TEST_P(ReadoutPage, WhileAnotherPageWorksOnTheDrivesThePageReadsNone) {
     EXPECT_FALSE(sheet.IsClosePending());
     lb.WaitForWorker();
     EXPECT_EQ(lb.m_Status->GetText().rfind("Fail, ", 0), 0u) << lb.m_Status->GetText();
+}
+
+// While a result page reads a drive, the Set Param page of its sheet writes no configuration and
+// sends no drive anything: each of its actions says the station is busy.
+TEST_P(ReadoutPage, WhileAReadOutRunsSetParamRefusesItsActions) {
+    platform::RecordingMessageBox boxes;
+    platform::ScopedMessageBoxProvider provider(boxes);
+    StartDrive([](sim::SlotConfig&) {});
+    CPropertyPage_LBResult lb;
+    CThirdPropertyPage setParam;
+    CPropertySheetWithLogoDlg sheet(QStringLiteral("title"), nullptr, 0);
+    sheet.AddPage(&setParam);
+    sheet.AddPage(&lb);
+    lb.OnInitDialog();
+    ChooseSlot(lb, 1);
+    std::string active;
+    ASSERT_TRUE(platform::ReadWholeFile(".\\param.ini", active));
+    const std::size_t boxesBefore = boxes.Texts().size();
+
+    lb.OnShowResult();
+    ASSERT_TRUE(lb.IsRunning());
+    // The read-out's end waits for the window's thread, which the actions keep.
+    const oxbend_test::SetParamBusyOutcome outcome =
+        oxbend_test::TrySetParamActions(setParam, boxes);
+    ASSERT_TRUE(lb.IsRunning()) << "the actions ran while the page read";
+    lb.WaitForWorker();
+
+    EXPECT_EQ(outcome.said, std::vector<std::string>(6, kStationBusyText));
+    EXPECT_FALSE(outcome.saveDialogOpened);
+    std::string after;
+    EXPECT_TRUE(platform::ReadWholeFile(".\\param.ini", after));
+    EXPECT_EQ(after, active);
+    EXPECT_FALSE(platform::FileExists(".\\busy.ini"));
+    EXPECT_GE(boxes.Texts().size(), boxesBefore + 6);
 }
 
 // A read-out writes the page's report under the name of the report the station wrote for the

@@ -17,6 +17,7 @@
 #include "ui/param_ini_fixture.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
+#include "platform/win_path.h"
 #include "set_param/flash_list.h"
 #include "sim/bench.h"
 #include "slot_engine/station_globals.h"
@@ -31,6 +32,13 @@ using namespace set_param_ids;
 
 constexpr char kBenchFlashId[] = "98 3c 98 b3 76 72 08";
 constexpr char kWrittenOK[] = "Create config. ini file OK.";
+
+// What Create Ini asks before it replaces `file`, naming it by its place on this computer.
+std::string ReplaceQuestion(const std::string& file) {
+    return std::filesystem::absolute(platform::ToHostPath(file)).lexically_normal().string() +
+           " exists.\n\nReplace it with the configuration this page shows? The settings this "
+           "page does not show keep their values in it.";
+}
 
 class SetParamActionsTest : public oxbend_test::ParamIniPageTest {
 protected:
@@ -80,6 +88,7 @@ TEST_F(SetParamActionsTest, CreateIniReadsTheTesterDriveIntoANewFile) {
     m_Page.SetText(kSerialNum, "00000001");
     m_Recorder.QueueAnswer(platform::DialogResult::Ok);   // the drive's summary
     m_Recorder.QueueAnswer(platform::DialogResult::Yes);  // the DDR size question
+    m_Recorder.QueueAnswer(platform::DialogResult::Yes);  // replace created.ini
     CreateIni();
 
     ASSERT_EQ(Messages(), std::vector<std::string>{kWrittenOK})
@@ -94,14 +103,45 @@ TEST_F(SetParamActionsTest, CreateIniReadsTheTesterDriveIntoANewFile) {
     ASSERT_FALSE(m_Recorder.Texts().empty());
     EXPECT_EQ(m_Recorder.Texts()[0].rfind("Maker:Toshiba\n Type:TLC_16K\n ID:98 3c 98 b3", 0), 0u)
         << m_Recorder.Texts()[0];
-    // A new file: the old keys are gone.
-    EXPECT_EQ(Key("created.ini", "Old", "Stale"), "<absent>");
+    // The file was replaced after the operator agreed; the keys the page does not show stay.
+    ASSERT_EQ(m_Recorder.Texts().size(), 4u);
+    EXPECT_EQ(m_Recorder.Texts()[2], ReplaceQuestion("created.ini"));
+    EXPECT_EQ(Key("created.ini", "Old", "Stale"), "1");
     EXPECT_EQ(Key("created.ini", "Flash Info", "Flh_ID"), kBenchFlashId);
     EXPECT_EQ(Key("created.ini", "Options", "DDRSize"), "512");
     EXPECT_EQ(m_Opened, std::vector<std::string>{"created.ini"});
     // Create Ini leaves the page locked and .\param.ini as it was.
     EXPECT_FALSE(m_Page.IsEnabled(kSave));
     EXPECT_EQ(Key(".\\param.ini", "General Info", "WorkingNo"), "WO0001");
+}
+
+// Create Ini over a file asks first (No the default); No leaves the file as it was and the page
+// unlocked. Where no file is, nothing is asked.
+TEST_F(SetParamActionsTest, CreateIniAsksBeforeItReplacesAFile) {
+    StartBench(sim::BenchMode::Tester);
+    OpenAt(SetParamLogic::kMP);
+    const std::string stored = m_Page.Text(kPath);
+    const std::string before = ReadFile(platform::ToHostPath(stored).string());
+    m_Recorder.QueueAnswer(platform::DialogResult::Ok);   // the drive's summary
+    m_Recorder.QueueAnswer(platform::DialogResult::Yes);  // the DDR size question
+    CreateIni();  // the replace question answered with its default
+    const std::vector<platform::MessageBoxRequest> asked = m_Recorder.Requests();
+    ASSERT_EQ(asked.size(), 3u) << ::testing::PrintToString(m_Recorder.Texts());
+    EXPECT_EQ(asked[2].text, ReplaceQuestion(stored));
+    EXPECT_EQ(platform::DefaultButton(asked[2]), platform::DialogResult::No);
+    EXPECT_EQ(ReadFile(platform::ToHostPath(stored).string()), before);
+    EXPECT_TRUE(m_Page.IsEnabled(kSave));
+    EXPECT_TRUE(m_Page.IsShown(kCreateIni));
+    EXPECT_FALSE(m_Page.IsShown(kAnimation));
+
+    m_Page.SetText(kPath, "new.ini");
+    m_Recorder.QueueAnswer(platform::DialogResult::Ok);
+    m_Recorder.QueueAnswer(platform::DialogResult::Yes);
+    CreateIni();
+    const std::vector<std::string> texts = m_Recorder.Texts();
+    ASSERT_EQ(texts.size(), 6u) << ::testing::PrintToString(texts);
+    EXPECT_EQ(texts.back(), kWrittenOK);
+    EXPECT_EQ(Key("new.ini", "Flash Info", "Flh_ID"), kBenchFlashId);
 }
 
 TEST_F(SetParamActionsTest, ACreateIniThatStopsLeavesTheFileAndUnlocksThePage) {
@@ -343,8 +383,8 @@ std::map<std::string, std::string> AllKeys(const std::string& file) {
 
 // The sample's configuration written again with nothing edited, at a station of the line, after
 // a Detect or not: Save (into the configuration the sample has chosen, then over param.ini), Save
-// as (a new file, then over param.ini) and Create Ini (a new file from the tester's drive) keep
-// every value the sample holds; what they write is what the line runs on.
+// as (a new file, then over param.ini) and Create Ini (the chosen file replaced from the tester's
+// drive) keep every value the sample holds; what they write is what the line runs on.
 struct UneditedCase {
     const char* name;
     int station;
@@ -380,8 +420,9 @@ TEST_P(SetParamUneditedTest, KeepsEveryValueTheOperatorDidNotEdit) {
         case UneditedCase::kCreateIni:
             m_Recorder.QueueAnswer(platform::DialogResult::Ok);   // the drive's summary
             m_Recorder.QueueAnswer(platform::DialogResult::Yes);  // the DDR size question
+            m_Recorder.QueueAnswer(platform::DialogResult::Yes);  // replace the stored file
             CreateIni();
-            written = {chosen};  // a new file; param.ini stays as it was
+            written = {chosen};  // param.ini stays as it was
             break;
     }
     ASSERT_EQ(Messages(), std::vector<std::string>{kWrittenOK})
@@ -392,16 +433,6 @@ TEST_P(SetParamUneditedTest, KeepsEveryValueTheOperatorDidNotEdit) {
         const std::map<std::string, std::string> now = AllKeys(file);
         for (const auto& [key, value] : sample) {
             const auto found = now.find(key);
-            // Create Ini starts from an empty file: it leaves out the keys the page never writes.
-            if (found == now.end() && c.action == UneditedCase::kCreateIni) {
-                continue;
-            }
-            // At MP the station layout checks "Check Self_BurnIn Table" and keeps the box
-            // disabled, so the page always writes 1 there; the sample's MP runs without the check.
-            if (key == "[04_MP] Check_RDT_Table" && c.station == SetParamLogic::kMP) {
-                EXPECT_EQ(found->second, "1");
-                continue;
-            }
             ASSERT_NE(found, now.end()) << key;
             EXPECT_EQ(found->second, value) << key;
         }

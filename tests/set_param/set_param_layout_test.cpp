@@ -56,6 +56,26 @@ TEST(SetParamLayout, APageOf1200By800) {
     EXPECT_FALSE(Find(placed, kFlashList).ownFont);
 }
 
+// The labels of a row of the standard settings sit level with each other, two pixels below the
+// row's fields, "SATA Speed" beside its check box as "Device Type" beside its list.
+TEST(SetParamLayout, TheLabelsOfARowSitLevel) {
+    const auto placed = LayoutSetParamControls(0, 0, 1200, 800);
+    const struct {
+        int label;
+        int level;  // the control the label sits level with
+    } rows[] = {
+        {kModelNameLabel, kWorkingOrderLabel},
+        {kControllerLabel, kSerialNumLabel},
+        {kSataSpeedLabel, kDeviceTypeLabel},
+        {kDdrSizeLabel, kCapacityLabel},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(Find(placed, row.label).rect.y, Find(placed, row.level).rect.y) << row.label;
+    }
+    EXPECT_EQ(Find(placed, kSataSpeedLabel).rect.y, Find(placed, kSataSpeedBox).rect.y + 2);
+    EXPECT_EQ(Find(placed, kSataSpeedLabel).rect.height, Find(placed, kSataSpeedBox).rect.height);
+}
+
 TEST(SetParamLayout, AWidthThatIsNotAMultipleOfThree) {
     const auto placed = LayoutSetParamControls(0, 0, 1000, 600);
     EXPECT_EQ(Find(placed, kStandardGroup).rect.width, 666);

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <functional>
 
 #include "dialogs/password_dlg.h"
 #include "file_formats/mp_bin_format.h"
@@ -20,6 +21,7 @@
 #include "ui/station_fixture.h"
 #include "ui/control_ids.h"
 #include "ui/dialog_units.h"
+#include "ui/property_sheet_with_logo_dlg.h"
 
 namespace {
 
@@ -173,6 +175,55 @@ TEST_F(SetParamPageTest, LeavingWithUnsavedEditsAsksFirst) {
     EXPECT_FALSE(m_Page.IsEnabled(kFlashList));
     EXPECT_TRUE(m_Page.OnKillActive());
     EXPECT_EQ(m_Recorder.Texts().size(), 2u);
+}
+
+// Escape and the close box, with unsaved edits on the page, ask as a tab change does: Cancel
+// keeps the window and the edits, OK closes it. Nothing edited: the window closes at once.
+TEST_F(SetParamPageTest, ClosingTheWindowWithUnsavedEditsAsksFirst) {
+    const struct {
+        const char* how;
+        std::function<void(QDialog&)> close;
+    } requests[] = {
+        {"Escape",
+         [](QDialog& window) {
+             QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(&window, &key);
+         }},
+        {"close box", [](QDialog& window) { window.close(); }},
+    };
+    for (const auto& request : requests) {
+        SCOPED_TRACE(request.how);
+        for (const bool edited : {true, false}) {
+            CPropertySheetWithLogoDlg sheet(QStringLiteral("title"), nullptr, 0);
+            sheet.AddPage(&m_Page);
+            bool keptOnCancel = false;
+            bool closedOnOk = false;
+            const std::size_t asked = m_Recorder.Texts().size();
+            WhenModal<CPropertySheetWithLogoDlg>([&](CPropertySheetWithLogoDlg& shown) {
+                if (edited) {
+                    m_Page.OnEdit();
+                    m_Recorder.QueueAnswer(platform::DialogResult::Cancel);
+                    request.close(shown);
+                    QApplication::processEvents();
+                    keptOnCancel = shown.isVisible() && m_Page.Logic().m_EditMode;
+                    m_Recorder.QueueAnswer(platform::DialogResult::Ok);
+                }
+                request.close(shown);
+                closedOnOk = !shown.isVisible();
+                if (!closedOnOk) {
+                    shown.done(0);  // the test ends the window rather than hang
+                }
+            });
+            sheet.DoModal();
+            const std::vector<std::string> texts = m_Recorder.Texts();
+            const std::vector<std::string> questions(texts.begin() + asked, texts.end());
+            EXPECT_EQ(questions, std::vector<std::string>(edited ? 2 : 0, "Exit without saving?"))
+                << "edited " << edited;
+            EXPECT_EQ(keptOnCancel, edited);
+            EXPECT_TRUE(closedOnOk) << "edited " << edited;
+            EXPECT_FALSE(m_Page.Logic().m_EditMode);
+        }
+    }
 }
 
 TEST_F(SetParamPageTest, TheLoadButtonsRunThePickersOnTheChosenFile) {

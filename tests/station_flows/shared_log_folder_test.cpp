@@ -56,6 +56,7 @@ class SharedLogFolderTest : public oxbend_test::RunStationTest {
 protected:
     void SetUp() override {
         RunStationTest::SetUp();
+        ASSERT_TRUE(oxbend_test::RunMPWithoutRDTLogs(Root()));
         sim::BenchConfig config;
         config.mode = sim::BenchMode::Bridge;
         for (int slotNo = 1; slotNo <= kSlotsEach; ++slotNo) {

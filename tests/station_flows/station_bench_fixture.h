@@ -51,6 +51,11 @@ public:
     using sim_test::ModeParameter::SetParam;
 
 protected:
+    // The flows' drives come to MP without an RDT.
+    void SetUp() override {
+        RunStationTest::SetUp();
+        ASSERT_TRUE(oxbend_test::RunMPWithoutRDTLogs(Root()));
+    }
     void TearDown() override {
         m_Mode.reset();
         m_Bench.reset();

@@ -72,6 +72,7 @@ protected:
     }
 
     void PrepareEveryDrive() {
+        ASSERT_TRUE(oxbend_test::RunMPWithoutRDTLogs(Root()));
         for (const auto& slot : m_Bench->Slots()) {
             if (slot->config.drive.present) {
                 PrepareAsAfterRDT(slot->config.slot);

@@ -127,7 +127,7 @@ protected:
             SCOPED_TRACE(report);
             for (const char* line :
                  {"MP ver:V2.04    MPBinType:MP01    RDTBinType:RT01\r\n",
-                  "Test Station:MP  Check RDT Table:0\r\n",
+                  "Test Station:MP  Check RDT Table:1\r\n",
                   // The sample names its stored configuration as the one in use.
                   "INI file:.\\INI_files\\ini_Toshiba(98)\\OXBEND_A100_98 3C 98 B3 76 72 08.ini\r\n",
                   "[ Success ] Check ICVer. OK", "[ Success ] ISP Program PRAM OK",

@@ -2,7 +2,8 @@
 // on a large, a middling and a small screen at the stations that show other controls, the text
 // of each label, check box, radio button, push button, group title, list header section and the
 // current entry of each drop-down list fits its control (its font's advance within the rectangle
-// the style gives the text), and no control lies outside its parent.
+// the style gives the text; for a list, the ink of its letters within the field that clips them),
+// and no control lies outside its parent.
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
@@ -162,17 +163,25 @@ void CheckHeaders(const QWidget& window, const QWidget& list, std::vector<std::s
     }
 }
 
-// The room a drop-down list's box leaves the current entry: its edit field less, for a list one
-// cannot type in, the pixel each side the style draws the text in by.
-QRect ComboTextRoom(const QComboBox& combo) {
+// The edit field of a drop-down list's box: the box draws its current entry in it, clipped to it,
+// from a pixel inside its left edge (a list one can type in: from its left edge).
+QRect ComboField(const QComboBox& combo) {
     QStyleOptionComboBox option;
     option.initFrom(&combo);
     option.editable = combo.isEditable();
     option.currentText = combo.currentText();
     option.frame = combo.hasFrame();
-    const QRect field = combo.style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                      QStyle::SC_ComboBoxEditField, &combo);
-    return combo.isEditable() ? field : field.adjusted(1, 0, -1, 0);
+    return combo.style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                         QStyle::SC_ComboBoxEditField, &combo);
+}
+
+// The width of the field the entry's letters cover, from the field's left edge to their far end
+// and beyond the left edge where they reach past it: the font's own measure of the drawn text (its
+// ink), not the advance the page sizes its lists by.
+int ComboEntryReach(const QComboBox& combo, const QString& text) {
+    const int start = combo.isEditable() ? 0 : 1;
+    const QRect ink = QFontMetrics(combo.font()).boundingRect(text);
+    return start + ink.right() + 1 - std::min(0, start + ink.left());
 }
 
 // Controls whose own children are the control's inner parts, not the page's controls.
@@ -199,8 +208,8 @@ void CheckControl(const QWidget& window, const QWidget& control,
     } else if (const auto* combo = qobject_cast<const QComboBox*>(&control)) {
         // An entry is shown as it is: an ampersand is no mnemonic there.
         const QString text = combo->currentText();
-        const QRect room = ComboTextRoom(*combo);
-        const QSize needed(QFontMetrics(combo->font()).horizontalAdvance(text), 0);
+        const QRect room = ComboField(*combo);
+        const QSize needed(ComboEntryReach(*combo, text), 0);
         if (!text.trimmed().isEmpty() && needed.width() > room.width()) {
             findings.push_back(Cut(control, text, needed, room) + " (current entry)");
         }
