@@ -32,11 +32,12 @@ std::string Lines(std::size_t bytes) {
     return text;
 }
 
-// Under AddressSanitizer freed heap memory is held back and new memory given out.
-#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer and ThreadSanitizer freed heap memory is held back and new memory given
+// out.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool kQuarantinedHeap = true;
 #elif defined(__has_feature)
-constexpr bool kQuarantinedHeap = __has_feature(address_sanitizer);
+constexpr bool kQuarantinedHeap = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
 #else
 constexpr bool kQuarantinedHeap = false;
 #endif
